@@ -1,0 +1,15 @@
+#pragma once
+// One seeded source of randomness for the game, so that tests are repeatable.
+// Main thread only.
+#include <cstdint>
+
+class Random {
+ public:
+  static void InitState(uint32_t seed);
+  // An integer in [minInclusive, maxExclusive); returns minInclusive when the range is empty.
+  static int Range(int minInclusive, int maxExclusive);
+  // A float in [minInclusive, maxInclusive].
+  static float Range(float minInclusive, float maxInclusive);
+  // A float in [0, 1].
+  static float value();
+};

@@ -1,0 +1,9 @@
+#include "engine/core/SceneManager.h"
+
+#include "engine/core/World.h"
+
+void SceneManager::Register(const std::string& name, std::function<void()> builder) {
+  World::Current().RegisterScene(name, std::move(builder));
+}
+void SceneManager::LoadScene(const std::string& name) { World::Current().RequestLoad(name); }
+const std::string& SceneManager::GetActiveSceneName() { return World::Current().activeSceneName(); }
