@@ -1,0 +1,23 @@
+#pragma once
+// The key-value preference store: 32-bit integers, 32-bit floats and strings by key.
+// A key holds one value of one type; reading it as another type gives the default.
+// Main thread only. The world's store is a service (World::SetService<PreferenceStore>);
+// PlayerPrefs forwards to it.
+#include <cstdint>
+#include <string>
+
+class PreferenceStore {
+ public:
+  virtual ~PreferenceStore() = default;
+  virtual int32_t GetInt(const std::string& key, int32_t defaultValue) = 0;
+  virtual void SetInt(const std::string& key, int32_t value) = 0;
+  virtual float GetFloat(const std::string& key, float defaultValue) = 0;
+  virtual void SetFloat(const std::string& key, float value) = 0;
+  virtual std::string GetString(const std::string& key, const std::string& defaultValue) = 0;
+  virtual void SetString(const std::string& key, const std::string& value) = 0;
+  virtual bool HasKey(const std::string& key) = 0;
+  virtual void DeleteKey(const std::string& key) = 0;
+  virtual void DeleteAll() = 0;
+  // Makes every write so far durable (the real store also commits at the end of each frame).
+  virtual void Save() = 0;
+};

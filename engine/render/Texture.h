@@ -1,0 +1,36 @@
+#pragma once
+// A texture: a CPU image the renderer uploads to the GPU on first use and again whenever
+// `version` changes. Shared by pointer between widgets, materials and the renderer.
+// Main thread only.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/render/Image.h"
+
+class Texture {
+ public:
+  Texture(std::string name, Image image) : name_(std::move(name)), image_(std::move(image)) {}
+
+  const std::string& name() const { return name_; }
+  int width() const { return image_.width; }
+  int height() const { return image_.height; }
+  const Image& image() const { return image_; }
+  // Replace or edit the pixels; the renderer re-uploads on the next draw.
+  Image& EditImage() {
+    ++version_;
+    return image_;
+  }
+  uint64_t version() const { return version_; }
+  bool linearFilter = true;
+  bool repeat = false;
+
+  // Renderer-owned GPU handle and the version it holds.
+  unsigned gpuHandle = 0;
+  uint64_t gpuVersion = 0;
+
+ private:
+  std::string name_;
+  Image image_;
+  uint64_t version_ = 1;
+};
