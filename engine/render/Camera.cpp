@@ -1,0 +1,44 @@
+#include "engine/render/Camera.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/GameObject.h"
+
+Matrix4 Camera::ViewMatrix() const {
+  // The object's frame, with its z axis as the view direction; GL looks along -z, so flip it.
+  const Matrix4 world = transform().LocalToWorldMatrix();
+  const Vector3 eye = Vector3(world[3]);
+  const Vector3 fwd = glm::normalize(Vector3(world * Vector4(0, 0, 1, 0)));
+  const Vector3 up = glm::normalize(Vector3(world * Vector4(0, 1, 0, 0)));
+  return glm::lookAt(eye, eye + fwd, up);
+}
+
+Matrix4 Camera::ProjectionMatrix() const {
+  return glm::perspective(glm::radians(fieldOfView), aspect(), nearClipPlane, farClipPlane);
+}
+
+Ray Camera::ScreenPointToRay(const Vector2& screen) const {
+  const float nx = pixelWidth > 0 ? screen.x / float(pixelWidth) * 2.0f - 1.0f : 0.0f;
+  const float ny = pixelHeight > 0 ? screen.y / float(pixelHeight) * 2.0f - 1.0f : 0.0f;
+  const Matrix4 inv = glm::inverse(ProjectionMatrix() * ViewMatrix());
+  Vector4 nearP = inv * Vector4(nx, ny, -1.0f, 1.0f);
+  Vector4 farP = inv * Vector4(nx, ny, 1.0f, 1.0f);
+  nearP /= nearP.w;
+  farP /= farP.w;
+  return {Vector3(nearP), glm::normalize(Vector3(farP - nearP))};
+}
+
+Vector3 Camera::WorldToScreenPoint(const Vector3& world) const {
+  const Vector4 view = ViewMatrix() * Vector4(world, 1.0f);
+  const Vector4 clip = ProjectionMatrix() * view;
+  if (clip.w == 0.0f) return {0, 0, 0};
+  const Vector3 ndc = Vector3(clip) / clip.w;
+  return {(ndc.x + 1.0f) * 0.5f * float(pixelWidth), (ndc.y + 1.0f) * 0.5f * float(pixelHeight), -view.z};
+}
+
+Camera* Camera::main() {
+  for (GameObject* go : GameObject::FindGameObjectsWithTag("MainCamera"))
+    if (Camera* c = go->GetComponent<Camera>())
+      if (c->isActiveAndEnabled()) return c;
+  return nullptr;
+}
