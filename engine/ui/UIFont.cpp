@@ -1,0 +1,140 @@
+#include "engine/ui/UIFont.h"
+
+#include <stb_truetype.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+
+#ifndef SB_ASSETS_DIR
+#define SB_ASSETS_DIR "assets"
+#endif
+
+namespace {
+constexpr int kAtlasWidth = 1024;
+constexpr int kPad = 1;
+}  // namespace
+
+struct UIFont::Impl {
+  std::vector<unsigned char> data;
+  stbtt_fontinfo info{};
+};
+
+UIFont::~UIFont() = default;
+
+std::shared_ptr<UIFont> UIFont::Load(const std::string& path, float bakeSize) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    Log::Error("UIFont: cannot open " + path);
+    return nullptr;
+  }
+  auto font = std::shared_ptr<UIFont>(new UIFont());
+  font->impl_ = std::make_unique<Impl>();
+  font->impl_->data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  auto& d = font->impl_->data;
+  const int offset = d.empty() ? -1 : stbtt_GetFontOffsetForIndex(d.data(), 0);
+  if (offset < 0 || !stbtt_InitFont(&font->impl_->info, d.data(), offset)) {
+    Log::Error("UIFont: not a TrueType font: " + path);
+    return nullptr;
+  }
+  font->bakeSize_ = bakeSize;
+  font->scale_ = stbtt_ScaleForPixelHeight(&font->impl_->info, bakeSize);
+  int asc = 0, desc = 0, gap = 0;
+  stbtt_GetFontVMetrics(&font->impl_->info, &asc, &desc, &gap);
+  font->ascent_ = float(asc) * font->scale_;
+  font->descent_ = float(desc) * font->scale_;
+  font->lineGap_ = float(gap) * font->scale_;
+  Image img;
+  img.width = kAtlasWidth;
+  img.height = 512;
+  img.rgba.assign(size_t(img.width) * img.height * 4, 0);
+  for (size_t i = 0; i < img.rgba.size(); i += 4) img.rgba[i] = img.rgba[i + 1] = img.rgba[i + 2] = 255;
+  font->texture_ = std::make_shared<Texture>("glyphs:" + std::filesystem::path(path).filename().string(), std::move(img));
+  return font;
+}
+
+std::shared_ptr<UIFont> UIFont::Default() {
+  static std::shared_ptr<UIFont> font = [] {
+    const std::string candidates[] = {Resources::Root() + "/fonts/DejaVuSans.ttf",
+                                      std::string(SB_ASSETS_DIR) + "/fonts/DejaVuSans.ttf",
+                                      "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"};
+    for (const auto& path : candidates) {
+      std::error_code ec;
+      if (std::filesystem::exists(path, ec)) return Load(path);
+    }
+    Log::Error("UIFont: DejaVuSans.ttf not found; labels draw nothing");
+    return std::shared_ptr<UIFont>();
+  }();
+  return font;
+}
+
+bool UIFont::HasGlyph(char32_t cp) const { return stbtt_FindGlyphIndex(&impl_->info, int(cp)) != 0; }
+
+float UIFont::Kerning(char32_t left, char32_t right) const {
+  if (left < 32 || right < 32) return 0;
+  return float(stbtt_GetCodepointKernAdvance(&impl_->info, int(left), int(right))) * scale_;
+}
+
+const UIGlyph& UIFont::GetGlyph(char32_t cp) {
+  auto it = glyphs_.find(cp);
+  if (it != glyphs_.end()) return it->second;
+  const int index = stbtt_FindGlyphIndex(&impl_->info, int(cp));
+  return glyphs_.emplace(cp, Bake(cp, index)).first->second;
+}
+
+bool UIFont::Reserve(int w, int h, int& x, int& y) {
+  if (penX_ + w + kPad > kAtlasWidth) {
+    penX_ = 0;
+    penY_ += rowHeight_ + kPad;
+    rowHeight_ = 0;
+  }
+  if (w + kPad > kAtlasWidth) return false;
+  while (penY_ + h + kPad > texture_->height()) {
+    if (texture_->height() >= 4096) return false;
+    // Grow downwards; existing glyph pixels keep their place, only the v scale changes.
+    Image& img = texture_->EditImage();
+    const size_t old = img.rgba.size();
+    img.height *= 2;
+    img.rgba.resize(size_t(img.width) * img.height * 4, 0);
+    for (size_t i = old; i < img.rgba.size(); i += 4) img.rgba[i] = img.rgba[i + 1] = img.rgba[i + 2] = 255;
+    ++generation_;
+  }
+  x = penX_ + kPad;
+  y = penY_ + kPad;
+  penX_ += w + kPad;
+  rowHeight_ = std::max(rowHeight_, h);
+  return true;
+}
+
+UIGlyph UIFont::Bake(char32_t cp, int glyphIndex) {
+  UIGlyph g;
+  int adv = 0, lsb = 0;
+  stbtt_GetGlyphHMetrics(&impl_->info, glyphIndex, &adv, &lsb);
+  g.advance = float(adv) * scale_;
+  if (cp < 32 || cp == ' ' || cp == 0x3000) return g;  // controls and spaces draw nothing
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  stbtt_GetGlyphBitmapBox(&impl_->info, glyphIndex, scale_, scale_, &x0, &y0, &x1, &y1);
+  const int w = x1 - x0, h = y1 - y0;
+  if (w <= 0 || h <= 0) return g;
+  int px = 0, py = 0;
+  if (!Reserve(w, h, px, py)) {
+    Log::Error("UIFont: glyph atlas full");
+    return g;
+  }
+  std::vector<unsigned char> bitmap(size_t(w) * h);
+  stbtt_MakeGlyphBitmap(&impl_->info, bitmap.data(), w, h, w, scale_, scale_, glyphIndex);
+  Image& img = texture_->EditImage();
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) img.pixel(px + x, py + y)[3] = bitmap[size_t(y) * w + x];
+  g.px = px, g.py = py, g.pw = w, g.ph = h;
+  g.x0 = float(x0);
+  g.x1 = float(x1);
+  g.y0 = float(-y1);  // stb's y grows downwards
+  g.y1 = float(-y0);
+  return g;
+}

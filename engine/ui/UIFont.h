@@ -1,0 +1,62 @@
+#pragma once
+// A TrueType font whose glyphs are rasterised into a shared atlas texture the first time a
+// label uses them, at one bake size, and scaled to each label's size. Any code point the font
+// has can be drawn; one it lacks is drawn as the font's missing-glyph box (and laid out with
+// its advance). Text is laid out left to
+// right with no shaping, so joined scripts (Arabic, Indic) show their isolated forms.
+//
+// The default font is DejaVu Sans, shipped in assets/fonts and copied into the resource folder
+// ("fonts/DejaVuSans.ttf") by the build; it covers Latin, Greek, Cyrillic and many symbols but
+// no Chinese, Japanese or Korean. Main thread only.
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/Texture.h"
+
+struct UIGlyph {
+  float advance = 0;                   // pixels at the bake size
+  float x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // quad relative to the pen on the baseline, y up
+  int px = 0, py = 0, pw = 0, ph = 0;  // atlas pixels (y from the top); pw 0: nothing drawn
+};
+
+class UIFont {
+ public:
+  ~UIFont();
+  // A font from a .ttf file; null (and an error line) when it cannot be read.
+  static std::shared_ptr<UIFont> Load(const std::string& path, float bakeSize = 40.0f);
+  // DejaVu Sans, found under the resource folder, the source tree's assets or the system
+  // fonts, in that order; null with an error line (once) when none exists.
+  static std::shared_ptr<UIFont> Default();
+
+  float bakeSize() const { return bakeSize_; }
+  // Pixels at the bake size; descent is negative.
+  float ascent() const { return ascent_; }
+  float descent() const { return descent_; }
+  float lineGap() const { return lineGap_; }
+
+  bool HasGlyph(char32_t cp) const;
+  // The glyph (baked now if new). The reference stays valid until the font is destroyed.
+  const UIGlyph& GetGlyph(char32_t cp);
+  float Kerning(char32_t left, char32_t right) const;
+
+  Texture* texture() const { return texture_.get(); }
+  // Raised whenever the atlas is rebuilt larger (cached layouts must be redone).
+  int generation() const { return generation_; }
+
+ private:
+  UIFont() = default;
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+  float bakeSize_ = 40;
+  float scale_ = 1;
+  float ascent_ = 0, descent_ = 0, lineGap_ = 0;
+  std::shared_ptr<Texture> texture_;
+  std::unordered_map<char32_t, UIGlyph> glyphs_;
+  int penX_ = 0, penY_ = 0, rowHeight_ = 0;
+  int generation_ = 0;
+
+  UIGlyph Bake(char32_t cp, int glyphIndex);
+  bool Reserve(int w, int h, int& x, int& y);
+};
