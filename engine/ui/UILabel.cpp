@@ -237,6 +237,7 @@ void UILabel::EnsureLayout() {
   };
 
   lines = layoutAt(size);
+  if (chars.empty()) lines.clear();  // nothing printed, no empty line
   if (overflowMethod == UILabelOverflow::ShrinkContent) {
     while (size > 1 && (blockHeight(lines.size(), size) > height + 0.01f || blockWidth(lines) > width + 0.01f)) {
       --size;

@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+
+#include "engine/ui/UIAtlas.h"
+#include "engine/ui/UIFont.h"
+#include "engine/ui/UILabel.h"
+#include "engine/ui/UIPanel.h"
+#include "engine/ui/UITexture.h"
+#include "tests/engine/ui/UITestScene.h"
+
+TEST(UIDrawList, BatchesByTextureInDepthOrderAndAppliesAlpha) {
+  UITestScene s;
+  GameObject* panelGo = GameObject::Create("panel", s.root);
+  auto* panel = panelGo->AddComponent<UIPanel>();
+  panel->alpha = 0.5f;
+  for (int i = 0; i < 10; ++i) {
+    GameObject* b = s.Sprite("button" + std::to_string(i), {0, i * 100.0f - 500}, {300, 80}, 1, panelGo);
+    b->GetComponent<UISprite>()->spriteName = "rounded";
+    b->GetComponent<UISprite>()->type = UISpriteType::Sliced;
+    GameObject* t = GameObject::Create("text", b);
+    auto* l = t->AddComponent<UILabel>();
+    l->text = "Button";
+    l->depth = 2;
+  }
+  s.tw.Step();
+  const UIDrawList& dl = s.ui->drawList();
+  ASSERT_EQ(dl.commands.size(), 2u);  // every sprite, then every label
+  EXPECT_EQ(dl.commands[0].texture, UIAtlas::Default()->texture());
+  EXPECT_EQ(dl.commands[1].texture, UIFont::Default()->texture());
+  EXPECT_EQ(dl.commands[0].indexCount, 10u * 9u * 6u);  // nine slices each
+  EXPECT_EQ(dl.vertices[dl.indices[0]].a, 128);          // panel alpha times widget alpha
+  EXPECT_FLOAT_EQ(dl.virtualHeight, 1280.0f);
+  EXPECT_EQ(s.ui->drawnWidgetCount(), 20);
+
+  panel->SetEnabled(false);
+  s.tw.Step();
+  EXPECT_TRUE(s.ui->drawList().commands.empty());
+}
+
+TEST(UIDrawList, ClipsCullsAndFollowsTheWindow) {
+  UITestScene s;
+  GameObject* panelGo = GameObject::Create("list", s.root);
+  auto* panel = panelGo->AddComponent<UIPanel>();
+  panel->clipping = true;
+  panel->clipRange = {0, 0, 400, 400};
+  s.Sprite("inside", {0, 0}, {100, 100}, 0, panelGo);
+  s.Sprite("outside", {1000, 0}, {100, 100}, 0, panelGo);
+  GameObject* free = s.Sprite("free", {0, 500}, {10, 10}, 0);
+  free->GetComponent<UISprite>()->color = Color(1, 0, 0, 1);
+  s.tw.Step();
+  const UIDrawList& dl = s.ui->drawList();
+  ASSERT_EQ(dl.commands.size(), 2u);
+  EXPECT_TRUE(dl.commands[1].clipped);
+  EXPECT_FLOAT_EQ(dl.commands[1].clip.xMin, -200.0f);
+  EXPECT_EQ(s.ui->drawnWidgetCount(), 2);  // "outside" is culled
+  EXPECT_FLOAT_EQ(dl.vertices[0].x, -5.0f);
+  EXPECT_FLOAT_EQ(dl.vertices[0].y, 495.0f);
+
+  // A landscape window shows more virtual pixels sideways; the screen stays 2 units high.
+  s.ui->SetScreenSize(1280, 720);
+  s.tw.Step();
+  EXPECT_FLOAT_EQ(s.ui->drawList().virtualHeight, 1280.0f);
+  EXPECT_NEAR(s.ui->drawList().virtualWidth, 1280.0f * 1280.0f / 720.0f, 0.01f);
+  EXPECT_NEAR(free->transform().position().y, 500.0f / 640.0f, 1e-5);
+  // Screen pixels map to virtual pixels around the centre.
+  EXPECT_NEAR(s.ui->ScreenToUI({640, 360 + 0.5625f * 100}).y, 100.0f, 1e-3);
+}
+
+TEST(UITexture, MissingResourceShowsNothing) {
+  UITestScene s;
+  GameObject* go = GameObject::Create("icon", s.root);
+  auto* tex = go->AddComponent<UITexture>();
+  EXPECT_FALSE(tex->Load("icon/99-not-there"));
+  EXPECT_EQ(tex->mainTexture(), nullptr);
+  Image img;
+  img.width = img.height = 2;
+  img.rgba.assign(16, 255);
+  tex->SetTexture(std::make_shared<Texture>("made", img));
+  s.tw.Step();
+  ASSERT_EQ(s.ui->drawList().commands.size(), 1u);
+  EXPECT_EQ(s.ui->drawList().commands[0].texture, tex->mainTexture());
+}

@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include "engine/ui/UIFont.h"
+#include "engine/ui/UILabel.h"
+#include "tests/engine/ui/UITestScene.h"
+
+namespace {
+UILabel* MakeLabel(GameObject* parent, const std::string& text, int size = 30) {
+  GameObject* go = GameObject::Create("label", parent);
+  auto* l = go->AddComponent<UILabel>();
+  l->text = text;
+  l->fontSize = size;
+  return l;
+}
+}  // namespace
+
+TEST(UILabel, MeasuresTextAtItsFontSize) {
+  UITestScene s;
+  ASSERT_NE(UIFont::Default(), nullptr);
+  UILabel* l = MakeLabel(s.root, "Score 1200");
+  const Vector2 size = l->printedSize();
+  EXPECT_FLOAT_EQ(size.y, 30.0f);
+  EXPECT_GT(size.x, 100.0f);
+  EXPECT_LT(size.x, 220.0f);
+  EXPECT_EQ(l->width, std::ceil(size.x));  // ResizeFreely takes the printed size
+
+  l->fontSize = 60;  // twice the size, twice the width
+  EXPECT_NEAR(l->printedSize().x, 2 * size.x, 1.0f);
+  l->text = "Score 1200\nCombo 7";
+  EXPECT_EQ(l->lineCount(), 2);
+  EXPECT_FLOAT_EQ(l->printedSize().y, 120.0f);
+  l->text = "";
+  EXPECT_EQ(l->printedSize(), Vector2(0, 0));
+  // Markup does not count; text the font lacks still takes room.
+  l->fontSize = 30;
+  l->text = "[ff0000]Score[-] 1200";
+  const float marked = l->printedSize().x;
+  l->text = "Score 1200";
+  EXPECT_FLOAT_EQ(marked, l->printedSize().x);
+  l->text = "简单";
+  EXPECT_GT(l->printedSize().x, 20.0f);
+}
+
+TEST(UILabel, WrapsAtItsWidthAndShrinksOrClampsToFit) {
+  UITestScene s;
+  UILabel* l = MakeLabel(s.root, "the quick brown fox jumps over the lazy dog");
+  l->overflowMethod = UILabelOverflow::ResizeHeight;
+  l->width = 200;
+  const auto lines = l->printedLines();
+  ASSERT_GE(lines.size(), 3u);
+  for (const auto& line : lines) EXPECT_NE(line.back(), ' ');
+  EXPECT_EQ(lines.front(), "the quick");
+  EXPECT_LE(l->printedSize().x, 200.0f);
+  EXPECT_FLOAT_EQ(l->height, float(lines.size()) * 30.0f);
+
+  l->text = "Supercalifragilistic";  // a word longer than the line breaks inside it
+  l->width = 100;
+  EXPECT_GE(l->lineCount(), 2);
+  EXPECT_LE(l->printedSize().x, 100.0f);
+
+  l->text = "the quick brown fox jumps over the lazy dog";
+  l->width = 200;
+  l->height = 60;
+  l->overflowMethod = UILabelOverflow::ClampContent;
+  EXPECT_EQ(l->lineCount(), 2);
+  l->overflowMethod = UILabelOverflow::ShrinkContent;
+  EXPECT_LT(l->finalFontSize(), 30);
+  EXPECT_LE(l->printedSize().y, 60.0f);
+  EXPECT_LE(l->printedSize().x, 200.0f);
+}
+
+TEST(UILabel, ReportsTheClickedLink) {
+  UITestScene s;
+  UILabel* l = MakeLabel(s.root, "Read the [url=agreement]User Agreement[/url] and [url=privacy]Privacy[/url].");
+  l->overflowMethod = UILabelOverflow::ResizeHeight;
+  l->width = 600;
+  l->gameObject()->AddComponent<UICollider>();
+  std::vector<std::pair<std::string, std::string>> clicks;
+  l->onClickLink.push_back([&](const std::string& id, const std::string& text) { clicks.emplace_back(id, text); });
+  s.tw.Step();
+  ASSERT_EQ(l->lineCount(), 1);
+  EXPECT_EQ(l->printedLines()[0], "Read the User Agreement and Privacy.");
+
+  // Find the links by sweeping the line: ids appear in order, plain text has none.
+  const UIRectF r = l->localRect();
+  std::vector<std::string> seen;
+  float privacyX = 0;
+  for (float x = r.xMin; x < r.xMax; x += 2) {
+    const std::string id = l->GetUrlAtLocalPosition({x, 0});
+    if (!id.empty() && (seen.empty() || seen.back() != id)) seen.push_back(id);
+    if (id == "privacy") privacyX = x;
+  }
+  EXPECT_EQ(seen, (std::vector<std::string>{"agreement", "privacy"}));
+  EXPECT_EQ(l->GetUrlAtLocalPosition({r.xMin + 2, 0}), "");
+
+  s.Tap({privacyX, 0});
+  ASSERT_EQ(clicks.size(), 1u);
+  EXPECT_EQ(clicks[0], (std::pair<std::string, std::string>{"privacy", "Privacy"}));
+  s.Tap({r.xMin + 2, 0});  // on plain text
+  EXPECT_EQ(clicks.size(), 1u);
+}
