@@ -57,7 +57,8 @@ void PhysicsSystem::Unregister(Collider* c) {
   colliders_.erase(std::remove(colliders_.begin(), colliders_.end(), c), colliders_.end());
   for (auto it = touching_.begin(); it != touching_.end();)
     it = (it->second.a == c || it->second.b == c) ? touching_.erase(it) : std::next(it);
-  for (auto it = pressed_.begin(); it != pressed_.end();) it = it->second.collider == c ? pressed_.erase(it) : std::next(it);
+  for (auto it = pressed_.begin(); it != pressed_.end();)
+    it = it->second.collider == c ? pressed_.erase(it) : std::next(it);
 }
 
 bool PhysicsSystem::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int layerMask, bool hitTriggers) const {

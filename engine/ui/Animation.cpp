@@ -173,8 +173,8 @@ void Animation::Apply() {
       AnimationClip::Set(b.target, b.property, b.best);
       continue;
     }
-    Vector3 v = b.weight >= 1.0f ? b.sum / b.weight
-                                 : b.sum + AnimationClip::Current(b.target, b.property) * (1.0f - b.weight);
+    Vector3 v =
+        b.weight >= 1.0f ? b.sum / b.weight : b.sum + AnimationClip::Current(b.target, b.property) * (1.0f - b.weight);
     AnimationClip::Set(b.target, b.property, v);
   }
 }

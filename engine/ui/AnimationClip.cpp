@@ -39,12 +39,14 @@ float AnimationClip::WrapTime(float time) const {
   const float len = length();
   if (len <= 0) return 0;
   switch (wrapMode) {
-    case WrapMode::Loop: return time - std::floor(time / len) * len;
+    case WrapMode::Loop:
+      return time - std::floor(time / len) * len;
     case WrapMode::PingPong: {
       const float t = time - std::floor(time / (2 * len)) * 2 * len;
       return t > len ? 2 * len - t : t;
     }
-    default: return std::clamp(time, 0.0f, len);
+    default:
+      return std::clamp(time, 0.0f, len);
   }
 }
 
@@ -56,14 +58,18 @@ GameObject* AnimationClip::Resolve(GameObject* root, const std::string& path) {
 Vector3 AnimationClip::Current(GameObject* target, AnimationProperty property) {
   Transform& t = target->transform();
   switch (property) {
-    case AnimationProperty::Position: return t.localPosition;
-    case AnimationProperty::Rotation: return t.localEulerAngles;
-    case AnimationProperty::Scale: return t.localScale;
+    case AnimationProperty::Position:
+      return t.localPosition;
+    case AnimationProperty::Rotation:
+      return t.localEulerAngles;
+    case AnimationProperty::Scale:
+      return t.localScale;
     case AnimationProperty::Alpha:
       if (const UIWidget* w = target->GetComponent<UIWidget>()) return {w->color.a, 0, 0};
       if (const UIPanel* p = target->GetComponent<UIPanel>()) return {p->alpha, 0, 0};
       return {1, 0, 0};
-    case AnimationProperty::Active: return {target->activeSelf() ? 1.0f : 0.0f, 0, 0};
+    case AnimationProperty::Active:
+      return {target->activeSelf() ? 1.0f : 0.0f, 0, 0};
   }
   return {};
 }
@@ -71,9 +77,15 @@ Vector3 AnimationClip::Current(GameObject* target, AnimationProperty property) {
 void AnimationClip::Set(GameObject* target, AnimationProperty property, const Vector3& v) {
   Transform& t = target->transform();
   switch (property) {
-    case AnimationProperty::Position: t.localPosition = v; break;
-    case AnimationProperty::Rotation: t.localEulerAngles = v; break;
-    case AnimationProperty::Scale: t.localScale = v; break;
+    case AnimationProperty::Position:
+      t.localPosition = v;
+      break;
+    case AnimationProperty::Rotation:
+      t.localEulerAngles = v;
+      break;
+    case AnimationProperty::Scale:
+      t.localScale = v;
+      break;
     case AnimationProperty::Alpha:
       if (UIWidget* w = target->GetComponent<UIWidget>()) w->color.a = Mathf::Clamp01(v.x);
       if (UIPanel* p = target->GetComponent<UIPanel>()) p->alpha = Mathf::Clamp01(v.x);

@@ -1,5 +1,6 @@
 #pragma once
-// Tweens its object's local Euler angles (degrees, each angle on its own, so 0 to 360 is a full turn). Main thread only.
+// Tweens its object's local Euler angles (degrees, each angle on its own, so 0 to 360 is a full turn). Main thread
+// only.
 #include "engine/core/Math.h"
 #include "engine/ui/UITweener.h"
 

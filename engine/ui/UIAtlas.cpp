@@ -64,9 +64,11 @@ void DrawDefaults(UIAtlas& atlas) {
   atlas.AddSprite("white", white, 3);
   const Vector2 c(32, 32);
   atlas.AddSprite("rounded", Draw(64, 64, [&](Vector2 p) { return RoundedBoxDistance(p, c, {31, 31}, 20); }), 24);
-  atlas.AddSprite("rounded_outline", Draw(64, 64, [&](Vector2 p) {
-                    return std::abs(RoundedBoxDistance(p, c, {29, 29}, 18)) - 2.5f;
-                  }),
+  atlas.AddSprite("rounded_outline",
+                  Draw(64, 64,
+                       [&](Vector2 p) {
+                         return std::abs(RoundedBoxDistance(p, c, {29, 29}, 18)) - 2.5f;
+                       }),
                   24);
   atlas.AddSprite("circle", Draw(64, 64, [&](Vector2 p) { return CircleDistance(p, c, 31); }));
   atlas.AddSprite("ring", Draw(64, 64, [&](Vector2 p) { return std::abs(CircleDistance(p, c, 27)) - 4; }));
@@ -93,9 +95,10 @@ void DrawDefaults(UIAtlas& atlas) {
                     return std::min(SegmentDistance(p, {22, 56}, {46, 32}), SegmentDistance(p, {46, 32}, {22, 8})) - 6;
                   }));
   atlas.AddSprite("play", Draw(64, 64, [&](Vector2 p) { return PolygonDistance(p, {{14, 6}, {58, 32}, {14, 58}}); }));
-  atlas.AddSprite("pause", Draw(64, 64, [&](Vector2 p) {
-                    return std::min(RoundedBoxDistance(p, {20, 32}, {8, 26}, 3), RoundedBoxDistance(p, {44, 32}, {8, 26}, 3));
-                  }));
+  atlas.AddSprite(
+      "pause", Draw(64, 64, [&](Vector2 p) {
+        return std::min(RoundedBoxDistance(p, {20, 32}, {8, 26}, 3), RoundedBoxDistance(p, {44, 32}, {8, 26}, 3));
+      }));
   atlas.AddSprite("check", Draw(64, 64, [&](Vector2 p) {
                     return std::min(SegmentDistance(p, {10, 32}, {26, 14}), SegmentDistance(p, {26, 14}, {56, 50})) - 5;
                   }));
@@ -105,7 +108,8 @@ void DrawDefaults(UIAtlas& atlas) {
   atlas.AddSprite("lock", Draw(64, 64, [&](Vector2 p) {
                     const float body = RoundedBoxDistance(p, {32, 20}, {22, 17}, 5);
                     const float shackle = std::max(std::abs(CircleDistance(p, {32, 40}, 13)) - 4, 37.0f - p.y);
-                    const float legs = std::min(RoundedBoxDistance(p, {19, 38}, {4, 4}, 0), RoundedBoxDistance(p, {45, 38}, {4, 4}, 0));
+                    const float legs = std::min(RoundedBoxDistance(p, {19, 38}, {4, 4}, 0),
+                                                RoundedBoxDistance(p, {45, 38}, {4, 4}, 0));
                     const float hole = CircleDistance(p, {32, 22}, 4);
                     return std::max(std::min({body, shackle, legs}), -hole);
                   }));

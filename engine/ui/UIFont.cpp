@@ -54,7 +54,8 @@ std::shared_ptr<UIFont> UIFont::Load(const std::string& path, float bakeSize) {
   img.height = 512;
   img.rgba.assign(size_t(img.width) * img.height * 4, 0);
   for (size_t i = 0; i < img.rgba.size(); i += 4) img.rgba[i] = img.rgba[i + 1] = img.rgba[i + 2] = 255;
-  font->texture_ = std::make_shared<Texture>("glyphs:" + std::filesystem::path(path).filename().string(), std::move(img));
+  font->texture_ =
+      std::make_shared<Texture>("glyphs:" + std::filesystem::path(path).filename().string(), std::move(img));
   return font;
 }
 

@@ -16,9 +16,9 @@
 #include "engine/render/Texture.h"
 
 struct UIGlyph {
-  float advance = 0;                   // pixels at the bake size
+  float advance = 0;                     // pixels at the bake size
   float x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // quad relative to the pen on the baseline, y up
-  int px = 0, py = 0, pw = 0, ph = 0;  // atlas pixels (y from the top); pw 0: nothing drawn
+  int px = 0, py = 0, pw = 0, ph = 0;    // atlas pixels (y from the top); pw 0: nothing drawn
 };
 
 class UIFont {

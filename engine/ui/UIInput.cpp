@@ -56,12 +56,23 @@ void UIInput::ProcessKey(UIKey key) {
         Changed();
       }
       break;
-    case UIKey::Left: if (caret_ > 0) --caret_; break;
-    case UIKey::Right: if (caret_ < chars_.size()) ++caret_; break;
-    case UIKey::Home: caret_ = 0; break;
-    case UIKey::End: caret_ = chars_.size(); break;
-    case UIKey::Enter: Submit(); break;
-    case UIKey::Escape: break;
+    case UIKey::Left:
+      if (caret_ > 0) --caret_;
+      break;
+    case UIKey::Right:
+      if (caret_ < chars_.size()) ++caret_;
+      break;
+    case UIKey::Home:
+      caret_ = 0;
+      break;
+    case UIKey::End:
+      caret_ = chars_.size();
+      break;
+    case UIKey::Enter:
+      Submit();
+      break;
+    case UIKey::Escape:
+      break;
   }
   blink_ = 0;
   Refresh();
@@ -122,13 +133,16 @@ void UIInput::LateUpdate() {
   float x = 0;
   if (auto font = label->font ? label->font : UIFont::Default()) {
     const float s = size / font->bakeSize();
-    for (size_t i = 0; i < caret_ && i < chars_.size(); ++i) x += font->GetGlyph(chars_[i]).advance * s + label->spacingX;
+    for (size_t i = 0; i < caret_ && i < chars_.size(); ++i)
+      x += font->GetGlyph(chars_[i]).advance * s + label->spacingX;
   }
   const UIRectF r = label->localRect();
   const Vector2 printed = label->printedSize();
   float start = r.xMin;
-  const bool centred = label->pivot == UIPivot::Top || label->pivot == UIPivot::Center || label->pivot == UIPivot::Bottom;
-  const bool right = label->pivot == UIPivot::TopRight || label->pivot == UIPivot::Right || label->pivot == UIPivot::BottomRight;
+  const bool centred =
+      label->pivot == UIPivot::Top || label->pivot == UIPivot::Center || label->pivot == UIPivot::Bottom;
+  const bool right =
+      label->pivot == UIPivot::TopRight || label->pivot == UIPivot::Right || label->pivot == UIPivot::BottomRight;
   if (centred) start = (r.xMin + r.xMax) * 0.5f - printed.x * 0.5f;
   if (right) start = r.xMax - printed.x;
   if (value_.empty()) start = centred ? (r.xMin + r.xMax) * 0.5f : (right ? r.xMax : r.xMin);

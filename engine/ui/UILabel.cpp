@@ -136,7 +136,8 @@ void UILabel::EnsureLayout() {
         size_t end = i + 5;
         while (end < cps.size() && cps[end] != ']') ++end;
         if (end < cps.size()) {
-          L.links.push_back({Utf8::Encode(std::vector<char32_t>(cps.begin() + long(i) + 5, cps.begin() + long(end))), ""});
+          L.links.push_back(
+              {Utf8::Encode(std::vector<char32_t>(cps.begin() + long(i) + 5, cps.begin() + long(end))), ""});
           link = int(L.links.size()) - 1;
           i = end;
           continue;
@@ -292,8 +293,8 @@ void UILabel::EnsureLayout() {
         const UIGlyph& g = *p.glyph;
         const float gx = x0 + p.x;
         if (g.pw > 0)
-          L.quads.push_back({gx + g.x0 * s, baseline + g.y0 * s, gx + g.x1 * s, baseline + g.y1 * s, g.px, g.py, g.pw, g.ph,
-                             ch.color});
+          L.quads.push_back({gx + g.x0 * s, baseline + g.y0 * s, gx + g.x1 * s, baseline + g.y1 * s, g.px, g.py, g.pw,
+                             g.ph, ch.color});
         if (ch.link >= 0)
           L.linkBoxes.push_back({{gx, lineTop - float(size), gx + g.advance * s + spacingX, lineTop}, ch.link});
       }
@@ -338,13 +339,17 @@ void UILabel::Fill(UIGeometry& geometry, float finalAlpha) {
   };
   const float ex = effectDistance.x, ey = effectDistance.y;
   switch (effectStyle) {
-    case UILabelEffect::None: break;
-    case UILabelEffect::Shadow: emit(ex, -ey, &effectColor); break;
+    case UILabelEffect::None:
+      break;
+    case UILabelEffect::Shadow:
+      emit(ex, -ey, &effectColor);
+      break;
     case UILabelEffect::Outline:
       for (auto [dx, dy] : {std::pair{ex, ey}, {-ex, ey}, {ex, -ey}, {-ex, -ey}}) emit(dx, dy, &effectColor);
       break;
     case UILabelEffect::Outline8:
-      for (auto [dx, dy] : {std::pair{ex, ey}, {-ex, ey}, {ex, -ey}, {-ex, -ey}, {ex, 0.0f}, {-ex, 0.0f}, {0.0f, ey}, {0.0f, -ey}})
+      for (auto [dx, dy] :
+           {std::pair{ex, ey}, {-ex, ey}, {ex, -ey}, {-ex, -ey}, {ex, 0.0f}, {-ex, 0.0f}, {0.0f, ey}, {0.0f, -ey}})
         emit(dx, dy, &effectColor);
       break;
   }

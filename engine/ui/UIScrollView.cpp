@@ -33,7 +33,8 @@ UIRectF UIScrollView::contentBounds() const {
   for (const UIWidget* w : gameObject()->GetComponentsInChildren<UIWidget>()) {
     const Matrix4 m = toPanel * UIWidget::LocalToUIMatrix(w->gameObject());
     const UIRectF r = w->localRect();
-    for (Vector2 c : {Vector2(r.xMin, r.yMin), Vector2(r.xMax, r.yMax), Vector2(r.xMin, r.yMax), Vector2(r.xMax, r.yMin)}) {
+    for (Vector2 c :
+         {Vector2(r.xMin, r.yMin), Vector2(r.xMax, r.yMax), Vector2(r.xMin, r.yMax), Vector2(r.xMax, r.yMin)}) {
       const Vector4 p = m * Vector4(c, 0, 1);
       b.xMin = std::min(b.xMin, p.x), b.yMin = std::min(b.yMin, p.y);
       b.xMax = std::max(b.xMax, p.x), b.yMax = std::max(b.yMax, p.y);

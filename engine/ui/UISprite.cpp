@@ -29,8 +29,10 @@ void UISprite::Fill(UIGeometry& geometry, float finalAlpha) {
   UIRectF r = localRect();
 
   if (type == UISpriteType::Sliced && s->hasBorder()) {
-    const float bl = std::min(float(s->borderLeft), r.width() * 0.5f), br = std::min(float(s->borderRight), r.width() * 0.5f);
-    const float bb = std::min(float(s->borderBottom), r.height() * 0.5f), bt = std::min(float(s->borderTop), r.height() * 0.5f);
+    const float bl = std::min(float(s->borderLeft), r.width() * 0.5f),
+                br = std::min(float(s->borderRight), r.width() * 0.5f);
+    const float bb = std::min(float(s->borderBottom), r.height() * 0.5f),
+                bt = std::min(float(s->borderTop), r.height() * 0.5f);
     const float xs[4] = {r.xMin, r.xMin + bl, r.xMax - br, r.xMax};
     const float ys[4] = {r.yMin, r.yMin + bb, r.yMax - bt, r.yMax};
     const float us[4] = {u0, u0 + float(s->borderLeft) * iw, u1 - float(s->borderRight) * iw, u1};

@@ -19,7 +19,7 @@ class UISprite : public UIWidget {
   UISpriteType type = UISpriteType::Simple;
   float fillAmount = 1.0f;
   UIFillDirection fillDirection = UIFillDirection::Horizontal;
-  bool invert = false;  // fill from the right (or top)
+  bool invert = false;             // fill from the right (or top)
   std::shared_ptr<UIAtlas> atlas;  // null: the default atlas
 
   // The sprite's data in its atlas, or null when the name is unknown (nothing is drawn).

@@ -14,7 +14,8 @@ namespace {
 // Axis-aligned bounds in UI space of a local rectangle.
 UIRectF ToUI(const Matrix4& m, const UIRectF& r) {
   UIRectF out{1e9f, 1e9f, -1e9f, -1e9f};
-  for (Vector2 c : {Vector2(r.xMin, r.yMin), Vector2(r.xMax, r.yMin), Vector2(r.xMin, r.yMax), Vector2(r.xMax, r.yMax)}) {
+  for (Vector2 c :
+       {Vector2(r.xMin, r.yMin), Vector2(r.xMax, r.yMin), Vector2(r.xMin, r.yMax), Vector2(r.xMax, r.yMax)}) {
     const Vector4 p = m * Vector4(c, 0, 1);
     out.xMin = std::min(out.xMin, p.x), out.yMin = std::min(out.yMin, p.y);
     out.xMax = std::max(out.xMax, p.x), out.yMax = std::max(out.yMax, p.y);
@@ -131,9 +132,11 @@ void UISystem::Build() {
     Visit(go, Matrix4(1.0f), 1.0f, -1, true);
   }
   std::stable_sort(items_.begin(), items_.end(), [this](const Item& a, const Item& b) {
-    const int pa = a.panel < 0 ? 0 : panels_[size_t(a.panel)].depth, pb = b.panel < 0 ? 0 : panels_[size_t(b.panel)].depth;
+    const int pa = a.panel < 0 ? 0 : panels_[size_t(a.panel)].depth,
+              pb = b.panel < 0 ? 0 : panels_[size_t(b.panel)].depth;
     if (pa != pb) return pa < pb;
-    const int oa = a.panel < 0 ? -1 : panels_[size_t(a.panel)].order, ob = b.panel < 0 ? -1 : panels_[size_t(b.panel)].order;
+    const int oa = a.panel < 0 ? -1 : panels_[size_t(a.panel)].order,
+              ob = b.panel < 0 ? -1 : panels_[size_t(b.panel)].order;
     if (oa != ob) return oa < ob;
     if (a.depth != b.depth) return a.depth < b.depth;
     return a.order < b.order;

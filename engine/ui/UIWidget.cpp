@@ -7,15 +7,32 @@
 Vector2 UIWidget::PivotOffset() const {
   float fx = 0.5f, fy = 0.5f;
   switch (pivot) {
-    case UIPivot::TopLeft: fx = 0, fy = 1; break;
-    case UIPivot::Top: fx = 0.5f, fy = 1; break;
-    case UIPivot::TopRight: fx = 1, fy = 1; break;
-    case UIPivot::Left: fx = 0, fy = 0.5f; break;
-    case UIPivot::Center: break;
-    case UIPivot::Right: fx = 1, fy = 0.5f; break;
-    case UIPivot::BottomLeft: fx = 0, fy = 0; break;
-    case UIPivot::Bottom: fx = 0.5f, fy = 0; break;
-    case UIPivot::BottomRight: fx = 1, fy = 0; break;
+    case UIPivot::TopLeft:
+      fx = 0, fy = 1;
+      break;
+    case UIPivot::Top:
+      fx = 0.5f, fy = 1;
+      break;
+    case UIPivot::TopRight:
+      fx = 1, fy = 1;
+      break;
+    case UIPivot::Left:
+      fx = 0, fy = 0.5f;
+      break;
+    case UIPivot::Center:
+      break;
+    case UIPivot::Right:
+      fx = 1, fy = 0.5f;
+      break;
+    case UIPivot::BottomLeft:
+      fx = 0, fy = 0;
+      break;
+    case UIPivot::Bottom:
+      fx = 0.5f, fy = 0;
+      break;
+    case UIPivot::BottomRight:
+      fx = 1, fy = 0;
+      break;
   }
   return {-fx * width, -fy * height};
 }

@@ -49,7 +49,7 @@ TEST(Physics, RaycastHitsTheNearestCollider) {
   EXPECT_NEAR(hit.distance, 3.5f, 1e-4);
   EXPECT_NEAR(hit.normal.z, -1.0f, 1e-4);
   EXPECT_FALSE(Physics::Raycast({{0, 0, 0}, {0, 0, 1}}, hit, 3.0f));  // beyond maxDistance
-  EXPECT_FALSE(Physics::Raycast({{0, 0, 0}, {0, 0, -1}}, hit));      // behind
+  EXPECT_FALSE(Physics::Raycast({{0, 0, 0}, {0, 0, -1}}, hit));       // behind
 
   ASSERT_TRUE(Physics::Raycast({{3, 0, -5}, {0, 0, 1}}, hit));  // scaled sphere: radius 1
   EXPECT_EQ(hit.gameObject()->name(), "ball");

@@ -27,7 +27,7 @@ TEST(UIDrawList, BatchesByTextureInDepthOrderAndAppliesAlpha) {
   EXPECT_EQ(dl.commands[0].texture, UIAtlas::Default()->texture());
   EXPECT_EQ(dl.commands[1].texture, UIFont::Default()->texture());
   EXPECT_EQ(dl.commands[0].indexCount, 10u * 9u * 6u);  // nine slices each
-  EXPECT_EQ(dl.vertices[dl.indices[0]].a, 128);          // panel alpha times widget alpha
+  EXPECT_EQ(dl.vertices[dl.indices[0]].a, 128);         // panel alpha times widget alpha
   EXPECT_FLOAT_EQ(dl.virtualHeight, 1280.0f);
   EXPECT_EQ(s.ui->drawnWidgetCount(), 20);
 

@@ -17,9 +17,9 @@ TEST(UITweener, ValueAtGivenTimesForEachStyle) {
   };
   // Duration 1 s after a 0.5 s delay, from 0 to 100 along x.
   const Case cases[] = {
-      {UITweenStyle::Once, 0.25f, 0},     {UITweenStyle::Once, 1.0f, 50},     {UITweenStyle::Once, 1.5f, 100},
-      {UITweenStyle::Once, 3.0f, 100},    {UITweenStyle::Loop, 1.25f, 75},    {UITweenStyle::Loop, 1.75f, 25},
-      {UITweenStyle::Loop, 2.75f, 25},    {UITweenStyle::PingPong, 1.25f, 75}, {UITweenStyle::PingPong, 1.75f, 75},
+      {UITweenStyle::Once, 0.25f, 0},      {UITweenStyle::Once, 1.0f, 50},      {UITweenStyle::Once, 1.5f, 100},
+      {UITweenStyle::Once, 3.0f, 100},     {UITweenStyle::Loop, 1.25f, 75},     {UITweenStyle::Loop, 1.75f, 25},
+      {UITweenStyle::Loop, 2.75f, 25},     {UITweenStyle::PingPong, 1.25f, 75}, {UITweenStyle::PingPong, 1.75f, 75},
       {UITweenStyle::PingPong, 2.25f, 25}, {UITweenStyle::PingPong, 2.75f, 25},
   };
   for (const Case& c : cases) {

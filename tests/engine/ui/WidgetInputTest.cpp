@@ -127,7 +127,9 @@ TEST(UIInput, CharacterLimitCountsCodePoints) {
   s.ui->input().Key(UIKey::Backspace);
   s.ui->input().Key(UIKey::Home);
   s.ui->input().Text("é\xff!");  // a bad byte becomes U+FFFD and counts once; "!" is over
-  EXPECT_EQ(input->value(), "é\xEF\xBF\xBD" "ab你");
+  EXPECT_EQ(input->value(),
+            "é\xEF\xBF\xBD"
+            "ab你");
   EXPECT_EQ(input->caretPosition(), 2u);
   EXPECT_EQ(changes, 5);
   s.ui->input().Key(UIKey::Enter);
