@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
+#include <stb_image_write.h>
+#include <unistd.h>
 
+#include <filesystem>
+
+#include "engine/core/Resources.h"
 #include "engine/ui/UIAtlas.h"
 #include "engine/ui/UIFont.h"
 #include "engine/ui/UILabel.h"
@@ -78,4 +83,23 @@ TEST(UITexture, MissingResourceShowsNothing) {
   s.tw.Step();
   ASSERT_EQ(s.ui->drawList().commands.size(), 1u);
   EXPECT_EQ(s.ui->drawList().commands[0].texture, tex->mainTexture());
+}
+
+TEST(UITexture, LoadsAPictureResourceByPath) {
+  UITestScene s;
+  const std::string saved = Resources::Root();
+  const auto dir = std::filesystem::temp_directory_path() / ("ui_tex_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir / "icon");
+  const uint8_t pixels[] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 128};
+  ASSERT_NE(stbi_write_png((dir / "icon/03.png").c_str(), 2, 2, 4, pixels, 8), 0);
+  Resources::SetRoot(dir.string());
+  GameObject* go = GameObject::Create("texIcon", s.root);
+  auto* tex = go->AddComponent<UITexture>();
+  EXPECT_TRUE(tex->Load("icon/03"));
+  ASSERT_NE(tex->mainTexture(), nullptr);
+  EXPECT_EQ(tex->mainTexture()->width(), 2);
+  EXPECT_EQ(tex->mainTexture()->image().pixel(1, 1)[3], 128);
+  EXPECT_EQ(UITexture::LoadTexture("icon/03").get(), tex->mainTexture());  // shared while held
+  Resources::SetRoot(saved);
+  std::filesystem::remove_all(dir);
 }
