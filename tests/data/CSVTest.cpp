@@ -1,5 +1,3 @@
-#include "data/CSV.h"
-
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -8,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "data/CSV.h"
 #include "data/FileController.h"
 #include "data/SavedDataHooks.h"
 #include "engine/core/GameObject.h"

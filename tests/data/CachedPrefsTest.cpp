@@ -1,7 +1,6 @@
-#include "data/CachedPrefs.h"
-
 #include <gtest/gtest.h>
 
+#include "data/CachedPrefs.h"
 #include "tests/data/DataWorld.h"
 
 namespace {
@@ -64,8 +63,7 @@ TEST(CachedPrefsTest, FloatsCloserThanAThousandthToTheStoreAreNotWrittenButAreRe
       {1.0005f, false},  // within 0.001 of the store
       {1.0008f, false},  // still within 0.001 of what the store holds
       {1.0016f, true},   // small steps add up: the store must not be left behind
-      {1.0016f, false},
-      {0.5f, true},
+      {1.0016f, false}, {0.5f, true},
   };
   for (const WriteStep& step : steps) {
     const int before = w.store->writes;

@@ -1,7 +1,6 @@
-#include "data/FixedData.h"
-
 #include <gtest/gtest.h>
 
+#include "data/FixedData.h"
 #include "engine/core/GameObject.h"
 #include "tests/data/DataWorld.h"
 

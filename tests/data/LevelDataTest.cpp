@@ -1,5 +1,3 @@
-#include "data/LevelData.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -7,6 +5,7 @@
 #include <string>
 #include <variant>
 
+#include "data/LevelData.h"
 #include "engine/core/Log.h"
 #include "tests/data/DataWorld.h"
 
@@ -201,8 +200,8 @@ TEST(LevelDataTest, ScoresAndStarsAreStoredOnlyWhenStrictlyBetter) {
       {"NowLevelScoreWJ12d2", [](int32_t v) { return LevelData::SetNowLevelScoreWJ(v); }},
       {"NowStarNum12", [](int32_t v) { return LevelData::SetHighNowStar(v); }},
   };
-  const BestStep steps[] = {{0, false, -1}, {1, true, 1}, {100, true, 100}, {100, false, 100},
-                            {99, false, 100}, {101, true, 101}};
+  const BestStep steps[] = {{0, false, -1},    {1, true, 1},     {100, true, 100},
+                            {100, false, 100}, {99, false, 100}, {101, true, 101}};
   for (const BestSetter& setter : setters) {
     DataWorld w;
     ChooseSong12Hard();
@@ -225,11 +224,9 @@ TEST(LevelDataTest, TheGradeIsStoredOnlyWithABetterPercentage) {
   DataWorld w;
   ChooseSong12Hard();
   const PerStep steps[] = {
-      {0.0f, "D", false, -1.0f, "<absent>"},
-      {96.0f, "S", true, 96.0f, "S"},
+      {0.0f, "D", false, -1.0f, "<absent>"}, {96.0f, "S", true, 96.0f, "S"},
       {95.5f, "A", false, 96.0f, "S"},  // a lower percentage keeps the old grade
-      {96.0f, "SS", false, 96.0f, "S"},
-      {101.5f, "SSS", true, 101.5f, "SSS"},
+      {96.0f, "SS", false, 96.0f, "S"},      {101.5f, "SSS", true, 101.5f, "SSS"},
   };
   for (const PerStep& step : steps) {
     EXPECT_EQ(step.newBest, LevelData::SetNowLevelPer(step.percent, step.grade)) << step.percent;

@@ -1,5 +1,3 @@
-#include "data/UserData.h"
-
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -7,6 +5,7 @@
 #include <vector>
 
 #include "data/SavedDataHooks.h"
+#include "data/UserData.h"
 #include "engine/core/Log.h"
 #include "tests/data/DataWorld.h"
 
@@ -84,12 +83,9 @@ struct MaxLevelCase {
 
 TEST(UserDataTest, MaxCanTryLevelDefaultsToTheFirstOpenLevel) {
   const MaxLevelCase cases[] = {
-      {"fresh install", -1, -1, 15},
-      {"all songs bought", 1, -1, 75},
-      {"all songs flag 0", 0, -1, 15},
-      {"all songs flag not 1", 2, -1, 15},
-      {"raised by the song list", -1, 31, 31},
-      {"raised, all songs bought", 1, 31, 31},
+      {"fresh install", -1, -1, 15},           {"all songs bought", 1, -1, 75},
+      {"all songs flag 0", 0, -1, 15},         {"all songs flag not 1", 2, -1, 15},
+      {"raised by the song list", -1, 31, 31}, {"raised, all songs bought", 1, 31, 31},
   };
   for (const MaxLevelCase& c : cases) {
     DataWorld w;
