@@ -267,11 +267,13 @@ void AudioMixer::Apply(const Command& c) {
       v.state = VoiceState::Stopped;
       v.position = 0;
       v.seekGen = c.seekGen;
+      v.endCount = 0;
       break;
     case Command::Play:
       if (c.position >= 0) {
         v.position = c.position;
         v.seekGen = c.seekGen;
+      v.endCount = 0;
       }
       if (v.clip && v.clip->frames() > 0) v.state = VoiceState::Playing;
       break;
@@ -285,11 +287,13 @@ void AudioMixer::Apply(const Command& c) {
       v.state = VoiceState::Stopped;
       v.position = 0;
       v.seekGen = c.seekGen;
+      v.endCount = 0;
       break;
     case Command::Seek:
       v.position = c.position;
       if (v.clip && v.position >= double(v.clip->frames())) v.position = double(v.clip->frames());
       v.seekGen = c.seekGen;
+      v.endCount = 0;
       break;
     case Command::Params:
       v.params = c.params;

@@ -32,7 +32,7 @@ struct VoiceStatus {
   double bufferSeconds = 0;  // how long that buffer plays
   int64_t clipFrames = 0;
   bool loop = false;
-  int64_t endCount = 0;      // how often the clip has run out (not looping)
+  int64_t endCount = 0;      // how often the clip has run out (not looping) since the last move
 
   // The play position at clock time `now`: the head of the last buffer moved on at the rate
   // it played, never beyond the end of that buffer and never before its head.

@@ -119,6 +119,12 @@ bool AudioSource::isPaused() const {
   return system_->mixer().Status(voice_).state == VoiceState::Paused;
 }
 
+int64_t AudioSource::playedOutCount() const {
+  if (voice_ < 0) return 0;
+  const VoiceStatus s = system_->mixer().Status(voice_);
+  return s.seekGen == seekGen_ ? s.endCount : 0;
+}
+
 double AudioSource::PositionAt(double now) const {
   if (voice_ < 0) return wantPosition_;
   const VoiceStatus s = system_->mixer().Status(voice_);

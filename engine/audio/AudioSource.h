@@ -6,6 +6,7 @@
 //
 // Commands reach the audio thread at the head of its next buffer; the read-backs (isPlaying,
 // time, timeSamples) reflect a command at once, then follow the audio thread. Main thread only.
+#include <cstdint>
 #include <memory>
 
 #include "engine/core/Component.h"
@@ -65,6 +66,8 @@ class AudioSource : public Component {
   // Mixer voice and the sequence number of the last command sent (the music player reads them).
   int voice() const { return voice_; }
   AudioMixer* mixer() const;
+  // How often the clip has played out to its end (not looping) since the last position change.
+  int64_t playedOutCount() const;
   // Bumped by every position change so that readers can tell old positions from new.
   uint32_t seekGeneration() const { return seekGen_; }
 

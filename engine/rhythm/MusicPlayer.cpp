@@ -71,7 +71,9 @@ double MusicPlayer::GetLatestProcessedSampleExact() {
     floorGen_ = s->seekGeneration();
     floor_ = 0;
   }
-  const double p = std::max(s->PositionAt(Now()), floor_);
+  double p = s->PositionAt(Now());
+  if (s->playedOutCount() > 0 && !s->isPlaying()) p = double(s->clip()->frames());
+  p = std::max(p, floor_);
   floor_ = p;
   return p;
 }

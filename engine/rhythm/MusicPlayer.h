@@ -6,8 +6,10 @@
 // the last rendered buffer, moved on at the clip's rate times the pitch for the clock time
 // that has passed since that buffer began, never beyond the end of that buffer. Between two
 // reads it never goes backwards, except after a seek or a restart, which it follows at once.
+// Once the clip has played out it holds the clip's length until the next seek or Play.
 // The clock time comes from the world's clock (stepped in tests); SetClock replaces it.
 // Main thread only.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
