@@ -67,8 +67,10 @@ struct AudioMixer::MainSide {
 
 double VoiceStatus::PositionAt(double now) const {
   if (state != VoiceState::Playing || bufferSeconds <= 0) return position;
-  const double f = std::clamp((now - time) / bufferSeconds, 0.0, 1.0);
-  double p = position + f * advanced;
+  // A buffer stamped in the future (filled ahead of play) is extrapolated backwards from
+  // its head, at most by its own length.
+  const double f = std::clamp((now - time) / bufferSeconds, -1.0, 1.0);
+  double p = std::max(0.0, position + f * advanced);
   if (loop && clipFrames > 0 && p >= double(clipFrames)) p = std::fmod(p, double(clipFrames));
   return p;
 }

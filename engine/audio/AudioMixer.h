@@ -35,7 +35,8 @@ struct VoiceStatus {
   int64_t endCount = 0;      // how often the clip has run out (not looping) since the last move
 
   // The play position at clock time `now`: the head of the last buffer moved on at the rate
-  // it played, never beyond the end of that buffer and never before its head.
+  // it played, never beyond the end of that buffer (nor more than its length before its head,
+  // when the buffer plays later than now).
   double PositionAt(double now) const;
 };
 

@@ -12,7 +12,8 @@ NullAudioDevice::NullAudioDevice(AudioMixer& mixer, const Clock& clock)
 }
 
 void NullAudioDevice::SetJitter(double maxSeconds, uint32_t seed) {
-  jitter_ = std::max(0.0, maxSeconds);
+  // Later than a whole buffer would be an underrun, which this device does not model.
+  jitter_ = std::clamp(maxSeconds, 0.0, 0.9 * double(mixer_.config().bufferFrames) / mixer_.sampleRate());
   rng_ = seed ? seed : 1;
   pendingJitter_ = -1;
 }
@@ -40,13 +41,16 @@ void NullAudioDevice::Tick() {
     }
     return;
   }
-  // A buffer is asked for when the clock reaches its start (plus this callback's lateness).
+  // A buffer is asked for when the clock reaches its start. With jitter it is asked for one
+  // buffer ahead, up to `jitter` late, and plays one buffer after it was asked for, as a real
+  // device fills the next buffer while the current one plays.
+  const double bufferSeconds = double(buffer) / rate;
   for (;;) {
     if (pendingJitter_ < 0) pendingJitter_ = jitter_ > 0 ? NextJitter() : 0.0;
     const double due = start_ + double(rendered_) / rate;
-    const double askedAt = due + pendingJitter_;
+    const double askedAt = jitter_ > 0 ? due - bufferSeconds + pendingJitter_ : due;
     if (askedAt > now + 1e-9) break;
-    const double stamp = jitter_ > 0 ? timeline_.Stamp(askedAt, rendered_) : due;
+    const double stamp = jitter_ > 0 ? timeline_.Stamp(askedAt, rendered_) + bufferSeconds : due;
     pendingJitter_ = -1;
     RenderChunk(buffer, stamp);
   }

@@ -8,7 +8,9 @@
 //  - buffer boundaries (SetBufferBoundaries(true)): renders whole buffers only, each one when
 //    the clock reaches its start, stamped with that start, as a real device asks for the next
 //    buffer when it begins to play it. Positions are then published once per buffer.
-// With SetJitter, each buffer is asked for up to `maxSeconds` late, as a real callback is.
+// With SetJitter (buffer boundaries only), each buffer is asked for one buffer before it plays
+// and up to `maxSeconds` late (less than a buffer), as a real callback is; its play time is
+// then estimated from the callback times, as on a real device.
 #include <cstdint>
 #include <vector>
 
