@@ -12,8 +12,8 @@
 #include "stb_vorbis.h"
 
 namespace {
-// An OGG at least this long is decoded on a worker thread while it already plays.
-constexpr int64_t kStreamAboveFrames = 48000 * 4;
+// An OGG longer than this many seconds is decoded on a worker thread while it already plays.
+constexpr int64_t kStreamAboveSeconds = 4;
 constexpr int kDecodeChunkFrames = 4096;
 
 uint32_t U32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
@@ -165,7 +165,7 @@ struct AudioClipLoader {
       stb_vorbis_close(v);
       return Fail(name, path, "OGG stream cannot be decoded");
     }
-    if (frames <= kStreamAboveFrames) {
+    if (frames <= kStreamAboveSeconds * int64_t(info.sample_rate)) {
       while (!clip->ready() && DecodeChunk(clip.get(), v, info.channels)) {
       }
       FinishDecode(clip.get(), v, path);

@@ -11,6 +11,7 @@
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Clock.h"
+#include "engine/core/World.h"
 
 AudioSource::AudioSource() = default;
 
@@ -20,16 +21,28 @@ AudioSource::~AudioSource() {
 
 void AudioSource::Awake() { EnsureVoice(); }
 
+bool AudioSource::Live() const {
+  if (!system_) return false;
+  World* w = World::CurrentOrNull();
+  if (w && AudioSystem::Find(*w) == system_ && system_->id() == systemId_) return true;
+  system_ = nullptr;
+  voice_ = -1;
+  return false;
+}
+
 void AudioSource::OnDestroy() {
-  if (system_ && voice_ >= 0) system_->mixer().ReleaseVoice(voice_);
+  if (Live() && voice_ >= 0) system_->mixer().ReleaseVoice(voice_);
   voice_ = -1;
 }
 
-AudioMixer* AudioSource::mixer() const { return system_ ? &system_->mixer() : nullptr; }
+AudioMixer* AudioSource::mixer() const { return Live() ? &system_->mixer() : nullptr; }
 
 bool AudioSource::EnsureVoice() {
-  if (voice_ >= 0) return true;
-  if (!system_) system_ = &AudioSystem::Get();
+  if (Live() && voice_ >= 0) return true;
+  if (!system_) {
+    system_ = &AudioSystem::Get();
+    systemId_ = system_->id();
+  }
   voice_ = system_->mixer().AcquireVoice();
   if (voice_ < 0) return false;
   SendParams();
@@ -38,7 +51,7 @@ bool AudioSource::EnsureVoice() {
 }
 
 void AudioSource::SendParams() {
-  if (voice_ < 0) return;
+  if (!Live() || voice_ < 0) return;
   VoiceParams p;
   p.volume = mute_ ? 0.0f : volume_;
   p.pitch = pitch_;
@@ -48,7 +61,7 @@ void AudioSource::SendParams() {
 }
 
 bool AudioSource::Settled() const {
-  return voice_ >= 0 && system_->mixer().Status(voice_).seq >= system_->mixer().lastSent(voice_);
+  return Live() && voice_ >= 0 && system_->mixer().Status(voice_).seq >= system_->mixer().lastSent(voice_);
 }
 
 void AudioSource::SetClip(std::shared_ptr<AudioClip> clip) {
@@ -72,28 +85,27 @@ void AudioSource::Play() {
 }
 
 void AudioSource::Pause() {
-  if (voice_ < 0 || !isPlaying()) return;
+  if (!Live() || voice_ < 0 || !isPlaying()) return;
   system_->mixer().Pause(voice_);
   wantPaused_ = true;
 }
 
 void AudioSource::UnPause() {
-  if (voice_ < 0 || !isPaused()) return;
+  if (!Live() || voice_ < 0 || !isPaused()) return;
   system_->mixer().Resume(voice_);
   wantPaused_ = false;
   wantPlaying_ = true;
 }
 
 void AudioSource::Stop() {
-  if (voice_ < 0) return;
+  if (!Live() || voice_ < 0) return;
   wantPlaying_ = wantPaused_ = false;
   wantPosition_ = 0;
   system_->mixer().Stop(voice_, ++seekGen_);
 }
 
 void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> clip, float volumeScale) {
-  if (!clip || clip->empty()) return;
-  if (!system_) system_ = &AudioSystem::Get();
+  if (!clip || clip->empty() || !EnsureVoice()) return;
   AudioMixer& m = system_->mixer();
   const int v = m.AcquireVoice();
   if (v < 0) return;
@@ -108,25 +120,25 @@ void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> clip, float volumeScale
 }
 
 bool AudioSource::isPlaying() const {
-  if (voice_ < 0) return false;
+  if (!Live() || voice_ < 0) return false;
   if (!Settled()) return wantPlaying_ && !wantPaused_;
   return system_->mixer().Status(voice_).state == VoiceState::Playing;
 }
 
 bool AudioSource::isPaused() const {
-  if (voice_ < 0) return false;
+  if (!Live() || voice_ < 0) return false;
   if (!Settled()) return wantPlaying_ && wantPaused_;
   return system_->mixer().Status(voice_).state == VoiceState::Paused;
 }
 
 int64_t AudioSource::playedOutCount() const {
-  if (voice_ < 0) return 0;
+  if (!Live() || voice_ < 0) return 0;
   const VoiceStatus s = system_->mixer().Status(voice_);
   return s.seekGen == seekGen_ ? s.endCount : 0;
 }
 
 double AudioSource::PositionAt(double now) const {
-  if (voice_ < 0) return wantPosition_;
+  if (!Live() || voice_ < 0) return wantPosition_;
   const VoiceStatus s = system_->mixer().Status(voice_);
   if (s.seekGen != seekGen_) return wantPosition_;  // a move not yet applied
   return s.PositionAt(now);
@@ -183,7 +195,7 @@ void AudioSource::SetMute(bool mute) {
 void AudioSource::GetSpectrumData(float* out, int count, int channel, FFTWindow window) const {
   if (!out || count <= 0) return;
   const bool valid = count >= 64 && count <= 512 && (count & (count - 1)) == 0;
-  if (!valid || channel != 0 || voice_ < 0) {
+  if (!valid || channel != 0 || !Live() || voice_ < 0) {
     std::fill(out, out + std::max(count, 0), 0.0f);
     return;
   }

@@ -77,13 +77,16 @@ class AudioSource : public Component {
 
  private:
   bool EnsureVoice();
+  // False (and the voice forgotten) when the audio system it played on has been replaced.
+  bool Live() const;
   void SendParams();
   void SendPosition(double frame);
   double LocalPosition() const;
   bool Settled() const;  // the audio thread has applied every command sent
 
-  AudioSystem* system_ = nullptr;
-  int voice_ = -1;
+  mutable AudioSystem* system_ = nullptr;
+  mutable uint64_t systemId_ = 0;
+  mutable int voice_ = -1;
   std::shared_ptr<AudioClip> clip_;
   float volume_ = 1;
   float pitch_ = 1;

@@ -7,7 +7,10 @@
 #include "engine/core/World.h"
 
 AudioSystem::AudioSystem(World& world, const AudioConfig& config)
-    : world_(world), clock_(world.clock()), mixer_(std::make_unique<AudioMixer>(config)) {}
+    : world_(world), clock_(world.clock()), mixer_(std::make_unique<AudioMixer>(config)) {
+  static uint64_t next = 0;
+  id_ = ++next;
+}
 
 AudioSystem::~AudioSystem() {
   device_.reset();  // the callback stops before the mixer goes

@@ -6,7 +6,9 @@
 // Tests use AudioDeviceKind::Null (rendered from the world's stepped clock). Install registers
 // the system as the world's service and a frame hook (Input phase) that runs the null device
 // and collects what the audio thread has let go of. A component that finds no audio system
-// installs a null one, so worlds without sound still run.
+// installs a null one, so worlds without sound still run. Installing again replaces the
+// system: sources made before then stop, and play on the new one when next told to.
+#include <cstdint>
 #include <memory>
 
 #include "engine/audio/AudioConfig.h"
@@ -36,6 +38,9 @@ class AudioSystem {
   NullAudioDevice* nullDevice() const;
   const AudioConfig& config() const;
 
+  // Unique per installed system (a replaced system's users can tell).
+  uint64_t id() const { return id_; }
+
   // Main thread, once per frame (the hook calls it).
   void Tick();
 
@@ -48,4 +53,5 @@ class AudioSystem {
   std::unique_ptr<AudioDevice> device_;
   AudioDeviceKind kind_ = AudioDeviceKind::Null;
   int hook_ = 0;
+  uint64_t id_ = 0;
 };

@@ -183,3 +183,22 @@ TEST_F(AudioSourceTest, VolumeAndPanShapeTheOutput) {
   EXPECT_FLOAT_EQ(out[out.size() - 1], 0.25f);
 }
 }  // namespace
+
+namespace {
+TEST(AudioSystemReplaced, SourcesOfTheOldSystemStopAndPlayOnTheNewOne) {
+  TestWorld tw;
+  AudioSystem::Install(tw.world(), AudioDeviceKind::Null);
+  auto* source = GameObject::Create("speaker")->AddComponent<AudioSource>();
+  std::vector<float> pcm(48000, 0.2f);
+  source->SetClip(AudioClip::Create("c", 48000, 1, 48000, pcm.data()));
+  source->Play();
+  tw.Step(2);
+  AudioSystem& fresh = AudioSystem::Install(tw.world(), AudioDeviceKind::Null);
+  EXPECT_FALSE(source->isPlaying());
+  source->Play();
+  tw.Step(3);
+  EXPECT_TRUE(source->isPlaying());
+  EXPECT_EQ(source->mixer(), &fresh.mixer());
+  EXPECT_NEAR(source->timeSamples(), 2400, 1);
+}
+}  // namespace
