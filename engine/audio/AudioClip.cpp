@@ -16,7 +16,9 @@ namespace {
 constexpr int64_t kStreamAboveSeconds = 4;
 constexpr int kDecodeChunkFrames = 4096;
 
-uint32_t U32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
+uint32_t U32(const uint8_t* p) {
+  return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
 uint16_t U16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
 
 bool ReadFile(const std::string& path, std::vector<uint8_t>& out) {
@@ -60,8 +62,7 @@ std::shared_ptr<AudioClip> AudioClip::Create(std::string name, int64_t frames, i
   return clip;
 }
 
-std::shared_ptr<AudioClip> AudioClip::CreateProgressive(std::string name, int64_t frames, int channels,
-                                                        int frequency) {
+std::shared_ptr<AudioClip> AudioClip::CreateProgressive(std::string name, int64_t frames, int channels, int frequency) {
   if (frames < 0 || channels < 1 || channels > 2 || frequency < 1000 || frequency > 384000) {
     Log::Error("AudioClip: bad format for " + name);
     return Empty(std::move(name));

@@ -26,8 +26,7 @@ class AudioClip {
   static std::shared_ptr<AudioClip> Create(std::string name, int64_t frames, int channels, int frequency,
                                            const float* data);
   // Storage for `frames` frames, none ready yet. The producer calls Write and MarkReady.
-  static std::shared_ptr<AudioClip> CreateProgressive(std::string name, int64_t frames, int channels,
-                                                      int frequency);
+  static std::shared_ptr<AudioClip> CreateProgressive(std::string name, int64_t frames, int channels, int frequency);
   // A resource by name without extension ("Music/aurora" -> <root>/Music/aurora.ogg or .wav).
   static std::shared_ptr<AudioClip> Load(const std::string& resourceName);
   // A file by path; the format is read from its first bytes.

@@ -2,9 +2,9 @@
 // Settings of the audio output. The device buffer is small by default so that hit sounds
 // start within a few milliseconds of being asked for.
 struct AudioConfig {
-  int sampleRate = 48000;   // output frames per second
-  int bufferFrames = 256;   // frames per device callback
-  int maxVoices = 64;       // sources, one-shots and low-latency tracks playing at once
+  int sampleRate = 48000;  // output frames per second
+  int bufferFrames = 256;  // frames per device callback
+  int maxVoices = 64;      // sources, one-shots and low-latency tracks playing at once
   int commandCapacity = 4096;
 };
 

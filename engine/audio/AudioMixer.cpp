@@ -239,8 +239,7 @@ void AudioMixer::Collect() {
   const uint64_t applied = applied_.load(std::memory_order_acquire);
   for (int i = 0; i < config_.maxVoices; ++i) {
     MainSide& m = main_[size_t(i)];
-    if (!m.retired.empty())
-      std::erase_if(m.retired, [applied](const auto& r) { return r.first <= applied; });
+    if (!m.retired.empty()) std::erase_if(m.retired, [applied](const auto& r) { return r.first <= applied; });
     if (!m.inUse) continue;
     if (m.releasing && applied >= m.releaseSeq) {
       m.inUse = m.releasing = false;
@@ -275,7 +274,7 @@ void AudioMixer::Apply(const Command& c) {
       if (c.position >= 0) {
         v.position = c.position;
         v.seekGen = c.seekGen;
-      v.endCount = 0;
+        v.endCount = 0;
       }
       if (v.clip && v.clip->frames() > 0) v.state = VoiceState::Playing;
       break;
@@ -349,8 +348,7 @@ void AudioMixer::RenderVoice(Voice& v, float* out, int frames) {
   pub.recentHead.store(head, std::memory_order_release);
 }
 
-void AudioMixer::Publish(int index, const Voice& v, double time, double seconds, double position,
-                         double advanced) {
+void AudioMixer::Publish(int index, const Voice& v, double time, double seconds, double position, double advanced) {
   Published& p = published_[size_t(index)];
   const uint32_t ver = p.version.load(std::memory_order_relaxed);
   p.version.store(ver + 1, std::memory_order_relaxed);

@@ -23,8 +23,8 @@ enum class VoiceState : uint8_t { Stopped, Playing, Paused };
 
 // One voice as the audio thread last rendered it.
 struct VoiceStatus {
-  uint64_t seq = 0;          // the last command applied to this voice
-  uint32_t seekGen = 0;      // the generation of the last position change applied
+  uint64_t seq = 0;      // the last command applied to this voice
+  uint32_t seekGen = 0;  // the generation of the last position change applied
   VoiceState state = VoiceState::Stopped;
   double position = 0;       // clip frame at the head of the last buffer (or now, when not playing)
   double advanced = 0;       // clip frames that buffer moved on (0 when not playing)
@@ -32,7 +32,7 @@ struct VoiceStatus {
   double bufferSeconds = 0;  // how long that buffer plays
   int64_t clipFrames = 0;
   bool loop = false;
-  int64_t endCount = 0;      // how often the clip has run out (not looping) since the last move
+  int64_t endCount = 0;  // how often the clip has run out (not looping) since the last move
 
   // The play position at clock time `now`: the head of the last buffer moved on at the rate
   // it played, never beyond the end of that buffer (nor more than its length before its head,

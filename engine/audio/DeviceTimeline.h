@@ -28,7 +28,7 @@ class DeviceTimeline {
 
  private:
   static constexpr double kDrift = 0.0002;  // 200 ppm, more than sound cards drift
-  static constexpr double kResync = 0.05;  // a stall or an underrun: start afresh
+  static constexpr double kResync = 0.05;   // a stall or an underrun: start afresh
   double rate_;
   double offset_ = 0;
   double lastActual_ = 0;

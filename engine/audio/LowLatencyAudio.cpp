@@ -175,7 +175,8 @@ bool LowLatencyAudio::IsPlaying(LowLatencyTrack track) {
   LowLatencyState* s = Ready(track);
   if (!s) return false;
   const int voice = s->voices[size_t(track.index)];
-  if (s->system->mixer().Status(voice).seq < s->system->mixer().lastSent(voice)) return !s->prepared[size_t(track.index)];
+  if (s->system->mixer().Status(voice).seq < s->system->mixer().lastSent(voice))
+    return !s->prepared[size_t(track.index)];
   return s->system->mixer().Status(voice).state == VoiceState::Playing;
 }
 

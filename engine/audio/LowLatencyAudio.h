@@ -14,13 +14,13 @@
 class AudioClip;
 
 struct LowLatencyInitOptions {
-  int trackCount = 4;            // sounds that can play at once
-  int minimumBufferSize = 256;   // frames; advisory on the desktop (the device buffer rules)
+  int trackCount = 4;           // sounds that can play at once
+  int minimumBufferSize = 256;  // frames; advisory on the desktop (the device buffer rules)
 };
 
 struct LowLatencyPlayOptions {
-  float volume = 1;       // 0 .. 1
-  float pan = 0;          // -1 full left .. 1 full right
+  float volume = 1;         // 0 .. 1
+  float pan = 0;            // -1 full left .. 1 full right
   float offsetSeconds = 0;  // start this far into the sound
   bool loop = false;
 };
@@ -52,7 +52,8 @@ class LowLatencyAudio {
   // Plays on the next free track (the oldest one when all are busy).
   static LowLatencyTrack Play(LowLatencySound sound, const LowLatencyPlayOptions& options = {});
   // Plays on a given track, replacing what it plays.
-  static LowLatencyTrack PlayOn(LowLatencyTrack track, LowLatencySound sound, const LowLatencyPlayOptions& options = {});
+  static LowLatencyTrack PlayOn(LowLatencyTrack track, LowLatencySound sound,
+                                const LowLatencyPlayOptions& options = {});
   static void Stop(LowLatencyTrack track);
   static void Pause(LowLatencyTrack track);
   static void Resume(LowLatencyTrack track);

@@ -38,8 +38,8 @@ bool SdlAudioDevice::Open() {
   }
   obtainedFrames_ = have.samples;
   SDL_PauseAudioDevice(device_, 0);
-  Log::Info(std::string("Audio: ") + SDL_GetCurrentAudioDriver() + " device at " + std::to_string(have.freq) +
-            " Hz, " + std::to_string(have.samples) + " frames per buffer");
+  Log::Info(std::string("Audio: ") + SDL_GetCurrentAudioDriver() + " device at " + std::to_string(have.freq) + " Hz, " +
+            std::to_string(have.samples) + " frames per buffer");
   return true;
 }
 

@@ -1,9 +1,8 @@
 #include "engine/rhythm/NoteChart.h"
 
-#include <nlohmann/json.hpp>
-
 #include <fstream>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
 
@@ -30,13 +29,18 @@ int Integer(const json& v, const std::string& what) {
     return int(v.get<uint64_t>());
   }
   const int64_t x = v.get<int64_t>();
-  if (x < std::numeric_limits<int>::min() || x > std::numeric_limits<int>::max()) throw Fault{what + " is out of range"};
+  if (x < std::numeric_limits<int>::min() || x > std::numeric_limits<int>::max())
+    throw Fault{what + " is out of range"};
   return int(x);
 }
 }  // namespace
 
-NoteChart::NoteChart(std::string name, std::string clip, int sampleRate, int totalSamples, std::vector<NoteTrack> tracks)
-    : name_(std::move(name)), clip_(std::move(clip)), sampleRate_(sampleRate), totalSamples_(totalSamples),
+NoteChart::NoteChart(std::string name, std::string clip, int sampleRate, int totalSamples,
+                     std::vector<NoteTrack> tracks)
+    : name_(std::move(name)),
+      clip_(std::move(clip)),
+      sampleRate_(sampleRate),
+      totalSamples_(totalSamples),
       tracks_(std::move(tracks)) {}
 
 const NoteTrack* NoteChart::GetTrack(std::string_view trackName) const {
@@ -100,7 +104,8 @@ std::shared_ptr<NoteChart> NoteChart::Parse(std::string_view text, const std::st
         ev.endSample = Integer(e[1], at + " end");
         ev.payload = Integer(e[2], at + " payload");
         if (ev.startSample > ev.endSample)
-          throw Fault{at + ": start " + std::to_string(ev.startSample) + " is after end " + std::to_string(ev.endSample)};
+          throw Fault{at + ": start " + std::to_string(ev.startSample) + " is after end " +
+                      std::to_string(ev.endSample)};
         if (ev.startSample < 0 || ev.endSample > total)
           throw Fault{at + ": [" + std::to_string(ev.startSample) + ", " + std::to_string(ev.endSample) +
                       "] lies outside the clip (0 .. " + std::to_string(total) + ")"};

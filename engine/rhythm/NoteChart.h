@@ -26,7 +26,8 @@ class NoteChart {
   static std::shared_ptr<NoteChart> Load(const std::string& name);
   // Parses a chart text. On failure returns null and sets `error` (when given) to the reason;
   // `source` names the text in that reason.
-  static std::shared_ptr<NoteChart> Parse(std::string_view text, const std::string& source, std::string* error = nullptr);
+  static std::shared_ptr<NoteChart> Parse(std::string_view text, const std::string& source,
+                                          std::string* error = nullptr);
 
   const std::string& name() const { return name_; }
   const std::string& clipName() const { return clip_; }

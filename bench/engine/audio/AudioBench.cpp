@@ -23,7 +23,8 @@ std::shared_ptr<AudioClip> Tone(int rate, int channels, double seconds, double h
   const int frames = int(rate * seconds);
   std::vector<float> pcm(static_cast<size_t>(frames * channels));
   for (int i = 0; i < frames; ++i)
-    for (int c = 0; c < channels; ++c) pcm[size_t(i * channels + c)] = 0.05f * float(std::sin(i * hz / rate * 6.2832 + c));
+    for (int c = 0; c < channels; ++c)
+      pcm[size_t(i * channels + c)] = 0.05f * float(std::sin(i * hz / rate * 6.2832 + c));
   return AudioClip::Create("tone", frames, channels, rate, pcm.data());
 }
 
@@ -81,7 +82,8 @@ void WriteWav(const fs::path& path, int rate, int channels, double seconds) {
   u32(bytes);
   std::vector<int16_t> pcm(size_t(frames) * size_t(channels));
   for (uint32_t i = 0; i < frames; ++i)
-    for (int c = 0; c < channels; ++c) pcm[i * uint32_t(channels) + uint32_t(c)] = int16_t(8000 * std::sin(i * 0.031 * (c + 1)));
+    for (int c = 0; c < channels; ++c)
+      pcm[i * uint32_t(channels) + uint32_t(c)] = int16_t(8000 * std::sin(i * 0.031 * (c + 1)));
   f.write(reinterpret_cast<const char*>(pcm.data()), std::streamsize(pcm.size() * 2));
 }
 
@@ -128,8 +130,8 @@ int main(int argc, char** argv) {
   MeasureLoad("wav_3min_stereo", dir / "song.wav");
   // No Vorbis encoder library is linked; the song is encoded with sox when it is installed.
   const std::string ogg = (dir / "song.ogg").string();
-  const std::string cmd = "sox -n -r 44100 -c 2 '" + ogg +
-                          "' synth 180 pinknoise synth 180 sine mix 110-880 vol 0.3 >/dev/null 2>&1";
+  const std::string cmd =
+      "sox -n -r 44100 -c 2 '" + ogg + "' synth 180 pinknoise synth 180 sine mix 110-880 vol 0.3 >/dev/null 2>&1";
   if (std::system(cmd.c_str()) == 0 && fs::exists(ogg)) {
     MeasureLoad("ogg_3min_stereo", ogg);
   } else {

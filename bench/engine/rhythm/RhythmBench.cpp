@@ -57,7 +57,7 @@ ClockFigures MeasureClock(int bufferFrames, float pitch, double jitter) {
   player->audioSource()->SetPitch(pitch);
   player->Play();
   // The song starts at the head of the next buffer the device asks for.
-  const int64_t startFrame = (device->renderedFrames() + 0);
+  const int64_t startFrame = device->renderedFrames();
   const double step = double(kClipRate) / kOutRate * pitch;
   double sum = 0, sumCounter = 0;
   ClockFigures f;
@@ -70,7 +70,7 @@ ClockFigures MeasureClock(int bufferFrames, float pitch, double jitter) {
     const double truth = std::max(0.0, deviceFrame - double(startFrame)) * step;
     const double reported = player->GetLatestProcessedSampleExact();
     const VoiceStatus st = audio.mixer().Status(player->audioSource()->voice());
-    const double counter = st.position + st.advanced;  // frames counted up to the last callback
+    const double counter = st.position;  // frames handed to the device before the last callback
     const double e = std::abs(reported - truth) / kClipRate * 1000.0;
     const double c = std::abs(counter - truth) / kClipRate * 1000.0;
     sum += e * e;
@@ -88,9 +88,11 @@ std::string ChartText(int events) {
   std::ostringstream s;
   s << R"({"format": 1, "clip": "bench", "sampleRate": 48000, "totalSamples": 8640000, "tracks": [)";
   s << R"({"name": "Elect", "events": [)";
-  for (int i = 0; i < events - events / 10; ++i) s << (i ? "," : "") << "[" << i * 4000 << "," << i * 4000 << "," << (i % 3 == 2 ? 11 : 1 + i % 2) << "]";
+  for (int i = 0; i < events - events / 10; ++i)
+    s << (i ? "," : "") << "[" << i * 4000 << "," << i * 4000 << "," << (i % 3 == 2 ? 11 : 1 + i % 2) << "]";
   s << R"(]}, {"name": "long", "events": [)";
-  for (int i = 0; i < events / 10; ++i) s << (i ? "," : "") << "[" << i * 40000 + 100 << "," << i * 40000 + 20000 << ",2]";
+  for (int i = 0; i < events / 10; ++i)
+    s << (i ? "," : "") << "[" << i * 40000 + 100 << "," << i * 40000 + 20000 << ",2]";
   s << "]}]}";
   return s.str();
 }
@@ -110,12 +112,13 @@ int main(int argc, char** argv) {
       std::snprintf(tag, sizeof tag, "%d_p%.1f", buffer, pitch);
       const ClockFigures exact = MeasureClock(buffer, pitch, 0.0);
       const ClockFigures late = MeasureClock(buffer, pitch, 0.002);
-      std::printf("clock_rms_error_ms_%s: %.4f ms\n", tag, exact.rmsMs);
-      std::printf("clock_worst_error_ms_%s: %.4f ms\n", tag, exact.worstMs);
-      std::printf("clock_rms_error_ms_%s_jitter2ms: %.4f ms\n", tag, late.rmsMs);
-      std::printf("clock_worst_error_ms_%s_jitter2ms: %.4f ms\n", tag, late.worstMs);
-      std::printf("counter_rms_error_ms_%s: %.4f ms\n", tag, exact.counterRmsMs);
-      std::printf("counter_worst_error_ms_%s: %.4f ms\n", tag, exact.counterWorstMs);
+      // Headline: callbacks up to 2 ms late, as on a real device. "_steady": callbacks on time.
+      std::printf("clock_rms_error_ms_%s: %.4f ms\n", tag, late.rmsMs);
+      std::printf("clock_worst_error_ms_%s: %.4f ms\n", tag, late.worstMs);
+      std::printf("counter_rms_error_ms_%s: %.4f ms\n", tag, late.counterRmsMs);
+      std::printf("counter_worst_error_ms_%s: %.4f ms\n", tag, late.counterWorstMs);
+      std::printf("clock_rms_error_ms_%s_steady: %.4f ms\n", tag, exact.rmsMs);
+      std::printf("clock_worst_error_ms_%s_steady: %.4f ms\n", tag, exact.worstMs);
     }
 
   namespace fs = std::filesystem;

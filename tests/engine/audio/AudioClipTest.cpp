@@ -16,8 +16,13 @@ namespace fs = std::filesystem;
 
 std::vector<uint8_t> Wav16(int channels, int rate, const std::vector<int16_t>& samples) {
   std::vector<uint8_t> b;
-  auto u32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) b.push_back(uint8_t(v >> (8 * i))); };
-  auto u16 = [&](uint16_t v) { b.push_back(uint8_t(v)); b.push_back(uint8_t(v >> 8)); };
+  auto u32 = [&](uint32_t v) {
+    for (int i = 0; i < 4; ++i) b.push_back(uint8_t(v >> (8 * i)));
+  };
+  auto u16 = [&](uint16_t v) {
+    b.push_back(uint8_t(v));
+    b.push_back(uint8_t(v >> 8));
+  };
   const uint32_t data = uint32_t(samples.size() * 2);
   b.insert(b.end(), {'R', 'I', 'F', 'F'});
   u32(36 + data);
@@ -56,7 +61,8 @@ class AudioClipTest : public ::testing::Test {
     fs::remove_all(dir_);
   }
   void Write(const std::string& rel, const std::vector<uint8_t>& bytes) {
-    std::ofstream(dir_ / rel, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    std::ofstream(dir_ / rel, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
   }
   TestWorld tw_;
   fs::path dir_;

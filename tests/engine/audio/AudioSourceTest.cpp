@@ -93,7 +93,8 @@ TEST_F(AudioSourceTest, PitchResamplesSoPositionMovesFaster) {
     int clipRate;
     float pitch;
     double expectedPerSecond;
-  } cases[] = {{48000, 1.0f, 48000}, {48000, 1.2f, 57600}, {44100, 1.0f, 44100}, {22050, 0.5f, 11025}, {48000, 3.0f, 144000}};
+  } cases[] = {
+      {48000, 1.0f, 48000}, {48000, 1.2f, 57600}, {44100, 1.0f, 44100}, {22050, 0.5f, 11025}, {48000, 3.0f, 144000}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.pitch);
     source_->SetClip(Constant(0.1f, c.clipRate * 10, c.clipRate));
