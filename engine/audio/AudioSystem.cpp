@@ -47,7 +47,6 @@ AudioSystem* AudioSystem::Find(World& world) { return world.GetService<AudioSyst
 AudioSystem& AudioSystem::Get() {
   World& world = World::Current();
   if (AudioSystem* s = world.GetService<AudioSystem>()) return *s;
-  Log::Info("Audio: no audio system installed; using the null device");
   return Install(world, AudioDeviceKind::Null);
 }
 

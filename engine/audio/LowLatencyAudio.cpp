@@ -15,6 +15,7 @@ namespace {
 // The player's state in one world (a service, so it goes with the world).
 struct LowLatencyState {
   AudioSystem* system = nullptr;
+  uint64_t systemId = 0;
   std::vector<int> voices;
   std::vector<uint64_t> startedAt;  // play order, for picking the oldest track
   std::vector<int> soundOn;         // sound id on each track
@@ -26,7 +27,14 @@ struct LowLatencyState {
 
 LowLatencyState* State() {
   World* w = World::CurrentOrNull();
-  return w ? w->GetService<LowLatencyState>() : nullptr;
+  LowLatencyState* s = w ? w->GetService<LowLatencyState>() : nullptr;
+  if (s && s->system && (AudioSystem::Find(*w) != s->system || s->system->id() != s->systemId)) {
+    // The audio system was replaced: its tracks went with it.
+    s->system = nullptr;
+    s->voices.clear();
+    s->sounds.clear();
+  }
+  return s;
 }
 
 LowLatencyState* Ready(const LowLatencyTrack& t) {
@@ -75,6 +83,7 @@ void LowLatencyAudio::Initialize(const LowLatencyInitOptions& options) {
   World& w = World::Current();
   auto state = std::make_shared<LowLatencyState>();
   state->system = &AudioSystem::Get();
+  state->systemId = state->system->id();
   const int tracks = std::clamp(options.trackCount, 1, 32);
   for (int i = 0; i < tracks; ++i) {
     const int v = state->system->mixer().AcquireVoice();
@@ -183,8 +192,7 @@ bool LowLatencyAudio::IsPlaying(LowLatencyTrack track) {
 void LowLatencyAudio::Dispose() {
   LowLatencyState* s = State();
   if (!s) return;
-  if (AudioSystem::Find(World::Current()) == s->system)
-    for (int v : s->voices) s->system->mixer().ReleaseVoice(v);
+  for (int v : s->voices) s->system->mixer().ReleaseVoice(v);
   s->voices.clear();
   s->sounds.clear();
 }

@@ -46,7 +46,9 @@ bool SdlAudioDevice::Open() {
 void SdlAudioDevice::Callback(void* self, uint8_t* stream, int len) {
   auto* d = static_cast<SdlAudioDevice*>(self);
   const int frames = len / int(sizeof(float) * 2);
-  const double stamp = d->timeline_.Stamp(d->clock_.Now(), d->frames_);
+  // SDL asks for a buffer while the one before it plays: this one starts when that ends.
+  const double ahead = double(frames) / d->mixer_.sampleRate();
+  const double stamp = d->timeline_.Stamp(d->clock_.Now(), d->frames_) + ahead;
   d->mixer_.Render(reinterpret_cast<float*>(stream), frames, stamp);
   d->frames_ += frames;
 }

@@ -81,3 +81,21 @@ TEST_F(LowLatencyAudioTest, UnloadedOrDisposedPlaysNothing) {
   EXPECT_FALSE(LowLatencyAudio::Play(LowLatencyAudio::Load(Constant(0.5f, 10))).valid());
 }
 }  // namespace
+
+namespace {
+TEST(LowLatencyAudioReplaced, ANewAudioSystemNeedsANewInitialize) {
+  TestWorld tw;
+  AudioSystem::Install(tw.world(), AudioDeviceKind::Null);
+  LowLatencyAudio::Initialize();
+  std::vector<float> pcm(100, 0.5f);
+  LowLatencySound hit = LowLatencyAudio::Load(AudioClip::Create("hit", 100, 1, 48000, pcm.data()));
+  EXPECT_TRUE(LowLatencyAudio::Play(hit).valid());
+  AudioSystem::Install(tw.world(), AudioDeviceKind::Null);
+  EXPECT_FALSE(LowLatencyAudio::initialized());
+  EXPECT_FALSE(LowLatencyAudio::Play(hit).valid());
+  LowLatencyAudio::Initialize();
+  hit = LowLatencyAudio::Load(AudioClip::Create("hit", 100, 1, 48000, pcm.data()));
+  EXPECT_TRUE(LowLatencyAudio::Play(hit).valid());
+  tw.Step(1);
+}
+}  // namespace
