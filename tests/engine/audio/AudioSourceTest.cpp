@@ -40,16 +40,18 @@ class AudioSourceTest : public ::testing::Test {
   AudioSource* source_;
 };
 
-TEST_F(AudioSourceTest, SdlWithoutDeviceFallsBackToNull) {
-  // CTest runs with the dummy driver or none; either way Install gives a working system.
-  TestWorld own;
-  AudioSystem& s = AudioSystem::Install(own.world(), AudioDeviceKind::Sdl);
+TEST(AudioSystemSdl, OpensTheDeviceOrFallsBackToNull) {
+  // CTest runs with the dummy driver or none; either way Install gives a working system. The
+  // callback thread reads the clock, so this world runs on the real one.
+  World world(std::make_unique<RealClock>());
+  AudioSystem& s = AudioSystem::Install(world, AudioDeviceKind::Sdl);
   EXPECT_TRUE(s.kind() == AudioDeviceKind::Sdl || s.nullDevice() != nullptr);
   auto* speaker = GameObject::Create("sdl speaker")->AddComponent<AudioSource>();
   speaker->SetClip(Constant(0.1f, 4800));
   speaker->Play();
-  own.Step(2);
-  EXPECT_TRUE(speaker->clip() != nullptr);
+  world.Frame();
+  world.Frame();
+  EXPECT_EQ(speaker->clip()->frames(), 4800);
 }
 
 TEST_F(AudioSourceTest, PlayPauseStopAndPositionFollowTheRenderedFrames) {
