@@ -27,7 +27,7 @@ class MusicPlayerTest : public ::testing::TestWithParam<int> {
     AudioClips::Register("song", AudioClip::Create("song", kSongFrames, 1, kRate, pcm.data()));
     chart_ = std::make_shared<NoteChart>("Chartbook/song1", "song", kRate, kSongFrames,
                                          std::vector<NoteTrack>{{"Elect", {{48000, 48000, 1}}}});
-    player_ = GameObject::Create("Koreo")->AddComponent<MusicPlayer>();
+    player_ = GameObject::Create("Music")->AddComponent<MusicPlayer>();
   }
   ~MusicPlayerTest() override { AudioClips::Clear(); }
 
