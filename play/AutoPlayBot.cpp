@@ -19,7 +19,7 @@ void AutoPlayBot::Update() {
     if (rewound) {
       // A revive or an endless restart moved the clock back: carry on from there.
       s.next = size_t(std::lower_bound(events.begin(), events.end(), d,
-                                       [](const ChartEvent& e, int at) { return e.startSample < at; }) -
+                                       [](const NoteEvent& e, int at) { return e.startSample < at; }) -
                       events.begin());
       s.holdUntil = -1;
     }

@@ -89,7 +89,7 @@ void GameCenter::LoadGameScene() {
     const std::string d = LevelData::GetNowLevelDiff();
     const int id = LevelData::GetNowMusicID();
     if (d == "d1" || d == "d2") {
-      const int diff = d == "d1" ? 0 : 1;
+      const LevelData::Diff diff = d == "d1" ? LevelData::Diff::d1 : LevelData::Diff::d2;
       LevelData::SetPlayTime(id, diff, LevelData::GetPlayTime(id, diff) + 1);
     }
   }

@@ -32,7 +32,7 @@ class LaneController : public Component {
   Transform* targetVisuals = nullptr;
   Transform* TargetPic = nullptr;
   Transform* targetTopTrans = nullptr;
-  std::vector<ChartEvent> laneEvents;
+  std::vector<NoteEvent> laneEvents;
   int pendingEventIdx = 0;
   std::deque<NoteObject*> trackedNotes;
   NoteObject* noteObject = nullptr;
@@ -66,7 +66,7 @@ class LaneController : public Component {
   int tempScore = 0;
   int tempPercent = 0;
 
-  void AddEventToLane(const ChartEvent& evt) { laneEvents.push_back(evt); }
+  void AddEventToLane(const NoteEvent& evt) { laneEvents.push_back(evt); }
   void InitEffectPool();
   int GetRoadSample() const;
   void CheckSpawnNext();

@@ -24,7 +24,7 @@ int NoteObject::ColourSet() const {
   return owned && (id == 1 || id == 2) ? id : 0;
 }
 
-void NoteObject::Initialize(const ChartEvent& evt, LaneController* laneCont, RhythmGameController* gameCont,
+void NoteObject::Initialize(const NoteEvent& evt, LaneController* laneCont, RhythmGameController* gameCont,
                             bool isGold) {
   if (!gameController) gameController = gameCont;
   trackedEvent = evt;
@@ -96,7 +96,7 @@ void NoteObject::ReturnToPool() {
   if (blueTail) blueTail->gameObject()->SetActive(false);
   if (gameController) {
     gameController->ReturnNoteObjectToPool(this);
-    trackedEvent = ChartEvent{};
+    trackedEvent = NoteEvent{};
     laneController = nullptr;
   }
 }

@@ -15,7 +15,7 @@ class Transform;
 
 class NoteObject : public Component {
  public:
-  ChartEvent trackedEvent{};
+  NoteEvent trackedEvent{};
   int StartSample = 0;
   bool isLongNote = false;
   LaneController* laneController = nullptr;
@@ -42,7 +42,7 @@ class NoteObject : public Component {
   Material* Yellow = nullptr;
   Material* gray = nullptr;
 
-  void Initialize(const ChartEvent& evt, LaneController* laneCont, RhythmGameController* gameCont, bool isGold);
+  void Initialize(const NoteEvent& evt, LaneController* laneCont, RhythmGameController* gameCont, bool isGold);
   // The grade 1 to 4 of a tap while the note is inside its window (hitOffset > 0).
   int IsNoteHittable() const;
   bool IsLongOver() const;

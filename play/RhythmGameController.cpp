@@ -47,7 +47,7 @@ RhythmGameController* RhythmGameController::Find() {
 }
 
 int RhythmGameController::SampleRate() const {
-  if (playingChart && playingChart->sampleRate > 0) return playingChart->sampleRate;
+  if (playingChart && playingChart->sampleRate() > 0) return playingChart->sampleRate();
   return musicPlayer ? musicPlayer->SampleRate() : 48000;
 }
 
@@ -146,31 +146,27 @@ void RhythmGameController::Start() {
     chartResource = "Chartbook/" + kgyName + (diff.empty() ? std::string() : diff.substr(1));
     clipName = kgyName;
   }
-  std::string error;
-  playingChart = NoteChart::Load(chartResource, &error);
-  if (!playingChart) {
-    Log::Error("RhythmGameController: the chart " + chartResource + " could not be loaded: " + error);
-  }
+  playingChart = NoteChart::Load(chartResource);
   if (musicPlayer && playingChart) {
     musicPlayer->LoadChart(playingChart);
-    sampleAllForClip = musicPlayer->GetTotalSampleCount(clipName);
+    sampleAllForClip = musicPlayer->GetTotalSamples(clipName);
   }
   for (LaneController* lane : noteLanes) lane->gameController = this;
 
   if (playingChart) {
-    std::vector<ChartEvent> events;
-    if (const ChartTrack* elect = playingChart->GetTrack("Elect")) events = elect->events;
-    if (const ChartTrack* longTrack = playingChart->GetTrack("long"))
+    std::vector<NoteEvent> events;
+    if (const NoteTrack* elect = playingChart->GetTrack("Elect")) events = elect->events;
+    if (const NoteTrack* longTrack = playingChart->GetTrack("long"))
       events.insert(events.end(), longTrack->events.begin(), longTrack->events.end());
     std::stable_sort(events.begin(), events.end(),
-                     [](const ChartEvent& a, const ChartEvent& b) { return a.startSample < b.startSample; });
-    for (const ChartEvent& e : events)
+                     [](const NoteEvent& a, const NoteEvent& b) { return a.startSample < b.startSample; });
+    for (const NoteEvent& e : events)
       for (LaneController* lane : noteLanes)
         if (e.payload == lane->laneID || e.payload == 11) lane->AddEventToLane(e);
   }
   hitWindowRangeInSamples = int(std::trunc(double(hitWindowRangeInMS) * 0.001 * double(SampleRate())));
   Show(MissNum, "0");
-  if (audioSource2 && audioCom) audioSource2->clip = audioCom->clip;
+  if (audioSource2 && audioCom) audioSource2->SetClip(audioCom->clip());
   Hang = song;
   openTime = table.getInt(song, 7);
 
@@ -194,7 +190,7 @@ void RhythmGameController::Update() {
     Log::Error("RhythmGameController: the music player is missing");
     return;
   }
-  nowSample = int(musicPlayer->LatestProcessedSample());
+  nowSample = int(musicPlayer->GetLatestProcessedSample());
   if (isPauseState) {
     musicPlayer->Pause();
     PauseTimeLeading = 0;
@@ -214,7 +210,7 @@ void RhythmGameController::Update() {
     if (timeLeftToPlay < 0 && !isIn2) {
       isIn2 = true;
       if (audioSource2 && !audioSource2->isPlaying()) {
-        const float length = audioSource2->clip ? audioSource2->clip->length() : 0.0f;
+        const float length = audioSource2->clip() ? audioSource2->clip()->length() : 0.0f;
         audioSource2->SetTime(std::max(0.0f, length * gameProgress - o));
         audioSource2->Play();
       }
@@ -308,7 +304,7 @@ void RhythmGameController::GameSpeedControl() {
     WJSpeed = 1;
     StartChangeSpeed();
   } else {
-    if (musicPlayer && musicPlayer->source()) musicPlayer->source()->SetPitch(userSetSpeed);
+    if (musicPlayer && musicPlayer->audioSource()) musicPlayer->audioSource()->SetPitch(userSetSpeed);
     if (audioSource2) audioSource2->SetPitch(userSetSpeed);
   }
 }
@@ -318,7 +314,7 @@ void RhythmGameController::StartChangeSpeed() { StartCoroutine("changeSpeed", ch
 Routine RhythmGameController::changeSpeed() {
   while (true) {
     WJSpeed += Time::deltaTime() * 0.003f;
-    if (musicPlayer && musicPlayer->source()) musicPlayer->source()->SetPitch(WJSpeed);
+    if (musicPlayer && musicPlayer->audioSource()) musicPlayer->audioSource()->SetPitch(WJSpeed);
     if (audioSource2) audioSource2->SetPitch(WJSpeed);
     co_await NextFrame();
   }
