@@ -84,6 +84,8 @@ Http::Http(std::shared_ptr<MainThreadDispatcher> dispatcher)
     : dispatcher_(std::move(dispatcher)), alive_(std::make_shared<int>(0)) {
   std::call_once(g_curlInit, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
   multi_ = curl_multi_init();
+  // Like a browser: a few connections per host, kept alive; further requests wait their turn.
+  curl_multi_setopt(static_cast<CURLM*>(multi_), CURLMOPT_MAX_HOST_CONNECTIONS, 6L);
   worker_ = std::thread([this] { Run(); });
 }
 
