@@ -247,3 +247,41 @@ TEST(HttpTest, ARoutineAwaitsTheRequestAndAGoneOwnerGetsNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// Certificates are checked: a self-signed server is refused unless its certificate is trusted.
+TEST(HttpTest, HttpsChecksTheServersCertificate) {
+  TempDir dir;
+  const std::string key = dir / "key.pem", cert = dir / "cert.pem";
+  const std::string make = "openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=127.0.0.1 -addext "
+                           "subjectAltName=IP:127.0.0.1 -keyout " + key + " -out " + cert + " >/dev/null 2>&1";
+  if (std::system(make.c_str()) != 0) GTEST_SKIP() << "openssl cannot make a test certificate here";
+  httplib::SSLServer server(cert.c_str(), key.c_str());
+  server.Get("/", [](const httplib::Request&, httplib::Response& res) { res.set_content("secure", "text/plain"); });
+  server.set_tcp_nodelay(true);
+  server.set_read_timeout(0, 200000);  // so that stopping does not wait on the refused handshake
+  server.set_keep_alive_timeout(1);
+  const int port = server.bind_to_any_port("127.0.0.1");
+  std::thread thread([&] { server.listen_after_bind(); });
+  while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+
+  TestWorld tw;
+  Http* http = InstallHttp(tw.world());
+  const std::string url = "https://127.0.0.1:" + std::to_string(port) + "/";
+  auto untrusted = http->Get(url);
+  HttpOptions trusting;
+  trusting.caFile = cert;
+  auto trusted = http->Get(url, {}, trusting);
+  const bool finished = StepUntil(tw, [&] { return untrusted->isDone() && trusted->isDone(); });
+  tw.world().SetService<Http>(nullptr);  // closes the kept-alive connection before the server stops
+  server.stop();
+  thread.join();
+  ASSERT_TRUE(finished);
+  EXPECT_TRUE(untrusted->isNetworkError());
+  EXPECT_NE(std::string::npos, untrusted->error().find("certificate")) << untrusted->error();
+  EXPECT_TRUE(trusted->ok()) << trusted->error();
+  EXPECT_EQ("secure", trusted->text());
+}
+
+}  // namespace
