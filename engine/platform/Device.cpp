@@ -45,18 +45,25 @@ void SaveStore() {
 }  // namespace
 
 bool ParseRuntimePlatform(const std::string& text, RuntimePlatform& out) {
-  if (text == "android") out = RuntimePlatform::Android;
-  else if (text == "editor") out = RuntimePlatform::Editor;
-  else if (text == "other") out = RuntimePlatform::Other;
-  else return false;
+  if (text == "android")
+    out = RuntimePlatform::Android;
+  else if (text == "editor")
+    out = RuntimePlatform::Editor;
+  else if (text == "other")
+    out = RuntimePlatform::Other;
+  else
+    return false;
   return true;
 }
 
 const char* RuntimePlatformName(RuntimePlatform platform) {
   switch (platform) {
-    case RuntimePlatform::Android: return "android";
-    case RuntimePlatform::Editor: return "editor";
-    case RuntimePlatform::Other: return "other";
+    case RuntimePlatform::Android:
+      return "android";
+    case RuntimePlatform::Editor:
+      return "editor";
+    case RuntimePlatform::Other:
+      return "other";
   }
   return "other";
 }

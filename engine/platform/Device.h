@@ -11,7 +11,11 @@
 class World;
 
 enum class RuntimePlatform { Android, Editor, Other };
-enum class NetworkReachability { NotReachable = 0, ReachableViaCarrierDataNetwork = 1, ReachableViaLocalAreaNetwork = 2 };
+enum class NetworkReachability {
+  NotReachable = 0,
+  ReachableViaCarrierDataNetwork = 1,
+  ReachableViaLocalAreaNetwork = 2
+};
 
 // Parses "android", "editor" or "other"; anything else gives false.
 bool ParseRuntimePlatform(const std::string& text, RuntimePlatform& out);

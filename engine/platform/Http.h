@@ -26,10 +26,10 @@ class MainThreadDispatcher;
 class World;
 
 struct HttpOptions {
-  double timeoutSeconds = 0;               // whole transfer; 0: none
+  double timeoutSeconds = 0;  // whole transfer; 0: none
   size_t maxBodyBytes = 1024 * 1024;
   std::map<std::string, std::string> headers;  // extra request headers
-  std::string caFile;                       // extra trusted certificates (PEM); empty: the system's
+  std::string caFile;                          // extra trusted certificates (PEM); empty: the system's
 };
 
 class HttpRequest {

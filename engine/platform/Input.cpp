@@ -22,7 +22,8 @@ InputSystem::InputSystem() {
 void InputSystem::BeginFrame() {
   down_.reset();
   up_.reset();
-  std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
+  std::erase_if(touches_,
+                [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
   for (Touch& t : touches_) {
     t.phase = TouchPhase::Stationary;
     t.deltaPosition = {0, 0};
@@ -86,10 +87,18 @@ void InputSystem::Apply(const InputEvent& e) {
         up_[k] = true;
       }
       break;
-    case T::TouchDown: TouchDown(e.id, e.position); break;
-    case T::TouchMove: TouchMove(e.id, e.position); break;
-    case T::TouchUp: TouchEnd(e.id, e.position, true, TouchPhase::Ended); break;
-    case T::TouchCancel: TouchEnd(e.id, e.position, false, TouchPhase::Canceled); break;
+    case T::TouchDown:
+      TouchDown(e.id, e.position);
+      break;
+    case T::TouchMove:
+      TouchMove(e.id, e.position);
+      break;
+    case T::TouchUp:
+      TouchEnd(e.id, e.position, true, TouchPhase::Ended);
+      break;
+    case T::TouchCancel:
+      TouchEnd(e.id, e.position, false, TouchPhase::Canceled);
+      break;
     case T::MouseDown:
       mouse_ = e.position;
       Apply(InputEvent::KeyDown(MouseKey(e.id)));

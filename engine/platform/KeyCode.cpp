@@ -3,6 +3,7 @@
 #include <strings.h>
 
 namespace {
+// clang-format off
 const char* const kNames[] = {
     "None",
     "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q", "R", "S", "T", "U", "V",
@@ -14,6 +15,7 @@ const char* const kNames[] = {
     "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12",
     "Mouse0", "Mouse1", "Mouse2",
 };
+// clang-format on
 static_assert(sizeof(kNames) / sizeof(kNames[0]) == size_t(KeyCode::Count));
 }  // namespace
 

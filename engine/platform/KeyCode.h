@@ -2,6 +2,7 @@
 // Keyboard keys and mouse buttons, by the names the game and its settings use.
 #include <string>
 
+// clang-format off
 enum class KeyCode {
   None = 0,
   A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
@@ -13,6 +14,7 @@ enum class KeyCode {
   Mouse0, Mouse1, Mouse2,
   Count
 };
+// clang-format on
 
 // "F", "LeftArrow", "Escape", "F11", "Alpha1", "Mouse0" ... ; case-insensitive. None when unknown.
 KeyCode KeyCodeFromName(const std::string& name);

@@ -11,8 +11,10 @@ ScriptedInput::ScriptedInput(InputSystem* input) : state_(std::make_shared<State
     std::vector<Scheduled> later;
     for (const Scheduled& s : state->events) {
       const bool due = s.byFrame ? t.frameCount >= s.frame : t.realtimeSinceStartup + 1e-9 >= s.time;
-      if (due) sys.Push(s.event);
-      else later.push_back(s);
+      if (due)
+        sys.Push(s.event);
+      else
+        later.push_back(s);
     }
     state->events.swap(later);
   });

@@ -84,8 +84,10 @@ void Settings::Load(const std::string& dataDir, const std::vector<std::string>& 
       for (const SettingInfo& s : Known()) {
         const std::string v = s.defaultValue;
         const bool number = !v.empty() && v.find_first_not_of("0123456789") == std::string::npos;
-        if (number) doc[s.key] = std::stoi(v);
-        else doc[s.key] = v;
+        if (number)
+          doc[s.key] = std::stoi(v);
+        else
+          doc[s.key] = v;
       }
       std::ofstream out(path);
       out << doc.dump(2) << "\n";
@@ -147,8 +149,10 @@ void Settings::ApplyKeyBindings(InputSystem& input) const {
       const auto last = name.find_last_not_of(" \t");
       if (first == std::string::npos) continue;
       const KeyCode k = KeyCodeFromName(name.substr(first, last - first + 1));
-      if (k == KeyCode::None) bad = true;
-      else keys.push_back(k);
+      if (k == KeyCode::None)
+        bad = true;
+      else
+        keys.push_back(k);
     }
     if (bad || keys.empty()) {
       Log::Warning("settings: " + key + " names an unknown key ('" + GetString(key) + "'); keeping the default");

@@ -55,8 +55,8 @@ SqlitePreferenceStore::~SqlitePreferenceStore() {
 
 bool SqlitePreferenceStore::Open() {
   CloseDb();
-  const int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                                 nullptr);
+  const int rc =
+      sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc != SQLITE_OK) {
     FailToMemory(std::string("cannot open: ") + (db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc)));
     return false;
@@ -94,8 +94,12 @@ bool SqlitePreferenceStore::Load() {
       const char* k = reinterpret_cast<const char*>(sqlite3_column_blob(all, 0));
       std::string key(k ? k : "", size_t(sqlite3_column_bytes(all, 0)));
       switch (sqlite3_column_int(all, 1)) {
-        case kInt: values_[key] = int32_t(sqlite3_column_int64(all, 2)); break;
-        case kFloat: values_[key] = float(sqlite3_column_double(all, 2)); break;
+        case kInt:
+          values_[key] = int32_t(sqlite3_column_int64(all, 2));
+          break;
+        case kFloat:
+          values_[key] = float(sqlite3_column_double(all, 2));
+          break;
         default: {
           const char* v = reinterpret_cast<const char*>(sqlite3_column_blob(all, 2));
           values_[key] = std::string(v ? v : "", size_t(sqlite3_column_bytes(all, 2)));
@@ -170,8 +174,8 @@ void SqlitePreferenceStore::FailToMemory(const std::string& what) {
   deleteAllPending_ = false;
 }
 
-void SqlitePreferenceStore::Queue(const std::string& key, std::optional<Value> value) {
-  if (db_) pending_[key] = std::move(value);
+void SqlitePreferenceStore::MarkDirty(const std::string& key) {
+  if (db_) pending_.insert(key);
 }
 
 void SqlitePreferenceStore::Commit() {
@@ -187,15 +191,16 @@ void SqlitePreferenceStore::Commit() {
     sqlite3_reset(eraseAll_);
   }
   for (auto it = pending_.begin(); rc == SQLITE_DONE && it != pending_.end(); ++it) {
-    const std::string& key = it->first;
-    if (!it->second) {
+    const std::string& key = *it;
+    auto current = values_.find(key);
+    if (current == values_.end()) {
       sqlite3_bind_text(erase_, 1, key.data(), int(key.size()), SQLITE_STATIC);
       rc = sqlite3_step(erase_);
       sqlite3_reset(erase_);
       sqlite3_clear_bindings(erase_);
       continue;
     }
-    const Value& v = *it->second;
+    const Value& v = current->second;
     sqlite3_bind_text(upsert_, 1, key.data(), int(key.size()), SQLITE_STATIC);
     sqlite3_bind_int(upsert_, 2, int(v.index()));
     if (auto* i = std::get_if<int32_t>(&v)) {
@@ -234,7 +239,7 @@ int32_t SqlitePreferenceStore::GetInt(const std::string& key, int32_t defaultVal
 
 void SqlitePreferenceStore::SetInt(const std::string& key, int32_t value) {
   values_[key] = value;
-  Queue(key, Value(value));
+  MarkDirty(key);
 }
 
 float SqlitePreferenceStore::GetFloat(const std::string& key, float defaultValue) {
@@ -246,7 +251,7 @@ float SqlitePreferenceStore::GetFloat(const std::string& key, float defaultValue
 
 void SqlitePreferenceStore::SetFloat(const std::string& key, float value) {
   values_[key] = value;
-  Queue(key, Value(value));
+  MarkDirty(key);
 }
 
 std::string SqlitePreferenceStore::GetString(const std::string& key, const std::string& defaultValue) {
@@ -258,14 +263,14 @@ std::string SqlitePreferenceStore::GetString(const std::string& key, const std::
 
 void SqlitePreferenceStore::SetString(const std::string& key, const std::string& value) {
   values_[key] = value;
-  Queue(key, Value(value));
+  MarkDirty(key);
 }
 
 bool SqlitePreferenceStore::HasKey(const std::string& key) { return values_.count(key) > 0; }
 
 void SqlitePreferenceStore::DeleteKey(const std::string& key) {
   values_.erase(key);
-  Queue(key, std::nullopt);
+  MarkDirty(key);
 }
 
 void SqlitePreferenceStore::DeleteAll() {

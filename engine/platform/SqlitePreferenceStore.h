@@ -13,9 +13,9 @@
 // Main thread only.
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <variant>
 
 #include "engine/platform/PreferenceStore.h"
@@ -59,7 +59,7 @@ class SqlitePreferenceStore : public PreferenceStore {
   void MoveAside(const std::string& reason);
   void CloseDb();
   void FailToMemory(const std::string& what);
-  void Queue(const std::string& key, std::optional<Value> value);
+  void MarkDirty(const std::string& key);
 
   std::string path_;
   sqlite3* db_ = nullptr;
@@ -67,7 +67,7 @@ class SqlitePreferenceStore : public PreferenceStore {
   sqlite3_stmt* erase_ = nullptr;
   sqlite3_stmt* eraseAll_ = nullptr;
   std::unordered_map<std::string, Value> values_;
-  std::unordered_map<std::string, std::optional<Value>> pending_;  // nullopt: delete
+  std::unordered_set<std::string> pending_;  // keys changed since the last commit
   bool deleteAllPending_ = false;
 };
 

@@ -96,8 +96,8 @@ TEST(DeviceTest, OpenUrlHandsTheAddressOverUnchangedAsOneArgument) {
 TEST(DeviceTest, TheRealLauncherStartsTheProgramWithoutAShell) {
   TempDir dir;
   const std::string script = dir / "fake-open", out = dir / "args";
-  std::ofstream(script) << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > " << out << ".tmp && mv " << out << ".tmp "
-                        << out << "\n";
+  std::ofstream(script) << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > " << out << ".tmp && mv " << out << ".tmp " << out
+                        << "\n";
   chmod(script.c_str(), 0755);
   const std::string url = "https://x.invalid/?a=1&b=$(touch " + dir.path() + "/pwned);c";
   ASSERT_TRUE(Device::SpawnLauncher(script, url));

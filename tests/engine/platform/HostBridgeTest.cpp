@@ -36,7 +36,8 @@ TEST(HostBridgeTest, StaticCallsPassTheirArgumentsAndReturnTheHostsAnswer) {
   EXPECT_EQ(false, HostArg<bool>(lastArgs, 3, true));
   EXPECT_TRUE(bridge.CallStatic<bool>(kAds, "isJiliReady"));
   EXPECT_EQ(42, bridge.CallStatic<int>(kAds, "count", 21));
-  EXPECT_EQ("{\"eventName\":\"x\"}!", bridge.CallStatic<std::string>(kAds, "echo", std::string("{\"eventName\":\"x\"}")));
+  EXPECT_EQ("{\"eventName\":\"x\"}!",
+            bridge.CallStatic<std::string>(kAds, "echo", std::string("{\"eventName\":\"x\"}")));
   EXPECT_EQ(0, LogLinesWith("host bridge"));
 }
 

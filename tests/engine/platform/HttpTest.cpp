@@ -172,9 +172,10 @@ TEST(HttpTest, TimeOutRefusedConnectionAndOversizedBodiesAreErrors) {
   auto capped = http->Get(server.Url("/bytes/1001"), {}, small);
   auto fits = http->Get(server.Url("/bytes/1000"), {}, small);
   auto streamed = http->Get(server.Url("/stream/2000000"));  // default cap: 1 MiB
-  ASSERT_TRUE(StepUntil(tw, [&] {
-    return slow->isDone() && refused->isDone() && capped->isDone() && fits->isDone() && streamed->isDone();
-  })) << slow->isDone() << refused->isDone() << capped->isDone() << fits->isDone() << streamed->isDone();
+  ASSERT_TRUE(StepUntil(
+      tw,
+      [&] { return slow->isDone() && refused->isDone() && capped->isDone() && fits->isDone() && streamed->isDone(); }))
+      << slow->isDone() << refused->isDone() << capped->isDone() << fits->isDone() << streamed->isDone();
   server.Release();
 
   EXPECT_TRUE(slow->isNetworkError());
@@ -254,8 +255,10 @@ namespace {
 TEST(HttpTest, HttpsChecksTheServersCertificate) {
   TempDir dir;
   const std::string key = dir / "key.pem", cert = dir / "cert.pem";
-  const std::string make = "openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=127.0.0.1 -addext "
-                           "subjectAltName=IP:127.0.0.1 -keyout " + key + " -out " + cert + " >/dev/null 2>&1";
+  const std::string make =
+      "openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=127.0.0.1 -addext "
+      "subjectAltName=IP:127.0.0.1 -keyout " +
+      key + " -out " + cert + " >/dev/null 2>&1";
   if (std::system(make.c_str()) != 0) GTEST_SKIP() << "openssl cannot make a test certificate here";
   httplib::SSLServer server(cert.c_str(), key.c_str());
   server.Get("/", [](const httplib::Request&, httplib::Response& res) { res.set_content("secure", "text/plain"); });

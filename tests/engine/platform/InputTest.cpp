@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
@@ -36,7 +35,9 @@ TEST(InputTest, ScriptedTouchesGoThroughEveryPhaseAtTheirFrames) {
   };
   const Case cases[] = {
       {"hold and lift",
-       [](ScriptedInput& s, int f) { s.Tap(f, 1, {100, 500}, 3); },
+       [](ScriptedInput& s, int f) {
+         s.Tap(f, 1, {100, 500}, 3);
+       },
        {"Began", "Stationary", "Stationary", "Ended", "-", "-"}},
       {"drag",
        [](ScriptedInput& s, int f) {
