@@ -2,7 +2,6 @@
 #include <sys/stat.h>
 
 #include <fstream>
-#include <regex>
 #include <sstream>
 
 #include "engine/core/Component.h"
@@ -13,10 +12,14 @@
 
 namespace {
 
+bool IsHex32(const std::string& s) {
+  return s.size() == 32 && s.find_first_not_of("0123456789abcdef") == std::string::npos;
+}
+
 TEST(DeviceTest, TheIdentifierIsMadeOnceAndKeptInTheDataDirectory) {
   TempDir a, b;
   const std::string first = Device(a.path()).deviceUniqueIdentifier();
-  EXPECT_TRUE(std::regex_match(first, std::regex("[0-9a-f]{32}"))) << first;
+  EXPECT_TRUE(IsHex32(first)) << first;
   EXPECT_EQ(first, Device(a.path()).deviceUniqueIdentifier()) << "stable across runs";
   EXPECT_NE(first, Device(b.path()).deviceUniqueIdentifier()) << "another install, another id";
   std::ifstream in(a / "device-id");
@@ -27,7 +30,7 @@ TEST(DeviceTest, TheIdentifierIsMadeOnceAndKeptInTheDataDirectory) {
   // A damaged file is replaced by a fresh identifier, which is then kept.
   std::ofstream(b / "device-id") << "not an id";
   const std::string replaced = Device(b.path()).deviceUniqueIdentifier();
-  EXPECT_TRUE(std::regex_match(replaced, std::regex("[0-9a-f]{32}")));
+  EXPECT_TRUE(IsHex32(replaced)) << replaced;
   EXPECT_EQ(replaced, Device(b.path()).deviceUniqueIdentifier());
 }
 
