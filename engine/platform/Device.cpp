@@ -1,0 +1,199 @@
+#include "engine/platform/Device.h"
+
+#include <ifaddrs.h>
+#include <net/if.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cctype>
+#include <fstream>
+#include <random>
+#include <thread>
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/platform/PreferenceStore.h"
+#include "engine/platform/SqlitePreferenceStore.h"
+
+extern char** environ;
+
+namespace {
+
+bool IsHexId(const std::string& s) {
+  if (s.size() != 32) return false;
+  for (char c : s)
+    if (!std::isxdigit(static_cast<unsigned char>(c)) || std::isupper(static_cast<unsigned char>(c))) return false;
+  return true;
+}
+
+std::string MakeId() {
+  std::random_device rd;
+  static const char* hex = "0123456789abcdef";
+  std::string id;
+  for (int i = 0; i < 32; i += 8) {
+    uint32_t v = rd();
+    for (int j = 0; j < 8; ++j, v >>= 4) id += hex[v & 15];
+  }
+  return id;
+}
+
+void SaveStore() {
+  if (World* w = World::CurrentOrNull())
+    if (PreferenceStore* s = w->GetService<PreferenceStore>()) s->Save();
+}
+
+}  // namespace
+
+bool ParseRuntimePlatform(const std::string& text, RuntimePlatform& out) {
+  if (text == "android")
+    out = RuntimePlatform::Android;
+  else if (text == "editor")
+    out = RuntimePlatform::Editor;
+  else if (text == "other")
+    out = RuntimePlatform::Other;
+  else
+    return false;
+  return true;
+}
+
+const char* RuntimePlatformName(RuntimePlatform platform) {
+  switch (platform) {
+    case RuntimePlatform::Android:
+      return "android";
+    case RuntimePlatform::Editor:
+      return "editor";
+    case RuntimePlatform::Other:
+      return "other";
+  }
+  return "other";
+}
+
+Device::Device(std::string dataDir) : dataDir_(std::move(dataDir)) {
+  launcher_ = [](const std::string& url) { return SpawnLauncher("xdg-open", url); };
+}
+
+Device& Device::Current() {
+  World& w = World::Current();
+  if (Device* d = w.GetService<Device>()) return *d;
+  w.SetService<Device>(std::make_shared<Device>());
+  return *w.GetService<Device>();
+}
+
+const std::string& Device::deviceUniqueIdentifier() {
+  if (!id_.empty()) return id_;
+  if (dataDir_.empty()) {
+    id_ = MakeId();
+    return id_;
+  }
+  const std::string path = dataDir_ + "/device-id";
+  std::ifstream in(path);
+  std::string stored;
+  if (in && std::getline(in, stored) && IsHexId(stored)) {
+    id_ = stored;
+    return id_;
+  }
+  id_ = MakeId();
+  const std::string temp = path + ".tmp";
+  std::ofstream out(temp, std::ios::trunc);
+  out << id_ << "\n";
+  out.close();
+  if (!out || std::rename(temp.c_str(), path.c_str()) != 0)
+    Log::Error("device: cannot keep the device identifier in " + path + "; it will change on the next run");
+  return id_;
+}
+
+NetworkReachability Device::internetReachability() const {
+  if (reachabilityOverridden_) return reachability_;
+  ifaddrs* list = nullptr;
+  if (getifaddrs(&list) != 0) return NetworkReachability::NotReachable;
+  bool up = false;
+  for (ifaddrs* a = list; a && !up; a = a->ifa_next) {
+    if (!a->ifa_addr || (a->ifa_flags & IFF_LOOPBACK) || !(a->ifa_flags & IFF_UP)) continue;
+    up = a->ifa_addr->sa_family == AF_INET || a->ifa_addr->sa_family == AF_INET6;
+  }
+  freeifaddrs(list);
+  return up ? NetworkReachability::ReachableViaLocalAreaNetwork : NetworkReachability::NotReachable;
+}
+
+void Device::SetReachability(NetworkReachability reachability) {
+  reachabilityOverridden_ = true;
+  reachability_ = reachability;
+}
+
+void Device::SetFocus(bool focused) {
+  if (focused == focus_) return;
+  focus_ = focused;
+  if (!focused) SaveStore();
+  // Listeners may add or remove listeners: walk a copy, skipping removed ones.
+  std::vector<int> ids;
+  for (const auto& l : listeners_) ids.push_back(l.id);
+  for (int id : ids) {
+    auto it = std::find_if(listeners_.begin(), listeners_.end(), [id](const Listener& l) { return l.id == id; });
+    if (it == listeners_.end()) continue;
+    if (it->owned && it->owner.expired()) {
+      listeners_.erase(it);
+      continue;
+    }
+    auto fn = it->fn;
+    fn(focused);
+  }
+}
+
+int Device::AddFocusListener(std::function<void(bool)> listener, std::weak_ptr<void> owner) {
+  const std::weak_ptr<void> empty;
+  const bool owned = owner.owner_before(empty) || empty.owner_before(owner);
+  listeners_.push_back({nextListener_, std::move(listener), std::move(owner), owned});
+  return nextListener_++;
+}
+
+void Device::RemoveFocusListener(int id) {
+  std::erase_if(listeners_, [id](const Listener& l) { return l.id == id; });
+}
+
+void Device::Quit() {
+  Log::Info("device: quit requested");
+  SaveStore();
+  if (World* w = World::CurrentOrNull()) w->RequestQuit();
+}
+
+bool Device::OpenURL(const std::string& url) {
+  // An address must begin with a scheme ("https:", "mailto:"); this also keeps it from being
+  // read as an option by the launcher.
+  size_t colon = url.find(':');
+  bool valid = colon != std::string::npos && colon > 0 && std::isalpha(static_cast<unsigned char>(url[0]));
+  for (size_t i = 0; valid && i < colon; ++i) {
+    const unsigned char c = static_cast<unsigned char>(url[i]);
+    valid = std::isalnum(c) || c == '+' || c == '-' || c == '.';
+  }
+  for (size_t i = 0; valid && i < url.size(); ++i) valid = static_cast<unsigned char>(url[i]) >= 0x20 && url[i] != 0x7f;
+  if (!valid) {
+    Log::Error("device: not an address to open: '" + url + "'");
+    return false;
+  }
+  Log::Info("device: opening " + url);
+  if (!launcher_ || !launcher_(url)) {
+    Log::Error("device: could not open " + url + " in the browser");
+    return false;
+  }
+  return true;
+}
+
+bool Device::SpawnLauncher(const std::string& program, const std::string& url) {
+  std::string prog = program, arg = url;
+  char* argv[] = {prog.data(), arg.data(), nullptr};
+  pid_t pid = 0;
+  if (posix_spawnp(&pid, prog.c_str(), nullptr, nullptr, argv, environ) != 0) return false;
+  // Reap it without ever blocking the main thread.
+  std::thread([pid] {
+    int status = 0;
+    waitpid(pid, &status, 0);
+  }).detach();
+  return true;
+}
+
+Device* InstallDevice(World& world, const std::string& dataDir, RuntimePlatform platform) {
+  auto device = std::make_shared<Device>(ResolveDataDirectory(dataDir));
+  device->SetPlatform(platform);
+  world.SetService<Device>(device);
+  return device.get();
+}

@@ -1,0 +1,175 @@
+#include "engine/platform/Input.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+
+namespace {
+KeyCode MouseKey(int button) {
+  return button >= 0 && button <= 2 ? KeyCode(int(KeyCode::Mouse0) + button) : KeyCode::None;
+}
+}  // namespace
+
+InputSystem::InputSystem() {
+  Bind("lane1", {KeyCode::F, KeyCode::LeftArrow});
+  Bind("lane2", {KeyCode::J, KeyCode::RightArrow});
+  Bind("pause", {KeyCode::Escape});
+  Bind("fullscreen", {KeyCode::F11});
+}
+
+void InputSystem::BeginFrame() {
+  down_.reset();
+  up_.reset();
+  std::erase_if(touches_,
+                [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
+  for (Touch& t : touches_) {
+    t.phase = TouchPhase::Stationary;
+    t.deltaPosition = {0, 0};
+  }
+  for (auto [id, phase] : deferredEnds_)
+    if (Touch* t = FindTouch(id)) t->phase = phase;
+  deferredEnds_.clear();
+
+  for (auto& source : sources_) source(*this);
+  std::vector<InputEvent> events;
+  events.swap(queue_);
+  for (const InputEvent& e : events) Apply(e);
+}
+
+Touch* InputSystem::FindTouch(int id) {
+  for (Touch& t : touches_)
+    if (t.fingerId == id) return &t;
+  return nullptr;
+}
+
+void InputSystem::TouchDown(int id, Vector2 p) {
+  std::erase_if(touches_, [id](const Touch& t) { return t.fingerId == id; });
+  touches_.push_back({id, p, {0, 0}, TouchPhase::Began});
+}
+
+void InputSystem::TouchMove(int id, Vector2 p) {
+  Touch* t = FindTouch(id);
+  if (!t || t->phase == TouchPhase::Ended || t->phase == TouchPhase::Canceled) return;
+  t->deltaPosition += p - t->position;
+  t->position = p;
+  if (t->phase != TouchPhase::Began) t->phase = TouchPhase::Moved;
+}
+
+void InputSystem::TouchEnd(int id, Vector2 p, bool moved, TouchPhase phase) {
+  Touch* t = FindTouch(id);
+  if (!t || t->phase == TouchPhase::Ended || t->phase == TouchPhase::Canceled) return;
+  if (moved) {
+    t->deltaPosition += p - t->position;
+    t->position = p;
+  }
+  if (t->phase == TouchPhase::Began) {
+    deferredEnds_.emplace_back(id, phase);
+  } else {
+    t->phase = phase;
+  }
+}
+
+void InputSystem::Apply(const InputEvent& e) {
+  using T = InputEvent::Type;
+  const size_t k = size_t(e.key);
+  switch (e.type) {
+    case T::KeyDown:
+      if (k > 0 && k < kKeys && !held_[k]) {
+        held_[k] = true;
+        down_[k] = true;
+      }
+      break;
+    case T::KeyUp:
+      if (k > 0 && k < kKeys && held_[k]) {
+        held_[k] = false;
+        up_[k] = true;
+      }
+      break;
+    case T::TouchDown:
+      TouchDown(e.id, e.position);
+      break;
+    case T::TouchMove:
+      TouchMove(e.id, e.position);
+      break;
+    case T::TouchUp:
+      TouchEnd(e.id, e.position, true, TouchPhase::Ended);
+      break;
+    case T::TouchCancel:
+      TouchEnd(e.id, e.position, false, TouchPhase::Canceled);
+      break;
+    case T::MouseDown:
+      mouse_ = e.position;
+      Apply(InputEvent::KeyDown(MouseKey(e.id)));
+      if (e.id == 0 && mouseAsTouch_) TouchDown(kMouseFingerId, e.position);
+      break;
+    case T::MouseUp:
+      mouse_ = e.position;
+      Apply(InputEvent::KeyUp(MouseKey(e.id)));
+      if (e.id == 0 && mouseAsTouch_) TouchEnd(kMouseFingerId, e.position, true, TouchPhase::Ended);
+      break;
+    case T::MouseMove:
+      mouse_ = e.position;
+      if (held_[size_t(KeyCode::Mouse0)] && mouseAsTouch_) TouchMove(kMouseFingerId, e.position);
+      break;
+  }
+}
+
+const std::vector<KeyCode>& InputSystem::Binding(const std::string& action) const {
+  static const std::vector<KeyCode> none;
+  auto it = bindings_.find(action);
+  return it == bindings_.end() ? none : it->second;
+}
+
+bool InputSystem::GetAction(const std::string& action) const {
+  const auto& keys = Binding(action);
+  return std::any_of(keys.begin(), keys.end(), [this](KeyCode k) { return GetKey(k); });
+}
+bool InputSystem::GetActionDown(const std::string& action) const {
+  const auto& keys = Binding(action);
+  return std::any_of(keys.begin(), keys.end(), [this](KeyCode k) { return GetKeyDown(k); });
+}
+bool InputSystem::GetActionUp(const std::string& action) const {
+  const auto& keys = Binding(action);
+  return std::any_of(keys.begin(), keys.end(), [this](KeyCode k) { return GetKeyUp(k); });
+}
+
+InputSystem& Input::System() {
+  World& w = World::Current();
+  if (InputSystem* s = w.GetService<InputSystem>()) return *s;
+  return *InstallInput(w);
+}
+
+bool Input::GetKey(KeyCode key) { return System().GetKey(key); }
+bool Input::GetKeyDown(KeyCode key) { return System().GetKeyDown(key); }
+bool Input::GetKeyUp(KeyCode key) { return System().GetKeyUp(key); }
+int Input::touchCount() { return int(System().touches().size()); }
+Touch Input::GetTouch(int index) {
+  const auto& t = System().touches();
+  if (index < 0 || size_t(index) >= t.size()) {
+    Log::Error("Input.GetTouch: index " + std::to_string(index) + " out of range");
+    return {};
+  }
+  return t[size_t(index)];
+}
+bool Input::GetMouseButton(int button) { return System().GetKey(MouseKey(button)); }
+bool Input::GetMouseButtonDown(int button) { return System().GetKeyDown(MouseKey(button)); }
+bool Input::GetMouseButtonUp(int button) { return System().GetKeyUp(MouseKey(button)); }
+Vector3 Input::mousePosition() {
+  const Vector2 p = System().mousePosition();
+  return {p.x, p.y, 0};
+}
+bool Input::GetAction(const std::string& action) { return System().GetAction(action); }
+bool Input::GetActionDown(const std::string& action) { return System().GetActionDown(action); }
+bool Input::GetActionUp(const std::string& action) { return System().GetActionUp(action); }
+
+InputSystem* InstallInput(World& world) {
+  auto input = std::make_shared<InputSystem>();
+  world.SetService<InputSystem>(input);
+  std::weak_ptr<InputSystem> weak = input;
+  world.AddHook(FramePhase::Input, [weak] {
+    if (auto s = weak.lock()) s->BeginFrame();
+  });
+  return input.get();
+}

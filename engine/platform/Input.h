@@ -1,0 +1,119 @@
+#pragma once
+// Touches, mouse and keys. Events from the shell (SdlInputAdapter), from a script
+// (ScriptedInput) or from a test are queued on the world's InputSystem and applied in the
+// Input phase of the next frame, so every component of a frame sees the same state.
+//
+// Per frame: a key's down/up flags hold for the one frame after its event; a touch is Began
+// in the frame its press arrives, Moved in a frame it moved, Stationary otherwise, and Ended
+// or Canceled in the frame it lifts (then it is gone). A touch that begins and lifts between
+// two frames is Began in one frame and Ended in the next, so a quick tap is never lost.
+// Positions are in window pixels with the origin at the bottom left. The desktop mouse
+// (left button) is also a touch, with fingerId kMouseFingerId.
+// Main thread only; the static Input front reads the current world's InputSystem.
+#include <array>
+#include <bitset>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/platform/KeyCode.h"
+
+class World;
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+  int fingerId = 0;
+  Vector2 position{0, 0};
+  Vector2 deltaPosition{0, 0};
+  TouchPhase phase = TouchPhase::Began;
+};
+
+struct InputEvent {
+  enum class Type { KeyDown, KeyUp, TouchDown, TouchMove, TouchUp, TouchCancel, MouseDown, MouseUp, MouseMove };
+  Type type = Type::KeyDown;
+  KeyCode key = KeyCode::None;  // keys
+  int id = 0;                   // touches: finger id; mouse: button 0 left, 1 right, 2 middle
+  Vector2 position{0, 0};       // touches and mouse
+
+  static InputEvent KeyDown(KeyCode k) { return {Type::KeyDown, k, 0, {}}; }
+  static InputEvent KeyUp(KeyCode k) { return {Type::KeyUp, k, 0, {}}; }
+  static InputEvent TouchDown(int finger, Vector2 p) { return {Type::TouchDown, KeyCode::None, finger, p}; }
+  static InputEvent TouchMove(int finger, Vector2 p) { return {Type::TouchMove, KeyCode::None, finger, p}; }
+  static InputEvent TouchUp(int finger, Vector2 p) { return {Type::TouchUp, KeyCode::None, finger, p}; }
+  static InputEvent TouchCancel(int finger) { return {Type::TouchCancel, KeyCode::None, finger, {}}; }
+  static InputEvent MouseDown(int button, Vector2 p) { return {Type::MouseDown, KeyCode::None, button, p}; }
+  static InputEvent MouseUp(int button, Vector2 p) { return {Type::MouseUp, KeyCode::None, button, p}; }
+  static InputEvent MouseMove(Vector2 p) { return {Type::MouseMove, KeyCode::None, 0, p}; }
+};
+
+constexpr int kMouseFingerId = 99;
+
+class InputSystem {
+ public:
+  InputSystem();
+
+  // Queues an event for the next frame.
+  void Push(const InputEvent& event) { queue_.push_back(event); }
+  // A source asked for its events at the start of every frame, before they are applied.
+  void AddSource(std::function<void(InputSystem&)> source) { sources_.push_back(std::move(source)); }
+  // The Input phase: ages last frame's state, then applies what was queued.
+  void BeginFrame();
+
+  bool GetKey(KeyCode k) const { return held_[size_t(k)]; }
+  bool GetKeyDown(KeyCode k) const { return down_[size_t(k)]; }
+  bool GetKeyUp(KeyCode k) const { return up_[size_t(k)]; }
+  const std::vector<Touch>& touches() const { return touches_; }
+  Vector2 mousePosition() const { return mouse_; }
+
+  // Whether the left mouse button also acts as a touch (the desktop default).
+  void SetMouseAsTouch(bool on) { mouseAsTouch_ = on; }
+
+  // Key bindings: named actions ("lane1", "lane2", "pause", "fullscreen") to keys.
+  void Bind(const std::string& action, std::vector<KeyCode> keys) { bindings_[action] = std::move(keys); }
+  const std::vector<KeyCode>& Binding(const std::string& action) const;
+  bool GetAction(const std::string& action) const;
+  bool GetActionDown(const std::string& action) const;
+  bool GetActionUp(const std::string& action) const;
+
+ private:
+  void Apply(const InputEvent& e);
+  Touch* FindTouch(int id);
+  void TouchDown(int id, Vector2 p);
+  void TouchMove(int id, Vector2 p);
+  void TouchEnd(int id, Vector2 p, bool moved, TouchPhase phase);
+
+  std::vector<std::function<void(InputSystem&)>> sources_;
+  std::vector<InputEvent> queue_;
+  static constexpr size_t kKeys = size_t(KeyCode::Count);
+  std::bitset<kKeys> held_, down_, up_;
+  std::vector<Touch> touches_;
+  std::vector<std::pair<int, TouchPhase>> deferredEnds_;  // lifted in the frame they began
+  Vector2 mouse_{0, 0};
+  bool mouseAsTouch_ = true;
+  std::map<std::string, std::vector<KeyCode>> bindings_;
+};
+
+// The game's view of the current world's input.
+class Input {
+ public:
+  static bool GetKey(KeyCode key);
+  static bool GetKeyDown(KeyCode key);
+  static bool GetKeyUp(KeyCode key);
+  static int touchCount();
+  // 0 <= index < touchCount(); out of range gives a default Touch (and a logged error).
+  static Touch GetTouch(int index);
+  static bool GetMouseButton(int button);
+  static bool GetMouseButtonDown(int button);
+  static bool GetMouseButtonUp(int button);
+  static Vector3 mousePosition();
+  static bool GetAction(const std::string& action);
+  static bool GetActionDown(const std::string& action);
+  static bool GetActionUp(const std::string& action);
+  static InputSystem& System();
+};
+
+// Attaches an InputSystem to the world, applied in its Input phase. Returns it.
+InputSystem* InstallInput(World& world);

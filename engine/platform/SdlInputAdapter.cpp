@@ -1,0 +1,118 @@
+#include "engine/platform/SdlInputAdapter.h"
+
+#include <SDL.h>
+
+#include "engine/platform/Device.h"
+#include "engine/platform/Input.h"
+
+KeyCode SdlInputAdapter::KeyFromSdl(int32_t k) {
+  if (k >= SDLK_a && k <= SDLK_z) return KeyCode(int(KeyCode::A) + (k - SDLK_a));
+  if (k >= SDLK_0 && k <= SDLK_9) return KeyCode(int(KeyCode::Alpha0) + (k - SDLK_0));
+  if (k >= SDLK_F1 && k <= SDLK_F12) return KeyCode(int(KeyCode::F1) + (k - SDLK_F1));
+  switch (k) {
+    case SDLK_SPACE:
+      return KeyCode::Space;
+    case SDLK_RETURN:
+      return KeyCode::Return;
+    case SDLK_ESCAPE:
+      return KeyCode::Escape;
+    case SDLK_BACKSPACE:
+      return KeyCode::Backspace;
+    case SDLK_TAB:
+      return KeyCode::Tab;
+    case SDLK_DELETE:
+      return KeyCode::Delete;
+    case SDLK_LEFT:
+      return KeyCode::LeftArrow;
+    case SDLK_RIGHT:
+      return KeyCode::RightArrow;
+    case SDLK_UP:
+      return KeyCode::UpArrow;
+    case SDLK_DOWN:
+      return KeyCode::DownArrow;
+    case SDLK_LSHIFT:
+      return KeyCode::LeftShift;
+    case SDLK_RSHIFT:
+      return KeyCode::RightShift;
+    case SDLK_LCTRL:
+      return KeyCode::LeftControl;
+    case SDLK_RCTRL:
+      return KeyCode::RightControl;
+    case SDLK_LALT:
+      return KeyCode::LeftAlt;
+    case SDLK_RALT:
+      return KeyCode::RightAlt;
+    default:
+      return KeyCode::None;
+  }
+}
+
+int SdlInputAdapter::FingerId(int64_t sdlFinger, bool create) {
+  auto it = fingers_.find(sdlFinger);
+  if (it != fingers_.end()) return it->second;
+  if (!create) return -1;
+  int id = 1;  // the smallest id not in use
+  for (bool used = true; used; ++id) {
+    used = false;
+    for (auto& [k, v] : fingers_) used |= v == id;
+    if (!used) break;
+  }
+  fingers_[sdlFinger] = id;
+  return id;
+}
+
+void SdlInputAdapter::Handle(const SDL_Event& e, int width, int height) {
+  auto pixel = [height](float x, float y) { return Vector2(x, float(height - 1) - y); };
+  switch (e.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      if (e.key.repeat) break;
+      const KeyCode k = KeyFromSdl(e.key.keysym.sym);
+      if (k == KeyCode::None) break;
+      input_->Push(e.type == SDL_KEYDOWN ? InputEvent::KeyDown(k) : InputEvent::KeyUp(k));
+      break;
+    }
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      if (e.button.which == SDL_TOUCH_MOUSEID) break;
+      const int button = e.button.button == SDL_BUTTON_LEFT     ? 0
+                         : e.button.button == SDL_BUTTON_RIGHT  ? 1
+                         : e.button.button == SDL_BUTTON_MIDDLE ? 2
+                                                                : -1;
+      if (button < 0) break;
+      const Vector2 p = pixel(float(e.button.x), float(e.button.y));
+      input_->Push(e.type == SDL_MOUSEBUTTONDOWN ? InputEvent::MouseDown(button, p) : InputEvent::MouseUp(button, p));
+      break;
+    }
+    case SDL_MOUSEMOTION:
+      if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+      input_->Push(InputEvent::MouseMove(pixel(float(e.motion.x), float(e.motion.y))));
+      break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+      const Vector2 p = pixel(e.tfinger.x * float(width), e.tfinger.y * float(height));
+      const int id = FingerId(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
+      if (id < 0) break;
+      if (e.type == SDL_FINGERDOWN)
+        input_->Push(InputEvent::TouchDown(id, p));
+      else if (e.type == SDL_FINGERMOTION)
+        input_->Push(InputEvent::TouchMove(id, p));
+      else {
+        input_->Push(InputEvent::TouchUp(id, p));
+        fingers_.erase(e.tfinger.fingerId);
+      }
+      break;
+    }
+    case SDL_WINDOWEVENT:
+      if (!device_) break;
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) device_->SetFocus(true);
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) device_->SetFocus(false);
+      break;
+    case SDL_QUIT:
+      if (device_) device_->Quit();
+      break;
+    default:
+      break;
+  }
+}

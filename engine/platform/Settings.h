@@ -1,0 +1,47 @@
+#pragma once
+// Deployment and device settings: one JSON file, "<dataDir>/settings.json", whose keys are
+// listed (with defaults and meaning) by Settings::Known() and in docs/settings.md. Each value
+// is read, in rising priority, from the built-in default, the file, the environment variable
+// SB_<KEY> (upper case, e.g. SB_SCORE_SERVER) and a "KEY=VALUE" override of the command line
+// (--set). A missing file is written with the defaults so that it can be edited.
+// Main thread only.
+#include <map>
+#include <string>
+#include <vector>
+
+class InputSystem;
+class World;
+
+struct SettingInfo {
+  const char* key;
+  const char* defaultValue;
+  const char* description;
+};
+
+class Settings {
+ public:
+  Settings();  // the built-in defaults
+  static Settings& Current();
+  static const std::vector<SettingInfo>& Known();
+
+  // Reads the file in `dataDir` (empty: no file), the environment and `overrides`.
+  void Load(const std::string& dataDir, const std::vector<std::string>& overrides);
+
+  std::string GetString(const std::string& key) const;
+  // The value as a whole number; a value that is not one logs a warning and gives the default.
+  int GetInt(const std::string& key) const;
+  void Set(const std::string& key, const std::string& value) { values_[key] = value; }
+  // Where a value came from: "default", "file", "environment" or "command line".
+  std::string SourceOf(const std::string& key) const;
+
+  // Sets the bindings of the actions lane1, lane2, pause and fullscreen from key_<action>.
+  void ApplyKeyBindings(InputSystem& input) const;
+
+ private:
+  std::map<std::string, std::string> values_;
+  std::map<std::string, std::string> sources_;
+};
+
+// Loads the settings as above and attaches them to the world; applies the key bindings to the
+// world's input.
+Settings* InstallSettings(World& world, const std::string& dataDir, const std::vector<std::string>& overrides);

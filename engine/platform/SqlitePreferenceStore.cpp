@@ -1,0 +1,315 @@
+#include "engine/platform/SqlitePreferenceStore.h"
+
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+
+namespace {
+
+enum ValueType { kInt = 0, kFloat = 1, kString = 2 };
+
+std::string UtcStamp() {
+  const std::time_t now = std::time(nullptr);
+  std::tm tm{};
+  gmtime_r(&now, &tm);
+  char buf[32];
+  std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
+  return buf;
+}
+
+bool FileExists(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0;
+}
+
+bool Exec(sqlite3* db, const char* sql, std::string* error = nullptr) {
+  char* message = nullptr;
+  const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &message);
+  if (rc != SQLITE_OK && error) *error = message ? message : sqlite3_errstr(rc);
+  sqlite3_free(message);
+  return rc == SQLITE_OK;
+}
+
+}  // namespace
+
+SqlitePreferenceStore::SqlitePreferenceStore(std::string path) : path_(std::move(path)) {
+  if (!Open()) return;
+  if (!Load()) {
+    MoveAside(sqlite3_errmsg(db_));
+    if (Open()) Load();
+  }
+}
+
+SqlitePreferenceStore::~SqlitePreferenceStore() {
+  Commit();
+  CloseDb();
+}
+
+bool SqlitePreferenceStore::Open() {
+  CloseDb();
+  const int rc =
+      sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+  if (rc != SQLITE_OK) {
+    FailToMemory(std::string("cannot open: ") + (db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc)));
+    return false;
+  }
+  sqlite3_busy_timeout(db_, 2000);
+  return true;
+}
+
+// Checks the file, reads every value, then sets it up for writing. False when the file is not
+// a valid store (the caller moves it aside); a store that cannot be read or written falls to
+// memory and counts as handled.
+bool SqlitePreferenceStore::Load() {
+  auto invalid = [this](int rc) {
+    const int primary = rc & 0xff;
+    if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_ERROR) return true;
+    FailToMemory(std::string("cannot read: ") + sqlite3_errmsg(db_));
+    return false;
+  };
+  // A file that is not a database fails on its first read.
+  sqlite3_stmt* check = nullptr;
+  int rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check, nullptr);
+  if (rc != SQLITE_OK) return !invalid(sqlite3_extended_errcode(db_));
+  rc = sqlite3_step(check);
+  const bool ok =
+      rc == SQLITE_ROW && std::strcmp(reinterpret_cast<const char*>(sqlite3_column_text(check, 0)), "ok") == 0;
+  sqlite3_finalize(check);
+  if (!ok) return rc == SQLITE_ROW ? false : !invalid(sqlite3_extended_errcode(db_));
+
+  // A valid database that is not ours (a table of that name with other columns) is not a store.
+  sqlite3_stmt* all = nullptr;
+  if (sqlite3_prepare_v2(db_, "SELECT key, type, value FROM prefs", -1, &all, nullptr) != SQLITE_OK) {
+    if (std::strstr(sqlite3_errmsg(db_), "no such table") == nullptr) return false;
+  } else {
+    while ((rc = sqlite3_step(all)) == SQLITE_ROW) {
+      const char* k = reinterpret_cast<const char*>(sqlite3_column_blob(all, 0));
+      std::string key(k ? k : "", size_t(sqlite3_column_bytes(all, 0)));
+      switch (sqlite3_column_int(all, 1)) {
+        case kInt:
+          values_[key] = int32_t(sqlite3_column_int64(all, 2));
+          break;
+        case kFloat:
+          values_[key] = float(sqlite3_column_double(all, 2));
+          break;
+        default: {
+          const char* v = reinterpret_cast<const char*>(sqlite3_column_blob(all, 2));
+          values_[key] = std::string(v ? v : "", size_t(sqlite3_column_bytes(all, 2)));
+        }
+      }
+    }
+    sqlite3_finalize(all);
+    if (rc != SQLITE_DONE) return !invalid(sqlite3_extended_errcode(db_));
+  }
+
+  std::string error;
+  sqlite3_stmt* mode = nullptr;
+  std::string journal;
+  if (sqlite3_prepare_v2(db_, "PRAGMA journal_mode=WAL", -1, &mode, nullptr) == SQLITE_OK &&
+      sqlite3_step(mode) == SQLITE_ROW)
+    journal = reinterpret_cast<const char*>(sqlite3_column_text(mode, 0));
+  sqlite3_finalize(mode);
+  if (journal != "wal") {
+    FailToMemory("cannot write (WAL): " + std::string(sqlite3_errmsg(db_)));
+    return true;
+  }
+  if (!Exec(db_, "PRAGMA synchronous=FULL", &error) ||
+      !Exec(db_,
+            "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)"
+            " WITHOUT ROWID",
+            &error)) {
+    FailToMemory("cannot write: " + error);
+    return true;
+  }
+
+  const char* upsert =
+      "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3)"
+      " ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value";
+  if (sqlite3_prepare_v3(db_, upsert, -1, SQLITE_PREPARE_PERSISTENT, &upsert_, nullptr) != SQLITE_OK ||
+      sqlite3_prepare_v3(db_, "DELETE FROM prefs WHERE key = ?1", -1, SQLITE_PREPARE_PERSISTENT, &erase_, nullptr) !=
+          SQLITE_OK ||
+      sqlite3_prepare_v3(db_, "DELETE FROM prefs", -1, SQLITE_PREPARE_PERSISTENT, &eraseAll_, nullptr) != SQLITE_OK) {
+    FailToMemory(std::string("cannot prepare: ") + sqlite3_errmsg(db_));
+  }
+  return true;
+}
+
+void SqlitePreferenceStore::MoveAside(const std::string& reason) {
+  CloseDb();
+  values_.clear();
+  const std::string aside = path_ + ".corrupt-" + UtcStamp();
+  if (std::rename(path_.c_str(), aside.c_str()) != 0) {
+    FailToMemory("not a valid store (" + reason + ") and cannot be moved aside: " + std::strerror(errno));
+    return;
+  }
+  for (const char* suffix : {"-wal", "-shm"}) {
+    const std::string side = path_ + suffix;
+    if (FileExists(side)) std::rename(side.c_str(), (aside + suffix).c_str());
+  }
+  Log::Error("preferences: " + path_ + " is not a valid store (" + reason + "); moved aside to " + aside +
+             ", starting with a fresh store");
+}
+
+void SqlitePreferenceStore::CloseDb() {
+  for (sqlite3_stmt** s : {&upsert_, &erase_, &eraseAll_}) {
+    sqlite3_finalize(*s);
+    *s = nullptr;
+  }
+  if (db_) sqlite3_close_v2(db_);
+  db_ = nullptr;
+}
+
+void SqlitePreferenceStore::FailToMemory(const std::string& what) {
+  Log::Error("preferences: " + path_ + ": " + what + "; keeping preferences in memory only");
+  CloseDb();
+  pending_.clear();
+  deleteAllPending_ = false;
+}
+
+void SqlitePreferenceStore::MarkDirty(const std::string& key) {
+  if (db_) pending_.insert(key);
+}
+
+void SqlitePreferenceStore::Commit() {
+  if (!db_ || (pending_.empty() && !deleteAllPending_)) return;
+  std::string error;
+  if (!Exec(db_, "BEGIN IMMEDIATE", &error)) {
+    FailToMemory("cannot write: " + error);
+    return;
+  }
+  int rc = SQLITE_DONE;
+  if (deleteAllPending_) {
+    rc = sqlite3_step(eraseAll_);
+    sqlite3_reset(eraseAll_);
+  }
+  for (auto it = pending_.begin(); rc == SQLITE_DONE && it != pending_.end(); ++it) {
+    const std::string& key = *it;
+    auto current = values_.find(key);
+    if (current == values_.end()) {
+      sqlite3_bind_text(erase_, 1, key.data(), int(key.size()), SQLITE_STATIC);
+      rc = sqlite3_step(erase_);
+      sqlite3_reset(erase_);
+      sqlite3_clear_bindings(erase_);
+      continue;
+    }
+    const Value& v = current->second;
+    sqlite3_bind_text(upsert_, 1, key.data(), int(key.size()), SQLITE_STATIC);
+    sqlite3_bind_int(upsert_, 2, int(v.index()));
+    if (auto* i = std::get_if<int32_t>(&v)) {
+      sqlite3_bind_int(upsert_, 3, *i);
+    } else if (auto* f = std::get_if<float>(&v)) {
+      sqlite3_bind_double(upsert_, 3, double(*f));
+    } else {
+      const std::string& s = std::get<std::string>(v);
+      sqlite3_bind_text(upsert_, 3, s.data(), int(s.size()), SQLITE_STATIC);
+    }
+    rc = sqlite3_step(upsert_);
+    sqlite3_reset(upsert_);
+    sqlite3_clear_bindings(upsert_);
+  }
+  if (rc != SQLITE_DONE) {
+    error = sqlite3_errmsg(db_);
+    Exec(db_, "ROLLBACK");
+    FailToMemory("cannot write: " + error);
+    return;
+  }
+  if (!Exec(db_, "COMMIT", &error)) {
+    Exec(db_, "ROLLBACK");
+    FailToMemory("cannot write: " + error);
+    return;
+  }
+  pending_.clear();
+  deleteAllPending_ = false;
+}
+
+int32_t SqlitePreferenceStore::GetInt(const std::string& key, int32_t defaultValue) {
+  auto it = values_.find(key);
+  if (it == values_.end()) return defaultValue;
+  if (auto* v = std::get_if<int32_t>(&it->second)) return *v;
+  return defaultValue;
+}
+
+void SqlitePreferenceStore::SetInt(const std::string& key, int32_t value) {
+  values_[key] = value;
+  MarkDirty(key);
+}
+
+float SqlitePreferenceStore::GetFloat(const std::string& key, float defaultValue) {
+  auto it = values_.find(key);
+  if (it == values_.end()) return defaultValue;
+  if (auto* v = std::get_if<float>(&it->second)) return *v;
+  return defaultValue;
+}
+
+void SqlitePreferenceStore::SetFloat(const std::string& key, float value) {
+  values_[key] = value;
+  MarkDirty(key);
+}
+
+std::string SqlitePreferenceStore::GetString(const std::string& key, const std::string& defaultValue) {
+  auto it = values_.find(key);
+  if (it == values_.end()) return defaultValue;
+  if (auto* v = std::get_if<std::string>(&it->second)) return *v;
+  return defaultValue;
+}
+
+void SqlitePreferenceStore::SetString(const std::string& key, const std::string& value) {
+  values_[key] = value;
+  MarkDirty(key);
+}
+
+bool SqlitePreferenceStore::HasKey(const std::string& key) { return values_.count(key) > 0; }
+
+void SqlitePreferenceStore::DeleteKey(const std::string& key) {
+  values_.erase(key);
+  MarkDirty(key);
+}
+
+void SqlitePreferenceStore::DeleteAll() {
+  values_.clear();
+  pending_.clear();
+  if (db_) deleteAllPending_ = true;
+}
+
+std::string ResolveDataDirectory(const std::string& dataDir) {
+  std::string dir = dataDir;
+  if (dir.empty()) {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    const char* home = std::getenv("HOME");
+    if (xdg && *xdg) {
+      dir = std::string(xdg) + "/slashbeat";
+    } else {
+      dir = std::string(home && *home ? home : ".") + "/.local/share/slashbeat";
+    }
+  }
+  // mkdir -p
+  for (size_t pos = 1; pos <= dir.size(); ++pos) {
+    if (pos != dir.size() && dir[pos] != '/') continue;
+    const std::string part = dir.substr(0, pos);
+    if (::mkdir(part.c_str(), 0755) != 0 && errno != EEXIST) {
+      Log::Error("data directory " + dir + ": cannot create " + part + ": " + std::strerror(errno));
+      break;
+    }
+  }
+  return dir;
+}
+
+SqlitePreferenceStore* InstallPreferences(World& world, const std::string& dataDir) {
+  const std::string dir = ResolveDataDirectory(dataDir);
+  auto store = std::make_shared<SqlitePreferenceStore>(dir + "/prefs.sqlite");
+  SqlitePreferenceStore* raw = store.get();
+  world.SetService<PreferenceStore>(store);
+  std::weak_ptr<SqlitePreferenceStore> weak = store;
+  world.AddHook(FramePhase::EndOfFrame, [weak] {
+    if (auto s = weak.lock()) s->Commit();
+  });
+  return raw;
+}

@@ -1,0 +1,81 @@
+#pragma once
+// The real preference store: one SQLite file (WAL mode, synchronous FULL) read fully into
+// memory when opened. Reads are served from memory; writes land in memory at once and are
+// queued, and the queue is written to the file in ONE transaction by Commit(): at the end of
+// every frame (the hook InstallPreferences adds), on Save(), on quit, on focus loss and when
+// the store is destroyed. A crash therefore loses at most the writes of the frame in progress.
+//
+// Faults never reach the caller:
+//   - a file that is not a valid store is renamed aside ("<file>.corrupt-<UTC time stamp>"),
+//     reported as an error, and a fresh file is made in its place;
+//   - a directory that cannot be written, or a full disk, gives one error line; from then on
+//     the store keeps running in memory only (what could be read is kept).
+// Main thread only.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <variant>
+
+#include "engine/platform/PreferenceStore.h"
+
+class World;
+struct sqlite3;
+struct sqlite3_stmt;
+
+class SqlitePreferenceStore : public PreferenceStore {
+ public:
+  // Opens (or creates) the store file at `path`. Never throws.
+  explicit SqlitePreferenceStore(std::string path);
+  ~SqlitePreferenceStore() override;
+  SqlitePreferenceStore(const SqlitePreferenceStore&) = delete;
+  SqlitePreferenceStore& operator=(const SqlitePreferenceStore&) = delete;
+
+  int32_t GetInt(const std::string& key, int32_t defaultValue) override;
+  void SetInt(const std::string& key, int32_t value) override;
+  float GetFloat(const std::string& key, float defaultValue) override;
+  void SetFloat(const std::string& key, float value) override;
+  std::string GetString(const std::string& key, const std::string& defaultValue) override;
+  void SetString(const std::string& key, const std::string& value) override;
+  bool HasKey(const std::string& key) override;
+  void DeleteKey(const std::string& key) override;
+  void DeleteAll() override;
+  void Save() override { Commit(); }
+
+  // Writes the queued changes in one transaction. Cheap when nothing is queued.
+  void Commit();
+
+  const std::string& path() const { return path_; }
+  // False once the store runs on memory only (the file could not be opened or written).
+  bool persistent() const { return db_ != nullptr; }
+  size_t pendingWrites() const { return pending_.size() + (deleteAllPending_ ? 1 : 0); }
+
+ private:
+  using Value = std::variant<int32_t, float, std::string>;
+
+  bool Open();
+  bool Load();
+  void MoveAside(const std::string& reason);
+  void CloseDb();
+  void FailToMemory(const std::string& what);
+  void MarkDirty(const std::string& key);
+
+  std::string path_;
+  sqlite3* db_ = nullptr;
+  sqlite3_stmt* upsert_ = nullptr;
+  sqlite3_stmt* erase_ = nullptr;
+  sqlite3_stmt* eraseAll_ = nullptr;
+  std::unordered_map<std::string, Value> values_;
+  std::unordered_set<std::string> pending_;  // keys changed since the last commit
+  bool deleteAllPending_ = false;
+};
+
+// The data directory of the game: `dataDir` when given, else $XDG_DATA_HOME/slashbeat, else
+// ~/.local/share/slashbeat. Created when missing (failure is logged; the path is still returned).
+std::string ResolveDataDirectory(const std::string& dataDir);
+
+// Attaches a SqlitePreferenceStore on "<dataDir>/prefs.sqlite" to the world as its
+// PreferenceStore and commits it at the end of every frame. An empty `dataDir` resolves as
+// ResolveDataDirectory does. Returns the store (owned by the world).
+SqlitePreferenceStore* InstallPreferences(World& world, const std::string& dataDir);

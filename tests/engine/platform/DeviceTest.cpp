@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/platform/Device.h"
+#include "tests/engine/platform/PlatformTestSupport.h"
+#include "tests/support/TestWorld.h"
+
+namespace {
+
+bool IsHex32(const std::string& s) {
+  return s.size() == 32 && s.find_first_not_of("0123456789abcdef") == std::string::npos;
+}
+
+TEST(DeviceTest, TheIdentifierIsMadeOnceAndKeptInTheDataDirectory) {
+  TempDir a, b;
+  const std::string first = Device(a.path()).deviceUniqueIdentifier();
+  EXPECT_TRUE(IsHex32(first)) << first;
+  EXPECT_EQ(first, Device(a.path()).deviceUniqueIdentifier()) << "stable across runs";
+  EXPECT_NE(first, Device(b.path()).deviceUniqueIdentifier()) << "another install, another id";
+  std::ifstream in(a / "device-id");
+  std::string stored;
+  std::getline(in, stored);
+  EXPECT_EQ(first, stored);
+
+  // A damaged file is replaced by a fresh identifier, which is then kept.
+  std::ofstream(b / "device-id") << "not an id";
+  const std::string replaced = Device(b.path()).deviceUniqueIdentifier();
+  EXPECT_TRUE(IsHex32(replaced)) << replaced;
+  EXPECT_EQ(replaced, Device(b.path()).deviceUniqueIdentifier());
+}
+
+TEST(DeviceTest, PlatformKindsParseFromTheirNames) {
+  const std::pair<const char*, RuntimePlatform> cases[] = {
+      {"android", RuntimePlatform::Android}, {"editor", RuntimePlatform::Editor}, {"other", RuntimePlatform::Other}};
+  for (auto [name, kind] : cases) {
+    RuntimePlatform parsed = RuntimePlatform::Other;
+    EXPECT_TRUE(ParseRuntimePlatform(name, parsed));
+    EXPECT_EQ(kind, parsed);
+    EXPECT_STREQ(name, RuntimePlatformName(kind));
+  }
+  RuntimePlatform parsed = RuntimePlatform::Other;
+  EXPECT_FALSE(ParseRuntimePlatform("Android", parsed));
+  EXPECT_EQ(RuntimePlatform::Android, Device().platform()) << "the desktop runs the Android rules by default";
+  EXPECT_FALSE(Device().isEditor());
+}
+
+struct FocusWatcher : Component {
+  std::vector<bool> seen;
+  void Awake() override {
+    Device::Current().AddFocusListener([this](bool focused) { seen.push_back(focused); }, LifeToken());
+  }
+};
+
+TEST(DeviceTest, FocusListenersHearEveryChangeUntilTheirOwnerIsGone) {
+  TestWorld tw;
+  Device& device = Device::Current();
+  std::vector<bool> unowned;
+  const int id = device.AddFocusListener([&](bool f) { unowned.push_back(f); });
+  GameObject* go = GameObject::Create("NetTimer");
+  auto* watcher = go->AddComponent<FocusWatcher>();
+  device.SetFocus(false);
+  device.SetFocus(false);  // no change, no call
+  device.SetFocus(true);
+  EXPECT_EQ((std::vector<bool>{false, true}), watcher->seen);
+  GameObject::Destroy(go);
+  tw.Step();
+  device.SetFocus(false);  // the destroyed watcher is not called (it would crash)
+  device.RemoveFocusListener(id);
+  device.SetFocus(true);
+  EXPECT_EQ((std::vector<bool>{false, true, false}), unowned);
+  EXPECT_TRUE(device.hasFocus());
+}
+
+TEST(DeviceTest, OpenUrlHandsTheAddressOverUnchangedAsOneArgument) {
+  TestWorld tw;
+  Device device;
+  std::vector<std::string> opened;
+  device.SetLauncher([&](const std::string& url) {
+    opened.push_back(url);
+    return true;
+  });
+  const std::string privacy =
+      "https://pages.slashbeat.invalid/game_sdk/fe/clauseNew?game=Moonquill_android&company=某公司 Ltd"
+      "&register_address=某地 1号&update_date=2020-12-20&valid_date=2021-12-20";
+  EXPECT_TRUE(device.OpenURL(privacy));
+  EXPECT_TRUE(device.OpenURL("https://x.invalid/a b;rm -rf ~ $(id) `id` 'q' \"d\""));
+  for (const char* bad : {"", "-x https://x.invalid", "no scheme here", ":nothing", "https://x.invalid/\nsecond"})
+    EXPECT_FALSE(device.OpenURL(bad)) << bad;
+  ASSERT_EQ(2u, opened.size());
+  EXPECT_EQ(privacy, opened[0]);
+  EXPECT_EQ(5, LogLinesWith("device: not an address to open"));
+}
+
+TEST(DeviceTest, TheRealLauncherStartsTheProgramWithoutAShell) {
+  TempDir dir;
+  const std::string script = dir / "fake-open", out = dir / "args";
+  std::ofstream(script) << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > " << out << ".tmp && mv " << out << ".tmp " << out
+                        << "\n";
+  chmod(script.c_str(), 0755);
+  const std::string url = "https://x.invalid/?a=1&b=$(touch " + dir.path() + "/pwned);c";
+  ASSERT_TRUE(Device::SpawnLauncher(script, url));
+  std::string text;
+  for (int i = 0; i < 2000 && text.empty(); ++i) {  // the child runs on its own; wait up to 2 s
+    std::ifstream in(out);
+    std::stringstream s;
+    s << in.rdbuf();
+    text = s.str();
+    if (text.empty()) usleep(1000);
+  }
+  EXPECT_EQ("1\n" + url + "\n", text);
+  EXPECT_FALSE(std::ifstream(dir / "pwned").good());
+  EXPECT_FALSE(Device::SpawnLauncher(dir / "missing-program", url));
+}
+
+TEST(DeviceTest, ReachabilityAndScreenSleepFollowWhatIsSet) {
+  Device device;
+  device.SetReachability(NetworkReachability::NotReachable);
+  EXPECT_EQ(NetworkReachability::NotReachable, device.internetReachability());
+  device.SetReachability(NetworkReachability::ReachableViaCarrierDataNetwork);
+  EXPECT_EQ(1, int(device.internetReachability()));
+  EXPECT_FALSE(device.screenNeverSleeps());
+  device.SetScreenNeverSleeps(true);
+  EXPECT_TRUE(device.screenNeverSleeps());
+}
+
+}  // namespace
