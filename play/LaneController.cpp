@@ -8,7 +8,9 @@
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Time.h"
+#include "engine/platform/Device.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "engine/platform/Screen.h"
 #include "engine/platform/Vibration.h"
 #include "engine/ui/Animation.h"
 #include "play/AudioManager.h"
@@ -142,12 +144,13 @@ void LaneController::SetVirtualKey(bool down) {
 }
 
 bool LaneController::KeyHeld() const {
-  return virtualHeld_ || (keyboardButton != KeyCode::None && Input::GetKey(keyboardButton));
+  return virtualHeld_ || (keyboardButton != KeyCode::None && Input::GetKey(keyboardButton)) ||
+         (!keyAction.empty() && Input::GetAction(keyAction));
 }
 
 void LaneController::ReadTouches() {
-  const int width = Input::screenWidth();
-  const int height = Input::screenHeight();
+  const int width = Screen::width();
+  const int height = Screen::height();
   for (int i = 0; i < Input::touchCount(); ++i) {
     const Touch t = Input::GetTouch(i);
     if (t.position.y <= 0.1f * float(height)) continue;
@@ -199,6 +202,10 @@ void LaneController::Update() {
   if (keyboardButton != KeyCode::None) {
     if (Input::GetKeyDown(keyboardButton)) isTouced = true;
     if (Input::GetKeyUp(keyboardButton)) isRelease = true;
+  }
+  if (!keyAction.empty()) {
+    if (Input::GetActionDown(keyAction)) isTouced = true;
+    if (Input::GetActionUp(keyAction)) isRelease = true;
   }
   if (virtualDown_) isTouced = true;
   if (virtualUp_) isRelease = true;
@@ -349,7 +356,7 @@ void LaneController::ChangeHitGrade(int hitLevel) {
 
 void LaneController::CreateHitEffect(int x, int hitGrade, float noteZ) {
   if (NAD) {
-    if (Application::platformKind() == PlatformKind::Android) {
+    if (Device::Current().platform() == RuntimePlatform::Android) {
       NAD->PlayRandomAudioAsync();
     } else {
       NAD->PlayEngineAudioSource();

@@ -5,6 +5,7 @@
 // note, handles long notes, and turns every judgement into score, popups and effects.
 // Does nothing while the controller is paused.
 #include <deque>
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -29,6 +30,8 @@ class LaneController : public Component {
   RhythmGameController* gameController = nullptr;
   int laneID = 1;
   KeyCode keyboardButton = KeyCode::None;
+  // The remappable key binding that plays this lane too ("lane1", "lane2"; see the settings).
+  std::string keyAction;
   Transform* targetVisuals = nullptr;
   Transform* TargetPic = nullptr;
   Transform* targetTopTrans = nullptr;

@@ -53,7 +53,8 @@ void NoteMove::Awake() {
   if (RhythmGameController* c = RhythmGameController::Find()) {
     if (c->noteSpeed == 30.0f || c->noteSpeed == 32.0f) noteSpeed = 2.5f;
     if (c->noteSpeed == 33.0f) noteSpeed = 4.0f;
-    if (NoteAnm) NoteAnm->SetSpeed(c->userSetSpeed * c->userSetSpeed * noteSpeed);
+    if (NoteAnm)
+      for (AnimationState* state : NoteAnm->states()) state->speed = c->userSetSpeed * c->userSetSpeed * noteSpeed;
   }
   senceObj = GameObject::FindWithTag("CreatObj");
 }

@@ -7,11 +7,12 @@
 #include "data/CSV.h"
 #include "data/FixedData.h"
 #include "data/LevelData.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/platform/Application.h"
+#include "engine/platform/Device.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/rhythm/MusicPlayer.h"
 #include "engine/ui/Animation.h"
@@ -56,9 +57,11 @@ int RhythmGameController::DelayedSample() const {
 }
 
 float RhythmGameController::PlatformOffset() {
-  switch (Application::platformKind()) {
-    case PlatformKind::Android: return -0.03f;
-    case PlatformKind::Editor: return Application::isMacOS() ? 0.12f : 0.095f;
+  switch (Device::Current().platform()) {
+    case RuntimePlatform::Android: return -0.03f;
+#ifdef __APPLE__
+    case RuntimePlatform::Editor: return 0.12f;
+#endif
     default: return 0.095f;
   }
 }
