@@ -8,6 +8,7 @@
 #include "engine/core/Time.h"
 #include "engine/render/GpuGarbage.h"
 #include "engine/render/Material.h"
+#include "engine/render/Texture.h"
 
 namespace {
 std::vector<ParticleSystem*>& Registry() {
@@ -20,8 +21,33 @@ void Remove(ParticleSystem* p) {
 }
 }  // namespace
 
+namespace {
+// A soft round dot, full in its inner half and fading to nothing at the rim; shared by
+// every default particle material.
+std::shared_ptr<Texture> SoftDot() {
+  static std::weak_ptr<Texture> cached;
+  if (auto t = cached.lock()) return t;
+  const int n = 32;
+  Image img;
+  img.width = img.height = n;
+  img.rgba.resize(size_t(n) * n * 4);
+  for (int y = 0; y < n; ++y)
+    for (int x = 0; x < n; ++x) {
+      const float dx = (float(x) + 0.5f) / float(n) * 2 - 1, dy = (float(y) + 0.5f) / float(n) * 2 - 1;
+      const float a = Mathf::Clamp01((1.0f - std::sqrt(dx * dx + dy * dy)) * 2.0f);
+      uint8_t* p = img.pixel(x, y);
+      p[0] = p[1] = p[2] = 255;
+      p[3] = uint8_t(a * 255.0f + 0.5f);
+    }
+  auto t = std::make_shared<Texture>("particle", std::move(img));
+  cached = t;
+  return t;
+}
+}  // namespace
+
 ParticleSystem::ParticleSystem() : material(std::make_shared<Material>(MaterialKind::Additive)) {
   material->SetColor("_TintColor", Color::white());
+  material->SetTexture("_MainTex", SoftDot());
 }
 
 ParticleSystem::~ParticleSystem() {

@@ -38,7 +38,8 @@ class ParticleSystem : public Component {
   float spreadAngle = 30;      // degrees from `direction`; 180 = every way
   Vector3 gravity{0, 0, 0};
   bool playOnAwake = true;     // starts playing before its first Update
-  std::shared_ptr<Material> material;  // additive, white "_TintColor" unless replaced
+  // Additive with a soft round dot texture and a white "_TintColor" unless replaced.
+  std::shared_ptr<Material> material;
 
   void Play();
   // Stops emitting; live particles finish their life (or vanish at once with `clear`).

@@ -31,7 +31,7 @@ layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColor;
-uniform mat4 uModel;
+layout(location = 4) in mat4 aModel;  // per instance (locations 4 to 7)
 uniform mat4 uView;
 uniform mat4 uProj;
 uniform vec4 uBend;   // vertical bend, horizontal bend, vertical bias, horizontal bias
@@ -42,7 +42,7 @@ out vec4 vColor;
 out vec3 vNormal;
 out float vDepth;
 void main() {
-  vec4 view = uView * (uModel * vec4(aPos, 1.0));
+  vec4 view = uView * (aModel * vec4(aPos, 1.0));
   float d = -view.z;
   float dv = max(0.0, d - uBend.z);
   float dh = max(0.0, d - uBend.w);
@@ -51,7 +51,7 @@ void main() {
   gl_Position = uProj * view;
   vUv = aUv * uUvST.xy + uUvST.zw;
   vColor = aColor;
-  vNormal = mat3(uModel) * aNormal;
+  vNormal = mat3(aModel) * aNormal;
   vDepth = d;
 }
 )";
@@ -69,7 +69,11 @@ uniform vec4 uFog;    // on, start, end, unused
 uniform vec3 uFogColor;
 out vec4 fragColor;
 void main() {
+#ifdef TEXTURED
   vec4 c = texture(uTex, vec2(vUv.x, 1.0 - vUv.y)) * vColor * uColor;
+#else
+  vec4 c = vColor * uColor;
+#endif
   if (uLit != 0) {
     float l = max(dot(normalize(vNormal), normalize(vec3(0.3, 0.8, -0.5))), 0.0);
     c.rgb *= 0.55 + 0.45 * l;
@@ -105,10 +109,10 @@ out vec4 fragColor;
 void main() { fragColor = texture(uTex, vUv) * vColor; }
 )";
 
-GLuint Compile(GLenum type, const char* body) {
+GLuint Compile(GLenum type, const char* body, const char* defines) {
   const GLuint s = glCreateShader(type);
-  const char* parts[2] = {kGlslVersion, body};
-  glShaderSource(s, 2, parts, nullptr);
+  const char* parts[3] = {kGlslVersion, defines, body};
+  glShaderSource(s, 3, parts, nullptr);
   glCompileShader(s);
   GLint ok = 0;
   glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -120,9 +124,9 @@ GLuint Compile(GLenum type, const char* body) {
   return s;
 }
 
-GLuint Link(const char* vs, const char* fs) {
+GLuint Link(const char* vs, const char* fs, const char* defines = "") {
   const GLuint p = glCreateProgram();
-  const GLuint v = Compile(GL_VERTEX_SHADER, vs), f = Compile(GL_FRAGMENT_SHADER, fs);
+  const GLuint v = Compile(GL_VERTEX_SHADER, vs, defines), f = Compile(GL_FRAGMENT_SHADER, fs, defines);
   glAttachShader(p, v);
   glAttachShader(p, f);
   glLinkProgram(p);
@@ -150,8 +154,38 @@ void SetupMeshAttributes() {
   glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(MeshVertex, color));
 }
 
-struct SceneUniforms {
-  GLint model, view, proj, bend, bendScale, uvST, tex, color, lit, additive, fog, fogColor;
+// The per-instance model matrix at `offset` bytes into the bound instance buffer.
+void PointInstances(size_t offset) {
+  for (int c = 0; c < 4; ++c) {
+    glEnableVertexAttribArray(GLuint(4 + c));
+    glVertexAttribPointer(GLuint(4 + c), 4, GL_FLOAT, GL_FALSE, sizeof(Matrix4),
+                          (void*)(offset + size_t(c) * sizeof(Vector4)));
+    glVertexAttribDivisor(GLuint(4 + c), 1);
+  }
+}
+
+// One variant of the scene shader (with or without a texture to sample).
+struct SceneProgram {
+  GLuint id = 0;
+  GLint view, proj, bend, bendScale, uvST, tex, color, lit, additive, fog, fogColor;
+
+  void Make(const char* defines) {
+    id = Link(kSceneVertex, kSceneFragment, defines);
+    auto loc = [&](const char* n) { return glGetUniformLocation(id, n); };
+    view = loc("uView");
+    proj = loc("uProj");
+    bend = loc("uBend");
+    bendScale = loc("uBendScale");
+    uvST = loc("uUvST");
+    tex = loc("uTex");
+    color = loc("uColor");
+    lit = loc("uLit");
+    additive = loc("uAdditive");
+    fog = loc("uFog");
+    fogColor = loc("uFogColor");
+  }
+  // The per-frame values: camera, bend, fog.
+  void SetFrame(const Matrix4& v, const Matrix4& p) const;
 };
 
 struct Transparent {
@@ -159,9 +193,30 @@ struct Transparent {
   int queue;
   MeshRenderer* mesh;
   ParticleSystem* particles;
+  uint32_t instance;  // of a mesh, in the instance buffer
+};
+
+struct Opaque {
+  const Material* material;
+  const Mesh* mesh;
+  float depth;
+  MeshRenderer* renderer;
 };
 
 }  // namespace
+
+void SceneProgram::SetFrame(const Matrix4& v, const Matrix4& p) const {
+  glUseProgram(id);
+  glUniformMatrix4fv(view, 1, GL_FALSE, &v[0][0]);
+  glUniformMatrix4fv(proj, 1, GL_FALSE, &p[0][0]);
+  glUniform4f(bend, CurvedTrack::verticalBend, CurvedTrack::horizontalBend, CurvedTrack::verticalBias,
+              CurvedTrack::horizontalBias);
+  glUniform1f(bendScale, CurvedTrack::kScale);
+  glUniform4f(fog, RenderSettings::fog ? 1.0f : 0.0f, RenderSettings::fogStartDistance, RenderSettings::fogEndDistance,
+              0.0f);
+  glUniform3f(fogColor, RenderSettings::fogColor.r, RenderSettings::fogColor.g, RenderSettings::fogColor.b);
+  glUniform1i(tex, 0);
+}
 
 struct Renderer::Impl {
   RendererOptions options;
@@ -174,11 +229,20 @@ struct Renderer::Impl {
   int width = 0, height = 0;
   // Offscreen framebuffer.
   GLuint fbo = 0, colorRb = 0, depthRb = 0;
-  GLuint sceneProgram = 0, uiProgram = 0;
-  SceneUniforms su{};
+  SceneProgram textured, plain;
+  const SceneProgram* current = nullptr;
+  GLuint uiProgram = 0;
   GLint uiScale = -1, uiTex = -1;
   GLuint whiteTexture = 0;
   GLuint uiVao = 0, uiVbo = 0, uiIbo = 0;
+  GLuint instanceVbo = 0;
+  std::vector<Opaque> opaque;
+  struct Group {
+    uint32_t first, count;
+    float nearest;
+  };
+  std::vector<Group> groups;
+  std::vector<Matrix4> instances;
   RenderStats stats;
   std::string shotPath;
   int shotFrame = -1;
@@ -254,10 +318,8 @@ struct Renderer::Impl {
   }
 
   void MakeResources() {
-    sceneProgram = Link(kSceneVertex, kSceneFragment);
-    auto loc = [&](const char* n) { return glGetUniformLocation(sceneProgram, n); };
-    su = {loc("uModel"), loc("uView"), loc("uProj"), loc("uBend"), loc("uBendScale"), loc("uUvST"),
-          loc("uTex"),   loc("uColor"), loc("uLit"), loc("uAdditive"), loc("uFog"), loc("uFogColor")};
+    textured.Make("#define TEXTURED 1\n");
+    plain.Make("");
     uiProgram = Link(kUiVertex, kUiFragment);
     uiScale = glGetUniformLocation(uiProgram, "uScale");
     uiTex = glGetUniformLocation(uiProgram, "uTex");
@@ -269,6 +331,7 @@ struct Renderer::Impl {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 
+    glGenBuffers(1, &instanceVbo);
     glGenVertexArrays(1, &uiVao);
     glGenBuffers(1, &uiVbo);
     glGenBuffers(1, &uiIbo);
@@ -289,13 +352,13 @@ struct Renderer::Impl {
     if (context) {
       SDL_GL_MakeCurrent(window, context);
       CollectGarbage();
-      GLuint programs[2] = {sceneProgram, uiProgram};
+      GLuint programs[3] = {textured.id, plain.id, uiProgram};
       for (GLuint p : programs)
         if (p) glDeleteProgram(p);
       if (whiteTexture) glDeleteTextures(1, &whiteTexture);
       if (uiVao) glDeleteVertexArrays(1, &uiVao);
-      GLuint bufs[2] = {uiVbo, uiIbo};
-      glDeleteBuffers(2, bufs);
+      GLuint bufs[3] = {uiVbo, uiIbo, instanceVbo};
+      glDeleteBuffers(3, bufs);
       if (fbo) {
         glDeleteFramebuffers(1, &fbo);
         glDeleteRenderbuffers(1, &colorRb);
@@ -330,7 +393,10 @@ struct Renderer::Impl {
   }
 
   GLuint Bind(Texture* t) {
-    if (!t || t->image().empty()) return whiteTexture;
+    if (!t || t->image().empty()) {
+      glBindTexture(GL_TEXTURE_2D, whiteTexture);
+      return whiteTexture;
+    }
     if (!t->gpuHandle) glGenTextures(1, &t->gpuHandle);
     glBindTexture(GL_TEXTURE_2D, t->gpuHandle);
     if (t->gpuVersion != t->version()) {
@@ -370,13 +436,19 @@ struct Renderer::Impl {
   }
 
   void ApplyMaterial(const Material& mat) {
+    Texture* tex = mat.mainTexture().get();
+    const SceneProgram& prog = tex && !tex->image().empty() ? textured : plain;
+    if (current != &prog) {
+      glUseProgram(prog.id);
+      current = &prog;
+    }
     const Color c = mat.CombinedColor();
-    glUniform4f(su.color, c.r, c.g, c.b, c.a);
+    glUniform4f(prog.color, c.r, c.g, c.b, c.a);
     const Vector2 s = mat.mainTextureScale(), o = mat.mainTextureOffset();
-    glUniform4f(su.uvST, s.x, s.y, o.x, o.y);
-    glUniform1i(su.lit, mat.lit ? 1 : 0);
-    glUniform1i(su.additive, mat.kind == MaterialKind::Additive ? 1 : 0);
-    Bind(mat.mainTexture().get());
+    glUniform4f(prog.uvST, s.x, s.y, o.x, o.y);
+    glUniform1i(prog.lit, mat.lit ? 1 : 0);
+    glUniform1i(prog.additive, mat.kind == MaterialKind::Additive ? 1 : 0);
+    if (&prog == &textured) Bind(tex);
     switch (mat.kind) {
       case MaterialKind::Opaque:
         glDisable(GL_BLEND);
@@ -395,17 +467,19 @@ struct Renderer::Impl {
     }
   }
 
-  void DrawMesh(MeshRenderer& r, const Material*& lastMaterial) {
+  // Draws `count` instances of the renderer's mesh whose matrices start at `first` in the
+  // instance buffer.
+  void DrawMesh(MeshRenderer& r, uint32_t first, uint32_t count, const Material*& lastMaterial) {
     Mesh& mesh = *r.mesh;
     Upload(mesh);
     if (r.sharedMaterial.get() != lastMaterial) {
       ApplyMaterial(*r.sharedMaterial);
       lastMaterial = r.sharedMaterial.get();
     }
-    const Matrix4 model = r.transform().LocalToWorldMatrix();
-    glUniformMatrix4fv(su.model, 1, GL_FALSE, &model[0][0]);
     glBindVertexArray(mesh.gpuVao);
-    glDrawElements(GL_TRIANGLES, GLsizei(mesh.indices.size()), GL_UNSIGNED_INT, nullptr);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+    PointInstances(size_t(first) * sizeof(Matrix4));
+    glDrawElementsInstanced(GL_TRIANGLES, GLsizei(mesh.indices.size()), GL_UNSIGNED_INT, nullptr, GLsizei(count));
     ++stats.sceneDrawCalls;
   }
 
@@ -435,8 +509,12 @@ struct Renderer::Impl {
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(particleVerts.size() * sizeof(MeshVertex)), particleVerts.data(),
                  GL_STREAM_DRAW);
     ApplyMaterial(*ps.material);
-    const Matrix4 id(1.0f);
-    glUniformMatrix4fv(su.model, 1, GL_FALSE, &id[0][0]);
+    // No instance array on this VAO: the model matrix is the constant identity.
+    for (int c = 0; c < 4; ++c) {
+      Vector4 col(0.0f);
+      col[c] = 1.0f;
+      glVertexAttrib4fv(GLuint(4 + c), &col[0]);
+    }
     glDrawArrays(GL_TRIANGLES, 0, GLsizei(particleVerts.size()));
     ++stats.sceneDrawCalls;
     stats.particles += ps.particleCount();
@@ -449,34 +527,54 @@ struct Renderer::Impl {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_CULL_FACE);
-    glUseProgram(sceneProgram);
-    glUniformMatrix4fv(su.view, 1, GL_FALSE, &view[0][0]);
-    glUniformMatrix4fv(su.proj, 1, GL_FALSE, &proj[0][0]);
-    glUniform4f(su.bend, CurvedTrack::verticalBend, CurvedTrack::horizontalBend, CurvedTrack::verticalBias,
-                CurvedTrack::horizontalBias);
-    glUniform1f(su.bendScale, CurvedTrack::kScale);
-    glUniform4f(su.fog, RenderSettings::fog ? 1.0f : 0.0f, RenderSettings::fogStartDistance,
-                RenderSettings::fogEndDistance, 0.0f);
-    glUniform3f(su.fogColor, RenderSettings::fogColor.r, RenderSettings::fogColor.g, RenderSettings::fogColor.b);
-    glUniform1i(su.tex, 0);
+    textured.SetFrame(view, proj);
+    plain.SetFrame(view, proj);
+    current = &plain;
     glActiveTexture(GL_TEXTURE0);
 
+    // Opaque meshes grouped by material and mesh (one instanced draw per group), nearest
+    // first within a group; transparent ones and particles sorted back to front.
     transparent.clear();
-    const Material* last = nullptr;
+    opaque.clear();
+    instances.clear();
     for (MeshRenderer* r : MeshRenderer::all()) {
       if (!r->mesh || !r->sharedMaterial || r->mesh->indices.empty()) continue;
       if (r->sharedMaterial->transparent()) {
         const Vector3 centre = r->transform().TransformPoint(r->mesh->BoundsCenter());
         const float depth = -(view * Vector4(centre, 1.0f)).z;
-        transparent.push_back({depth, r->sharedMaterial->renderQueue, r, nullptr});
+        transparent.push_back({depth, r->sharedMaterial->renderQueue, r, nullptr, 0});
         continue;
       }
-      DrawMesh(*r, last);
+      const float depth = -(view * Vector4(r->transform().position(), 1.0f)).z;
+      opaque.push_back({r->sharedMaterial.get(), r->mesh.get(), depth, r});
     }
+    std::sort(opaque.begin(), opaque.end(), [](const Opaque& a, const Opaque& b) {
+      if (a.material != b.material) return a.material < b.material;
+      if (a.mesh != b.mesh) return a.mesh < b.mesh;
+      return a.depth < b.depth;
+    });
+    for (const Opaque& o : opaque) instances.push_back(o.renderer->transform().LocalToWorldMatrix());
+    for (Transparent& t : transparent) {
+      t.instance = uint32_t(instances.size());
+      instances.push_back(t.mesh->transform().LocalToWorldMatrix());
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances.size() * sizeof(Matrix4)), instances.data(), GL_STREAM_DRAW);
+    // Groups nearest first, so that the depth test spares the shading of what is hidden.
+    groups.clear();
+    for (size_t i = 0; i < opaque.size();) {
+      size_t j = i + 1;
+      while (j < opaque.size() && opaque[j].material == opaque[i].material && opaque[j].mesh == opaque[i].mesh) ++j;
+      groups.push_back({uint32_t(i), uint32_t(j - i), opaque[i].depth});
+      i = j;
+    }
+    std::sort(groups.begin(), groups.end(), [](const Group& a, const Group& b) { return a.nearest < b.nearest; });
+    const Material* last = nullptr;
+    for (const Group& g : groups) DrawMesh(*opaque[g.first].renderer, g.first, g.count, last);
     for (ParticleSystem* ps : ParticleSystem::all()) {
       if (ps->particleCount() == 0 || !ps->material) continue;
       const float depth = -(view * Vector4(ps->transform().position(), 1.0f)).z;
-      transparent.push_back({depth, ps->material->renderQueue, nullptr, ps});
+      transparent.push_back({depth, ps->material->renderQueue, nullptr, ps, 0});
     }
     std::stable_sort(transparent.begin(), transparent.end(), [](const Transparent& a, const Transparent& b) {
       if (a.queue != b.queue) return a.queue < b.queue;
@@ -487,7 +585,7 @@ struct Renderer::Impl {
     const Vector3 right = glm::normalize(Vector3(inv[0])), up = glm::normalize(Vector3(inv[1]));
     for (const Transparent& t : transparent) {
       if (t.mesh) {
-        DrawMesh(*t.mesh, last);
+        DrawMesh(*t.mesh, t.instance, 1, last);
       } else {
         DrawParticles(*t.particles, right, up);
         last = nullptr;
