@@ -19,7 +19,7 @@ void AddQuad(Mesh& m, const Vector3& a, const Vector3& b, const Vector3& c, cons
 
 }  // namespace
 
-Mesh::~Mesh() { GpuGarbage::Release(gpuVao, gpuVbo, gpuIbo); }
+Mesh::~Mesh() { GpuGarbage::Release(gpuContext, gpuVao, gpuVbo, gpuIbo); }
 
 Vector3 Mesh::BoundsCenter() const {
   if (vertices.empty()) return {0, 0, 0};

@@ -53,6 +53,7 @@ class Mesh {
   // Renderer-owned GPU handles and the version they hold.
   unsigned gpuVao = 0, gpuVbo = 0, gpuIbo = 0;
   uint64_t gpuVersion = 0;
+  uint64_t gpuContext = 0;  // the context generation the handles belong to
 
  private:
   uint64_t version_ = 1;

@@ -52,7 +52,7 @@ ParticleSystem::ParticleSystem() : material(std::make_shared<Material>(MaterialK
 
 ParticleSystem::~ParticleSystem() {
   Remove(this);
-  GpuGarbage::Release(gpuVao, gpuVbo, 0);
+  GpuGarbage::Release(gpuContext, gpuVao, gpuVbo, 0);
 }
 
 const std::vector<ParticleSystem*>& ParticleSystem::all() { return Registry(); }

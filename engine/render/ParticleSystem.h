@@ -61,6 +61,7 @@ class ParticleSystem : public Component {
 
   // Renderer-owned GPU buffers.
   unsigned gpuVao = 0, gpuVbo = 0;
+  uint64_t gpuContext = 0;
 
  protected:
   void Start() override;

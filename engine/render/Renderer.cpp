@@ -218,6 +218,8 @@ void SceneProgram::SetFrame(const Matrix4& v, const Matrix4& p) const {
   glUniform1i(tex, 0);
 }
 
+static uint64_t contextGenerations = 0;
+
 struct Renderer::Impl {
   RendererOptions options;
   World* world = nullptr;
@@ -253,8 +255,12 @@ struct Renderer::Impl {
 
   bool Create() {
     if (options.mode == RenderMode::Headless) return false;
-    if (options.mode == RenderMode::Offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    // Offscreen asks SDL for its offscreen driver for this start-up only.
+    const bool forceOffscreen = options.mode == RenderMode::Offscreen && !SDL_getenv("SDL_VIDEODRIVER");
+    if (forceOffscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    const int init = SDL_InitSubSystem(SDL_INIT_VIDEO);
+    if (forceOffscreen) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    if (init != 0) {
       Log::Error(std::string("renderer: no video: ") + SDL_GetError());
       return false;
     }
@@ -289,6 +295,7 @@ struct Renderer::Impl {
       return false;
     }
     SDL_GL_MakeCurrent(window, context);
+    GpuGarbage::context = ++contextGenerations;
     if (!offscreen) SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
     fullscreen = options.fullscreen && !offscreen;
     Log::Info(std::string("renderer: ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
@@ -366,6 +373,7 @@ struct Renderer::Impl {
       }
       SDL_GL_DeleteContext(context);
       context = nullptr;
+      GpuGarbage::context = 0;
     }
     if (window) SDL_DestroyWindow(window);
     window = nullptr;
@@ -374,14 +382,21 @@ struct Renderer::Impl {
   }
 
   static void CollectGarbage() {
-    if (!GpuGarbage::vertexArrays.empty())
-      glDeleteVertexArrays(GLsizei(GpuGarbage::vertexArrays.size()), GpuGarbage::vertexArrays.data());
-    if (!GpuGarbage::buffers.empty()) glDeleteBuffers(GLsizei(GpuGarbage::buffers.size()), GpuGarbage::buffers.data());
-    if (!GpuGarbage::textures.empty())
-      glDeleteTextures(GLsizei(GpuGarbage::textures.size()), GpuGarbage::textures.data());
-    GpuGarbage::vertexArrays.clear();
-    GpuGarbage::buffers.clear();
-    GpuGarbage::textures.clear();
+    for (const GpuGarbage::Entry& e : GpuGarbage::entries) {
+      if (e.context != GpuGarbage::context) continue;  // its context is gone, and the handle with it
+      switch (e.kind) {
+        case GpuGarbage::Kind::VertexArray:
+          glDeleteVertexArrays(1, &e.handle);
+          break;
+        case GpuGarbage::Kind::Buffer:
+          glDeleteBuffers(1, &e.handle);
+          break;
+        case GpuGarbage::Kind::Texture:
+          glDeleteTextures(1, &e.handle);
+          break;
+      }
+    }
+    GpuGarbage::entries.clear();
   }
 
   void UpdateSize() {
@@ -397,7 +412,14 @@ struct Renderer::Impl {
       glBindTexture(GL_TEXTURE_2D, whiteTexture);
       return whiteTexture;
     }
-    if (!t->gpuHandle) glGenTextures(1, &t->gpuHandle);
+    if (t->gpuContext != GpuGarbage::context) {
+      t->gpuHandle = 0;
+      t->gpuContext = GpuGarbage::context;
+    }
+    if (!t->gpuHandle) {
+      glGenTextures(1, &t->gpuHandle);
+      t->gpuVersion = 0;
+    }
     glBindTexture(GL_TEXTURE_2D, t->gpuHandle);
     if (t->gpuVersion != t->version()) {
       const Image& img = t->image();
@@ -415,6 +437,10 @@ struct Renderer::Impl {
   }
 
   void Upload(Mesh& m) {
+    if (m.gpuContext != GpuGarbage::context) {
+      m.gpuVao = m.gpuVbo = m.gpuIbo = 0;
+      m.gpuContext = GpuGarbage::context;
+    }
     if (m.gpuVao && m.gpuVersion == m.version()) return;
     if (!m.gpuVao) {
       glGenVertexArrays(1, &m.gpuVao);
@@ -496,6 +522,10 @@ struct Renderer::Impl {
       const MeshVertex cc{p.position + r + u, {0, 0, -1}, {1, 1}, c};
       const MeshVertex d{p.position - r + u, {0, 0, -1}, {0, 1}, c};
       particleVerts.insert(particleVerts.end(), {a, b, cc, a, cc, d});
+    }
+    if (ps.gpuContext != GpuGarbage::context) {
+      ps.gpuVao = ps.gpuVbo = 0;
+      ps.gpuContext = GpuGarbage::context;
     }
     if (!ps.gpuVao) {
       glGenVertexArrays(1, &ps.gpuVao);

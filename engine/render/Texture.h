@@ -14,7 +14,7 @@
 class Texture {
  public:
   Texture(std::string name, Image image) : name_(std::move(name)), image_(std::move(image)) {}
-  ~Texture() { GpuGarbage::ReleaseTexture(gpuHandle); }
+  ~Texture() { GpuGarbage::ReleaseTexture(gpuContext, gpuHandle); }
   Texture(const Texture&) = delete;
   Texture& operator=(const Texture&) = delete;
 
@@ -34,6 +34,7 @@ class Texture {
   // Renderer-owned GPU handle and the version it holds.
   unsigned gpuHandle = 0;
   uint64_t gpuVersion = 0;
+  uint64_t gpuContext = 0;  // the context generation the handle belongs to
 
  private:
   std::string name_;

@@ -248,3 +248,67 @@ TEST(RendererHeadlessTest, WithoutAContextComponentsStillRun) {
   EXPECT_FALSE(r->ReadPixels(img));
   EXPECT_FALSE(r->SaveScreenshot(::testing::TempDir() + "never.png"));
 }
+
+TEST(RendererWindowTest, DrawsIntoTheWindowSurfaceAndReadsItBack) {
+  // The window path (default framebuffer, swapped each frame): under the offscreen driver
+  // in CI, under X when run by hand with a display.
+  TestWorld tw;
+  RendererOptions o;
+  o.mode = RenderMode::Window;
+  o.width = 200;
+  o.height = 300;
+  o.vsync = false;
+  auto r = Renderer::Install(tw.world(), o);
+  if (!r->hasContext()) GTEST_SKIP() << "no GL window";
+  GameObject* cam = GameObject::Create("Main Camera");
+  cam->tag = "MainCamera";
+  cam->AddComponent<Camera>()->backgroundColor = {0, 0, 1, 1};
+  GameObject* box = GameObject::Create("box");
+  box->transform().localPosition = {0, 0, 5};
+  box->AddComponent<MeshRenderer>(Mesh::Box(), std::make_shared<Material>(MaterialKind::Opaque, Color{1, 1, 0, 1}));
+  const std::string path = ::testing::TempDir() + "render_window.png";
+  r->RequestScreenshot(path, Time::frameCount() + 1);
+  tw.Step(1);
+  const Image png = ImageFile::LoadPng(path);
+  ASSERT_EQ(png.width, r->width());
+  ASSERT_EQ(png.height, r->height());
+  const uint8_t* centre = png.pixel(png.width / 2, png.height / 2);
+  const uint8_t* corner = png.pixel(2, 2);
+  EXPECT_EQ((std::vector<int>{centre[0], centre[1], centre[2]}), (std::vector<int>{255, 255, 0}));
+  EXPECT_EQ((std::vector<int>{corner[0], corner[1], corner[2]}), (std::vector<int>{0, 0, 255}));
+}
+
+TEST(RendererRestartTest, MeshesAndTexturesKeptAcrossRenderersAreDrawnAgain) {
+  // Game code may keep a mesh or a texture in a static across scene worlds; a new renderer
+  // (a new context) must upload them afresh, and garbage from the old one must not delete
+  // the new one's objects.
+  Image img;
+  img.width = img.height = 1;
+  img.rgba = {0, 255, 0, 255};
+  auto tex = std::make_shared<Texture>("green", img);
+  auto mesh = Mesh::Quad(4, 4);
+  for (int round = 0; round < 2; ++round) {
+    TestWorld tw;
+    RendererOptions o;
+    o.mode = RenderMode::Offscreen;
+    o.width = 64;
+    o.height = 64;
+    auto r = Renderer::Install(tw.world(), o);
+    if (!r->hasContext()) GTEST_SKIP() << "no GL context";
+    GameObject* cam = GameObject::Create("Main Camera");
+    cam->tag = "MainCamera";
+    cam->AddComponent<Camera>()->backgroundColor = Color::black();
+    auto mat = std::make_shared<Material>();
+    mat->SetTexture("_MainTex", tex);
+    GameObject* quad = GameObject::Create("quad");
+    quad->transform().localPosition = {0, 0, 3};
+    quad->AddComponent<MeshRenderer>(mesh, mat);
+    // A mesh that dies in this world leaves garbage behind for the next renderer.
+    GameObject::Create("gone")->AddComponent<MeshRenderer>(Mesh::Box(), mat);
+    tw.Step(1);
+    Image shot;
+    ASSERT_TRUE(r->ReadPixels(shot));
+    EXPECT_EQ(shot.pixel(32, 32)[1], 255) << "round " << round;
+    EXPECT_EQ(shot.pixel(32, 32)[0], 0) << "round " << round;
+  }
+}
