@@ -281,7 +281,7 @@ struct Renderer::Impl {
     if (offscreen)
       flags |= SDL_WINDOW_HIDDEN;
     else
-      flags |= SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+      flags |= SDL_WINDOW_RESIZABLE | (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     const int w = std::max(1, options.width), h = std::max(1, options.height);
     window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, offscreen ? 16 : w,
                               offscreen ? 16 : h, flags);

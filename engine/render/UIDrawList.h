@@ -3,6 +3,14 @@
 // UI's virtual pixels (origin at the screen centre, x right, y up), grouped into commands
 // that share a texture and a clip rectangle. The widget layer fills it in the PostUpdate
 // phase; the renderer draws it over the scene in the Render phase.
+//
+// Hand-over: the widget layer owns one list and puts it in the world once,
+//   world.SetService<UIDrawList>(list);   // std::shared_ptr<UIDrawList>
+// and the renderer draws whatever that service holds each frame (nothing if there is none).
+// Commands are drawn in order, alpha-blended, with no depth test; consecutive commands with
+// the same texture and clip whose indices follow on are merged into one draw call, so keep
+// a panel's sprites (one atlas) and its labels (one font atlas) together. Texture
+// coordinates: (0, 0) is the texture image's top-left corner.
 #include <cstdint>
 #include <vector>
 
