@@ -70,7 +70,10 @@ void ParticleSystem::OnDisable() { Remove(this); }
 
 void ParticleSystem::Update() { Simulate(Time::deltaTime()); }
 
-void ParticleSystem::Play() { playing_ = true; }
+void ParticleSystem::Play() {
+  playing_ = true;
+  if (burstOnPlay > 0) Emit(burstOnPlay);
+}
 
 void ParticleSystem::Stop(bool clear) {
   playing_ = false;

@@ -37,6 +37,7 @@ class ParticleSystem : public Component {
   Vector3 direction{0, 1, 0};
   float spreadAngle = 30;      // degrees from `direction`; 180 = every way
   Vector3 gravity{0, 0, 0};
+  int burstOnPlay = 0;         // particles emitted at once by each Play
   bool playOnAwake = true;     // starts playing before its first Update
   // Additive with a soft round dot texture and a white "_TintColor" unless replaced.
   std::shared_ptr<Material> material;

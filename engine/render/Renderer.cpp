@@ -246,6 +246,7 @@ struct Renderer::Impl {
   std::vector<Group> groups;
   std::vector<Matrix4> instances;
   RenderStats stats;
+  bool uiListRefused = false;  // the error is logged once per run of bad lists
   std::string shotPath;
   int shotFrame = -1;
   std::vector<Transparent> transparent;
@@ -628,6 +629,15 @@ struct Renderer::Impl {
 
   void UI(const UIDrawList& list) {
     if (list.commands.empty() || list.vertices.empty() || list.indices.empty()) return;
+    // An index past the vertices would have the GPU read outside the buffer: refuse the list.
+    const uint32_t maxIndex = *std::max_element(list.indices.begin(), list.indices.end());
+    if (maxIndex >= list.vertices.size()) {
+      if (!uiListRefused) Log::Error("renderer: UI list not drawn: index " + std::to_string(maxIndex) +
+                                     " past " + std::to_string(list.vertices.size()) + " vertices");
+      uiListRefused = true;
+      return;
+    }
+    uiListRefused = false;
     const float vw = std::max(1.0f, list.virtualWidth), vh = std::max(1.0f, list.virtualHeight);
     const float scale = std::min(float(width) / vw, float(height) / vh);
     glDisable(GL_DEPTH_TEST);

@@ -214,6 +214,15 @@ TEST_F(RenderTest, UIQuadsLandWhereTheVirtualLayoutPutsThem) {
   ExpectNear(px(-150, 300), {0, 0, 0}, 1, "clipped away");
   // Two textured quads in a row share one draw; the clipped one needs its own.
   EXPECT_EQ(renderer_->lastStats().uiDrawCalls, 2);
+
+  // A list with an index past its vertices is refused whole, with one error line.
+  list->indices.push_back(999);
+  list->commands.back().indexCount += 1;
+  const Image refused = Frame();
+  Frame();
+  EXPECT_EQ(renderer_->lastStats().uiDrawCalls, 0);
+  EXPECT_EQ(tw_.LogCount("renderer: UI list not drawn: index 999 past 12 vertices"), 1);
+  EXPECT_EQ(refused.pixel(int(180 + 150 * 0.5f), int(320 - 250 * 0.5f))[0], 0);
 }
 
 TEST_F(RenderTest, ScreenshotOfTheRequestedFrame) {

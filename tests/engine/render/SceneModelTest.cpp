@@ -139,4 +139,10 @@ TEST(ParticleSystemTest, EmitsLivesAndFades) {
   ps->maxParticles = 4;
   ps->Emit(10);
   EXPECT_EQ(ps->particleCount(), 4);
+  ps->Stop(true);
+  ps->maxParticles = 100;
+  ps->emissionRate = 0;
+  ps->burstOnPlay = 30;
+  ps->Play();
+  EXPECT_EQ(ps->particleCount(), 30);
 }
