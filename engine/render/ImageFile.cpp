@@ -1,9 +1,9 @@
 #include "engine/render/ImageFile.h"
 
-#include <cstring>
-
 #include <stb_image.h>
 #include <stb_image_write.h>
+
+#include <cstring>
 
 #include "engine/core/Log.h"
 

@@ -18,8 +18,7 @@ enum class MaterialKind { Opaque, AlphaBlend, Additive };
 
 class Material {
  public:
-  explicit Material(MaterialKind kind = MaterialKind::Opaque, Color color = Color::white())
-      : kind(kind) {
+  explicit Material(MaterialKind kind = MaterialKind::Opaque, Color color = Color::white()) : kind(kind) {
     SetColor("_Color", color);
   }
 

@@ -94,7 +94,9 @@ std::shared_ptr<Mesh> Mesh::LongNoteTail(float width, float length, float thickn
   for (int i = 0; i <= capSteps; ++i) {
     const float a = float(M_PI) * float(i) / float(capSteps);  // from +x round to -x
     const float x = w * std::cos(a), z = body + capLength * std::sin(a);
-    m->vertices.push_back({{x, thickness, z}, {0, 1, 0}, {0.5f + 0.5f * std::cos(a), z / std::max(length, 1e-6f)},
+    m->vertices.push_back({{x, thickness, z},
+                           {0, 1, 0},
+                           {0.5f + 0.5f * std::cos(a), z / std::max(length, 1e-6f)},
                            {1, 1, 1, alphaAt(z)}});
   }
   for (int i = 0; i < capSteps; ++i)
@@ -147,8 +149,8 @@ std::shared_ptr<Mesh> Mesh::RoundedTile(float size, float radius, float depth, i
   radius = Mathf::Clamp(radius, 0.0f, h);
   cornerSegments = std::max(1, cornerSegments);
   std::vector<Vector2> outline;
-  const Vector2 centres[4] = {{h - radius, -h + radius}, {h - radius, h - radius}, {-h + radius, h - radius},
-                              {-h + radius, -h + radius}};
+  const Vector2 centres[4] = {
+      {h - radius, -h + radius}, {h - radius, h - radius}, {-h + radius, h - radius}, {-h + radius, -h + radius}};
   for (int c = 0; c < 4; ++c) {
     for (int i = 0; i <= cornerSegments; ++i) {
       const float a = float(M_PI) * 0.5f * (float(c) - 1.0f + float(i) / float(cornerSegments));

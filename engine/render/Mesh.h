@@ -42,8 +42,8 @@ class Mesh {
   // The tail of a long note: a thin raised strip from z 0 to z `length` with a rounded
   // far end, `thickness` high, cut into rows for the bend; vertex alpha fades along it
   // from 1 to `endAlpha`.
-  static std::shared_ptr<Mesh> LongNoteTail(float width, float length, float thickness = 0.05f,
-                                            int segments = 16, float endAlpha = 1.0f);
+  static std::shared_ptr<Mesh> LongNoteTail(float width, float length, float thickness = 0.05f, int segments = 16,
+                                            float endAlpha = 1.0f);
   // A flat tile for puzzle pieces: the polygon `outline` (x-y, counter-clockwise, convex or
   // star-shaped about the origin) extruded `depth` along z, from z -depth/2 to depth/2.
   static std::shared_ptr<Mesh> ExtrudedTile(const std::vector<Vector2>& outline, float depth);

@@ -106,9 +106,9 @@ void ParticleSystem::Simulate(float dt) {
     p.velocity += gravity * dt;
     p.position += p.velocity * dt;
   }
-  particles_.erase(std::remove_if(particles_.begin(), particles_.end(),
-                                  [](const Particle& p) { return p.age >= p.lifetime; }),
-                   particles_.end());
+  particles_.erase(
+      std::remove_if(particles_.begin(), particles_.end(), [](const Particle& p) { return p.age >= p.lifetime; }),
+      particles_.end());
   if (playing_ && emissionRate > 0) {
     emitDebt_ += emissionRate * dt;
     const int n = int(emitDebt_);
@@ -117,9 +117,7 @@ void ParticleSystem::Simulate(float dt) {
   }
 }
 
-float ParticleSystem::SizeOf(const Particle& p) const {
-  return Mathf::Lerp(startSize, endSize, p.age / p.lifetime);
-}
+float ParticleSystem::SizeOf(const Particle& p) const { return Mathf::Lerp(startSize, endSize, p.age / p.lifetime); }
 
 Color ParticleSystem::ColorOf(const Particle& p) const {
   return Color::Lerp(startColor, endColor, Mathf::Clamp01(p.age / p.lifetime));

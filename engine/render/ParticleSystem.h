@@ -26,7 +26,7 @@ class ParticleSystem : public Component {
   ParticleSystem();
   ~ParticleSystem() override;
 
-  float emissionRate = 10;     // particles per second while playing
+  float emissionRate = 10;  // particles per second while playing
   int maxParticles = 500;
   float startLifetime = 1;
   float startSpeed = 2;
@@ -35,10 +35,10 @@ class ParticleSystem : public Component {
   Color startColor = Color::white();
   Color endColor{1, 1, 1, 0};
   Vector3 direction{0, 1, 0};
-  float spreadAngle = 30;      // degrees from `direction`; 180 = every way
+  float spreadAngle = 30;  // degrees from `direction`; 180 = every way
   Vector3 gravity{0, 0, 0};
-  int burstOnPlay = 0;         // particles emitted at once by each Play
-  bool playOnAwake = true;     // starts playing before its first Update
+  int burstOnPlay = 0;      // particles emitted at once by each Play
+  bool playOnAwake = true;  // starts playing before its first Update
   // Additive with a soft round dot texture and a white "_TintColor" unless replaced.
   std::shared_ptr<Material> material;
 

@@ -632,14 +632,14 @@ struct Renderer::Impl {
     // An index past the vertices would have the GPU read outside the buffer: refuse the list.
     const uint32_t maxIndex = *std::max_element(list.indices.begin(), list.indices.end());
     if (maxIndex >= list.vertices.size()) {
-      if (!uiListRefused) Log::Error("renderer: UI list not drawn: index " + std::to_string(maxIndex) +
-                                     " past " + std::to_string(list.vertices.size()) + " vertices");
+      if (!uiListRefused)
+        Log::Error("renderer: UI list not drawn: index " + std::to_string(maxIndex) + " past " +
+                   std::to_string(list.vertices.size()) + " vertices");
       uiListRefused = true;
       return;
     }
     uiListRefused = false;
-    const float vw = std::max(1.0f, list.virtualWidth), vh = std::max(1.0f, list.virtualHeight);
-    const float scale = std::min(float(width) / vw, float(height) / vh);
+    const float scale = list.Scale(width, height);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
@@ -666,8 +666,8 @@ struct Renderer::Impl {
       // buffer become one draw.
       for (; j < n; ++j) {
         const UIDrawCommand& c = list.commands[j];
-        const bool sameClip = c.clipped == first.clipped &&
-                              (!c.clipped || std::memcmp(&c.clip, &first.clip, sizeof(UIClipRect)) == 0);
+        const bool sameClip =
+            c.clipped == first.clipped && (!c.clipped || std::memcmp(&c.clip, &first.clip, sizeof(UIClipRect)) == 0);
         if (c.texture != first.texture || !sameClip || c.firstIndex != end) break;
         end = std::min(c.firstIndex + c.indexCount, indexLimit);
       }

@@ -41,6 +41,21 @@ struct UIDrawList {
   std::vector<uint32_t> indices;
   std::vector<UIDrawCommand> commands;
 
+  // How the virtual layout maps to a surface of `width` x `height` pixels: scaled by
+  // Scale() to fit with the aspect kept, origin at the surface centre. The renderer draws
+  // with this; hit-testing uses ScreenToVirtual on touch positions (pixels, origin
+  // bottom-left).
+  float Scale(int width, int height) const {
+    const float sx = float(width) / (virtualWidth > 0 ? virtualWidth : 1.0f);
+    const float sy = float(height) / (virtualHeight > 0 ? virtualHeight : 1.0f);
+    return sx < sy ? sx : sy;
+  }
+  void ScreenToVirtual(float screenX, float screenY, int width, int height, float& x, float& y) const {
+    const float s = Scale(width, height);
+    x = (screenX - float(width) * 0.5f) / s;
+    y = (screenY - float(height) * 0.5f) / s;
+  }
+
   void Clear() {
     vertices.clear();
     indices.clear();

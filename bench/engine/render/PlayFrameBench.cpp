@@ -106,7 +106,8 @@ struct PlayScene {
     for (int i = 0; i < 150; ++i) {
       GameObject* c2 = GameObject::Create("cube");
       const float a = float(i) * 0.3f;
-      c2->transform().localPosition = {8.0f * std::cos(a) + (i % 2 ? 6.0f : -6.0f), 2.0f + 3.0f * std::sin(a), float(i)};
+      c2->transform().localPosition = {8.0f * std::cos(a) + (i % 2 ? 6.0f : -6.0f), 2.0f + 3.0f * std::sin(a),
+                                       float(i)};
       c2->transform().localScale = {1, 1.0f + float(i % 5), 1};
       c2->AddComponent<MeshRenderer>(cube, cubeMat);
     }

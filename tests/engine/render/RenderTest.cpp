@@ -125,8 +125,9 @@ TEST_F(RenderTest, FogReachesItsColourAtTheEndDistance) {
   RenderSettings::fogEndDistance = 50;
   GameObject* far = GameObject::Create("far");
   far->transform().localPosition = {0, 0, 100};
-  far->AddComponent<MeshRenderer>(Mesh::Quad(500, 500), std::make_shared<Material>(MaterialKind::Opaque, Color::white()));
-  AddBox({0, 0, 30}, Color::white(), 2);  // front face at 29: fog factor (50 - 29) / 40
+  far->AddComponent<MeshRenderer>(Mesh::Quad(500, 500),
+                                  std::make_shared<Material>(MaterialKind::Opaque, Color::white()));
+  AddBox({0, 0, 30}, Color::white(), 2);        // front face at 29: fog factor (50 - 29) / 40
   AddBox({0.8f, 0.8f, 5}, {1, 0, 0, 1}, 0.5f);  // before the fog starts
   const Image img = Frame();
   ExpectNear(At(img, 20, 20), {51, 102, 204}, 2, "far wall");

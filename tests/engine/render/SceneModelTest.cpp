@@ -10,6 +10,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/UIDrawList.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
@@ -53,11 +54,9 @@ TEST(CurvedTrackTest, BendGrowsWithSquaredDepthPastTheBias) {
     Vector2 expected;
   };
   const Case cases[] = {
-      {0, 0, 0, 0, 100, {0, 0}},
-      {10, 0, 0, 0, 100, {0, 100}},     // 10 * 0.001 * 100^2
-      {10, -5, 0, 0, 50, {-12.5f, 25}},
-      {10, 10, 40, 60, 50, {0, 1}},     // the horizontal bias is not yet reached
-      {-4, 0, 20, 0, 10, {0, 0}},       // nearer than the bias: untouched
+      {0, 0, 0, 0, 100, {0, 0}},        {10, 0, 0, 0, 100, {0, 100}},  // 10 * 0.001 * 100^2
+      {10, -5, 0, 0, 50, {-12.5f, 25}}, {10, 10, 40, 60, 50, {0, 1}},  // the horizontal bias is not yet reached
+      {-4, 0, 20, 0, 10, {0, 0}},                                      // nearer than the bias: untouched
   };
   for (const Case& c : cases) {
     CurvedTrack::verticalBend = c.vBend;
@@ -94,9 +93,9 @@ TEST(MaterialTest, PropertiesAndPerRendererCopies) {
 }
 
 TEST(MeshTest, BuildersMakeClosedIndexedTriangles) {
-  const std::shared_ptr<Mesh> meshes[] = {
-      Mesh::Box({1, 2, 3}), Mesh::Quad(2, 1), Mesh::TrackSegment(4, 100, 20), Mesh::LongNoteTail(0.6f, 8, 0.05f, 8, 0.3f),
-      Mesh::RoundedTile(1, 0.2f, 0.1f)};
+  const std::shared_ptr<Mesh> meshes[] = {Mesh::Box({1, 2, 3}), Mesh::Quad(2, 1), Mesh::TrackSegment(4, 100, 20),
+                                          Mesh::LongNoteTail(0.6f, 8, 0.05f, 8, 0.3f),
+                                          Mesh::RoundedTile(1, 0.2f, 0.1f)};
   for (const auto& m : meshes) {
     ASSERT_FALSE(m->indices.empty());
     EXPECT_EQ(m->indices.size() % 3, 0u);
@@ -145,4 +144,25 @@ TEST(ParticleSystemTest, EmitsLivesAndFades) {
   ps->burstOnPlay = 30;
   ps->Play();
   EXPECT_EQ(ps->particleCount(), 30);
+}
+
+TEST(UIDrawListTest, VirtualLayoutFitsTheScreenKeepingItsAspect) {
+  UIDrawList list;  // 720 x 1280
+  struct Case {
+    int w, h;
+    float sx, sy;  // a touch, pixels from the bottom-left
+    float vx, vy;  // where it lands in the layout
+  };
+  const Case cases[] = {
+      {540, 960, 270, 480, 0, 0},                // portrait, same aspect: centre
+      {540, 960, 540, 960, 360, 640},            // top-right corner
+      {1280, 720, 640 + 202.5f, 720, 360, 640},  // landscape: height limits, bars at the sides
+      {360, 1280, 0, 640, -360, 0},              // tall: width limits
+  };
+  for (const Case& c : cases) {
+    float x = 0, y = 0;
+    list.ScreenToVirtual(c.sx, c.sy, c.w, c.h, x, y);
+    EXPECT_NEAR(x, c.vx, 1e-3f) << c.w << "x" << c.h;
+    EXPECT_NEAR(y, c.vy, 1e-3f) << c.w << "x" << c.h;
+  }
 }
