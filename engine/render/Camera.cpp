@@ -5,12 +5,24 @@
 #include "engine/core/GameObject.h"
 
 Matrix4 Camera::ViewMatrix() const {
-  // The object's frame, with its z axis as the view direction; GL looks along -z, so flip it.
+  // The object's frame with its z axis as the view direction and x to the right on screen
+  // (the game's x right, y up, z forward); GL looks along -z, so the view flips z.
   const Matrix4 world = transform().LocalToWorldMatrix();
   const Vector3 eye = Vector3(world[3]);
   const Vector3 fwd = glm::normalize(Vector3(world * Vector4(0, 0, 1, 0)));
-  const Vector3 up = glm::normalize(Vector3(world * Vector4(0, 1, 0, 0)));
-  return glm::lookAt(eye, eye + fwd, up);
+  const Vector3 upHint = glm::normalize(Vector3(world * Vector4(0, 1, 0, 0)));
+  const Vector3 right = glm::normalize(glm::cross(upHint, fwd));
+  const Vector3 up = glm::cross(fwd, right);
+  Matrix4 v(1.0f);
+  for (int i = 0; i < 3; ++i) {
+    v[i][0] = right[i];
+    v[i][1] = up[i];
+    v[i][2] = -fwd[i];
+  }
+  v[3][0] = -glm::dot(right, eye);
+  v[3][1] = -glm::dot(up, eye);
+  v[3][2] = glm::dot(fwd, eye);
+  return v;
 }
 
 Matrix4 Camera::ProjectionMatrix() const {

@@ -3,6 +3,14 @@
 // UI's virtual pixels (origin at the screen centre, x right, y up), grouped into commands
 // that share a texture and a clip rectangle. The widget layer fills it in the PostUpdate
 // phase; the renderer draws it over the scene in the Render phase.
+//
+// Hand-over: the widget layer owns one list and puts it in the world once,
+//   world.SetService<UIDrawList>(list);   // std::shared_ptr<UIDrawList>
+// and the renderer draws whatever that service holds each frame (nothing if there is none).
+// Commands are drawn in order, alpha-blended, with no depth test; consecutive commands with
+// the same texture and clip whose indices follow on are merged into one draw call, so keep
+// a panel's sprites (one atlas) and its labels (one font atlas) together. Texture
+// coordinates: (0, 0) is the texture image's top-left corner.
 #include <cstdint>
 #include <vector>
 
@@ -32,6 +40,21 @@ struct UIDrawList {
   std::vector<UIVertex> vertices;
   std::vector<uint32_t> indices;
   std::vector<UIDrawCommand> commands;
+
+  // How the virtual layout maps to a surface of `width` x `height` pixels: scaled by
+  // Scale() to fit with the aspect kept, origin at the surface centre. The renderer draws
+  // with this; hit-testing uses ScreenToVirtual on touch positions (pixels, origin
+  // bottom-left).
+  float Scale(int width, int height) const {
+    const float sx = float(width) / (virtualWidth > 0 ? virtualWidth : 1.0f);
+    const float sy = float(height) / (virtualHeight > 0 ? virtualHeight : 1.0f);
+    return sx < sy ? sx : sy;
+  }
+  void ScreenToVirtual(float screenX, float screenY, int width, int height, float& x, float& y) const {
+    const float s = Scale(width, height);
+    x = (screenX - float(width) * 0.5f) / s;
+    y = (screenY - float(height) * 0.5f) / s;
+  }
 
   void Clear() {
     vertices.clear();

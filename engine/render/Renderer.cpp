@@ -1,0 +1,827 @@
+#include "engine/render/Renderer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/CurvedTrack.h"
+#include "engine/render/GL.h"
+#include "engine/render/GpuGarbage.h"
+#include "engine/render/ImageFile.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/Texture.h"
+#include "engine/render/UIDrawList.h"
+
+namespace {
+
+const char* kSceneVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+layout(location = 4) in mat4 aModel;  // per instance (locations 4 to 7)
+uniform mat4 uView;
+uniform mat4 uProj;
+uniform vec4 uBend;   // vertical bend, horizontal bend, vertical bias, horizontal bias
+uniform float uBendScale;
+uniform vec4 uUvST;   // scale xy, offset zw
+out vec2 vUv;
+out vec4 vColor;
+out vec3 vNormal;
+out float vDepth;
+void main() {
+  vec4 view = uView * (aModel * vec4(aPos, 1.0));
+  float d = -view.z;
+  float dv = max(0.0, d - uBend.z);
+  float dh = max(0.0, d - uBend.w);
+  view.y += uBend.x * uBendScale * dv * dv;
+  view.x += uBend.y * uBendScale * dh * dh;
+  gl_Position = uProj * view;
+  vUv = aUv * uUvST.xy + uUvST.zw;
+  vColor = aColor;
+  vNormal = mat3(aModel) * aNormal;
+  vDepth = d;
+}
+)";
+
+const char* kSceneFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+in vec3 vNormal;
+in float vDepth;
+uniform sampler2D uTex;
+uniform vec4 uColor;
+uniform int uLit;
+uniform int uAdditive;
+uniform vec4 uFog;    // on, start, end, unused
+uniform vec3 uFogColor;
+out vec4 fragColor;
+void main() {
+#ifdef TEXTURED
+  vec4 c = texture(uTex, vec2(vUv.x, 1.0 - vUv.y)) * vColor * uColor;
+#else
+  vec4 c = vColor * uColor;
+#endif
+  if (uLit != 0) {
+    float l = max(dot(normalize(vNormal), normalize(vec3(0.3, 0.8, -0.5))), 0.0);
+    c.rgb *= 0.55 + 0.45 * l;
+  }
+  if (uFog.x > 0.5) {
+    float f = clamp((uFog.z - vDepth) / max(uFog.z - uFog.y, 1e-4), 0.0, 1.0);
+    if (uAdditive != 0) c.rgb *= f;
+    else c.rgb = mix(uFogColor, c.rgb, f);
+  }
+  fragColor = c;
+}
+)";
+
+const char* kUiVertex = R"(
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScale;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+  gl_Position = vec4(aPos * uScale, 0.0, 1.0);
+  vUv = aUv;
+  vColor = aColor;
+}
+)";
+
+const char* kUiFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTex;
+out vec4 fragColor;
+void main() { fragColor = texture(uTex, vUv) * vColor; }
+)";
+
+GLuint Compile(GLenum type, const char* body, const char* defines) {
+  const GLuint s = glCreateShader(type);
+  const char* parts[3] = {kGlslVersion, defines, body};
+  glShaderSource(s, 3, parts, nullptr);
+  glCompileShader(s);
+  GLint ok = 0;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[1024] = {};
+    glGetShaderInfoLog(s, sizeof log, nullptr, log);
+    Log::Error(std::string("renderer: shader did not compile: ") + log);
+  }
+  return s;
+}
+
+GLuint Link(const char* vs, const char* fs, const char* defines = "") {
+  const GLuint p = glCreateProgram();
+  const GLuint v = Compile(GL_VERTEX_SHADER, vs, defines), f = Compile(GL_FRAGMENT_SHADER, fs, defines);
+  glAttachShader(p, v);
+  glAttachShader(p, f);
+  glLinkProgram(p);
+  glDeleteShader(v);
+  glDeleteShader(f);
+  GLint ok = 0;
+  glGetProgramiv(p, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char log[1024] = {};
+    glGetProgramInfoLog(p, sizeof log, nullptr, log);
+    Log::Error(std::string("renderer: shader did not link: ") + log);
+  }
+  return p;
+}
+
+void SetupMeshAttributes() {
+  const GLsizei stride = sizeof(MeshVertex);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(MeshVertex, position));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(MeshVertex, normal));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(MeshVertex, uv));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(MeshVertex, color));
+}
+
+// The per-instance model matrix at `offset` bytes into the bound instance buffer.
+void PointInstances(size_t offset) {
+  for (int c = 0; c < 4; ++c) {
+    glEnableVertexAttribArray(GLuint(4 + c));
+    glVertexAttribPointer(GLuint(4 + c), 4, GL_FLOAT, GL_FALSE, sizeof(Matrix4),
+                          (void*)(offset + size_t(c) * sizeof(Vector4)));
+    glVertexAttribDivisor(GLuint(4 + c), 1);
+  }
+}
+
+// One variant of the scene shader (with or without a texture to sample).
+struct SceneProgram {
+  GLuint id = 0;
+  GLint view, proj, bend, bendScale, uvST, tex, color, lit, additive, fog, fogColor;
+
+  void Make(const char* defines) {
+    id = Link(kSceneVertex, kSceneFragment, defines);
+    auto loc = [&](const char* n) { return glGetUniformLocation(id, n); };
+    view = loc("uView");
+    proj = loc("uProj");
+    bend = loc("uBend");
+    bendScale = loc("uBendScale");
+    uvST = loc("uUvST");
+    tex = loc("uTex");
+    color = loc("uColor");
+    lit = loc("uLit");
+    additive = loc("uAdditive");
+    fog = loc("uFog");
+    fogColor = loc("uFogColor");
+  }
+  // The per-frame values: camera, bend, fog.
+  void SetFrame(const Matrix4& v, const Matrix4& p) const;
+};
+
+struct Transparent {
+  float depth;
+  int queue;
+  MeshRenderer* mesh;
+  ParticleSystem* particles;
+  uint32_t instance;  // of a mesh, in the instance buffer
+};
+
+struct Opaque {
+  const Material* material;
+  const Mesh* mesh;
+  float depth;
+  MeshRenderer* renderer;
+};
+
+}  // namespace
+
+void SceneProgram::SetFrame(const Matrix4& v, const Matrix4& p) const {
+  glUseProgram(id);
+  glUniformMatrix4fv(view, 1, GL_FALSE, &v[0][0]);
+  glUniformMatrix4fv(proj, 1, GL_FALSE, &p[0][0]);
+  glUniform4f(bend, CurvedTrack::verticalBend, CurvedTrack::horizontalBend, CurvedTrack::verticalBias,
+              CurvedTrack::horizontalBias);
+  glUniform1f(bendScale, CurvedTrack::kScale);
+  glUniform4f(fog, RenderSettings::fog ? 1.0f : 0.0f, RenderSettings::fogStartDistance, RenderSettings::fogEndDistance,
+              0.0f);
+  glUniform3f(fogColor, RenderSettings::fogColor.r, RenderSettings::fogColor.g, RenderSettings::fogColor.b);
+  glUniform1i(tex, 0);
+}
+
+static uint64_t contextGenerations = 0;
+
+struct Renderer::Impl {
+  RendererOptions options;
+  World* world = nullptr;
+  int hook = 0;
+  SDL_Window* window = nullptr;
+  SDL_GLContext context = nullptr;
+  bool videoInit = false;
+  bool fullscreen = false;
+  int width = 0, height = 0;
+  // Offscreen framebuffer.
+  GLuint fbo = 0, colorRb = 0, depthRb = 0;
+  SceneProgram textured, plain;
+  const SceneProgram* current = nullptr;
+  GLuint uiProgram = 0;
+  GLint uiScale = -1, uiTex = -1;
+  GLuint whiteTexture = 0;
+  GLuint uiVao = 0, uiVbo = 0, uiIbo = 0;
+  GLuint instanceVbo = 0;
+  std::vector<Opaque> opaque;
+  struct Group {
+    uint32_t first, count;
+    float nearest;
+  };
+  std::vector<Group> groups;
+  std::vector<Matrix4> instances;
+  RenderStats stats;
+  bool uiListRefused = false;  // the error is logged once per run of bad lists
+  std::string shotPath;
+  int shotFrame = -1;
+  std::vector<Transparent> transparent;
+  std::vector<MeshVertex> particleVerts;
+
+  bool ok() const { return context != nullptr; }
+
+  bool Create() {
+    if (options.mode == RenderMode::Headless) return false;
+    // Offscreen asks SDL for its offscreen driver for this start-up only.
+    const bool forceOffscreen = options.mode == RenderMode::Offscreen && !SDL_getenv("SDL_VIDEODRIVER");
+    if (forceOffscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    const int init = SDL_InitSubSystem(SDL_INIT_VIDEO);
+    if (forceOffscreen) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    if (init != 0) {
+      Log::Error(std::string("renderer: no video: ") + SDL_GetError());
+      return false;
+    }
+    videoInit = true;
+#ifdef SB_GLES
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+#else
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+#endif
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    const bool offscreen = options.mode == RenderMode::Offscreen;
+    Uint32 flags = SDL_WINDOW_OPENGL;
+    if (offscreen)
+      flags |= SDL_WINDOW_HIDDEN;
+    else
+      flags |= SDL_WINDOW_RESIZABLE | (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    const int w = std::max(1, options.width), h = std::max(1, options.height);
+    window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, offscreen ? 16 : w,
+                              offscreen ? 16 : h, flags);
+    if (!window) {
+      Log::Error(std::string("renderer: no window: ") + SDL_GetError());
+      return false;
+    }
+    context = SDL_GL_CreateContext(window);
+    if (!context) {
+      Log::Error(std::string("renderer: no GL context: ") + SDL_GetError());
+      return false;
+    }
+    SDL_GL_MakeCurrent(window, context);
+    GpuGarbage::context = ++contextGenerations;
+    if (!offscreen) SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
+    fullscreen = options.fullscreen && !offscreen;
+    Log::Info(std::string("renderer: ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
+              reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    if (offscreen) MakeFramebuffer(w, h);
+    MakeResources();
+    return true;
+  }
+
+  void MakeFramebuffer(int w, int h) {
+    if (!fbo) {
+      glGenFramebuffers(1, &fbo);
+      glGenRenderbuffers(1, &colorRb);
+      glGenRenderbuffers(1, &depthRb);
+    }
+    glBindRenderbuffer(GL_RENDERBUFFER, colorRb);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+    glBindRenderbuffer(GL_RENDERBUFFER, depthRb);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorRb);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthRb);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+      Log::Error("renderer: offscreen framebuffer incomplete");
+    width = w;
+    height = h;
+  }
+
+  void MakeResources() {
+    textured.Make("#define TEXTURED 1\n");
+    plain.Make("");
+    uiProgram = Link(kUiVertex, kUiFragment);
+    uiScale = glGetUniformLocation(uiProgram, "uScale");
+    uiTex = glGetUniformLocation(uiProgram, "uTex");
+
+    const uint8_t white[4] = {255, 255, 255, 255};
+    glGenTextures(1, &whiteTexture);
+    glBindTexture(GL_TEXTURE_2D, whiteTexture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
+    glGenBuffers(1, &instanceVbo);
+    glGenVertexArrays(1, &uiVao);
+    glGenBuffers(1, &uiVbo);
+    glGenBuffers(1, &uiIbo);
+    glBindVertexArray(uiVao);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIbo);
+    const GLsizei stride = sizeof(UIVertex);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(UIVertex, x));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(UIVertex, u));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, (void*)offsetof(UIVertex, r));
+    glBindVertexArray(0);
+  }
+
+  void Destroy() {
+    if (context) {
+      SDL_GL_MakeCurrent(window, context);
+      CollectGarbage();
+      GLuint programs[3] = {textured.id, plain.id, uiProgram};
+      for (GLuint p : programs)
+        if (p) glDeleteProgram(p);
+      if (whiteTexture) glDeleteTextures(1, &whiteTexture);
+      if (uiVao) glDeleteVertexArrays(1, &uiVao);
+      GLuint bufs[3] = {uiVbo, uiIbo, instanceVbo};
+      glDeleteBuffers(3, bufs);
+      if (fbo) {
+        glDeleteFramebuffers(1, &fbo);
+        glDeleteRenderbuffers(1, &colorRb);
+        glDeleteRenderbuffers(1, &depthRb);
+      }
+      SDL_GL_DeleteContext(context);
+      context = nullptr;
+      GpuGarbage::context = 0;
+    }
+    if (window) SDL_DestroyWindow(window);
+    window = nullptr;
+    if (videoInit) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    videoInit = false;
+  }
+
+  static void CollectGarbage() {
+    for (const GpuGarbage::Entry& e : GpuGarbage::entries) {
+      if (e.context != GpuGarbage::context) continue;  // its context is gone, and the handle with it
+      switch (e.kind) {
+        case GpuGarbage::Kind::VertexArray:
+          glDeleteVertexArrays(1, &e.handle);
+          break;
+        case GpuGarbage::Kind::Buffer:
+          glDeleteBuffers(1, &e.handle);
+          break;
+        case GpuGarbage::Kind::Texture:
+          glDeleteTextures(1, &e.handle);
+          break;
+      }
+    }
+    GpuGarbage::entries.clear();
+  }
+
+  void UpdateSize() {
+    if (fbo) return;
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window, &w, &h);
+    width = std::max(1, w);
+    height = std::max(1, h);
+  }
+
+  GLuint Bind(Texture* t) {
+    if (!t || t->image().empty()) {
+      glBindTexture(GL_TEXTURE_2D, whiteTexture);
+      return whiteTexture;
+    }
+    if (t->gpuContext != GpuGarbage::context) {
+      t->gpuHandle = 0;
+      t->gpuContext = GpuGarbage::context;
+    }
+    if (!t->gpuHandle) {
+      glGenTextures(1, &t->gpuHandle);
+      t->gpuVersion = 0;
+    }
+    glBindTexture(GL_TEXTURE_2D, t->gpuHandle);
+    if (t->gpuVersion != t->version()) {
+      const Image& img = t->image();
+      glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.width, img.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, img.rgba.data());
+      const GLint filter = t->linearFilter ? GL_LINEAR : GL_NEAREST;
+      const GLint wrap = t->repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+      t->gpuVersion = t->version();
+    }
+    return t->gpuHandle;
+  }
+
+  void Upload(Mesh& m) {
+    if (m.gpuContext != GpuGarbage::context) {
+      m.gpuVao = m.gpuVbo = m.gpuIbo = 0;
+      m.gpuContext = GpuGarbage::context;
+    }
+    if (m.gpuVao && m.gpuVersion == m.version()) return;
+    if (!m.gpuVao) {
+      glGenVertexArrays(1, &m.gpuVao);
+      glGenBuffers(1, &m.gpuVbo);
+      glGenBuffers(1, &m.gpuIbo);
+      glBindVertexArray(m.gpuVao);
+      glBindBuffer(GL_ARRAY_BUFFER, m.gpuVbo);
+      glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.gpuIbo);
+      SetupMeshAttributes();
+    } else {
+      glBindVertexArray(m.gpuVao);
+      glBindBuffer(GL_ARRAY_BUFFER, m.gpuVbo);
+    }
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(m.vertices.size() * sizeof(MeshVertex)), m.vertices.data(),
+                 GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(m.indices.size() * sizeof(uint32_t)), m.indices.data(),
+                 GL_STATIC_DRAW);
+    m.gpuVersion = m.version();
+  }
+
+  void ApplyMaterial(const Material& mat) {
+    Texture* tex = mat.mainTexture().get();
+    const SceneProgram& prog = tex && !tex->image().empty() ? textured : plain;
+    if (current != &prog) {
+      glUseProgram(prog.id);
+      current = &prog;
+    }
+    const Color c = mat.CombinedColor();
+    glUniform4f(prog.color, c.r, c.g, c.b, c.a);
+    const Vector2 s = mat.mainTextureScale(), o = mat.mainTextureOffset();
+    glUniform4f(prog.uvST, s.x, s.y, o.x, o.y);
+    glUniform1i(prog.lit, mat.lit ? 1 : 0);
+    glUniform1i(prog.additive, mat.kind == MaterialKind::Additive ? 1 : 0);
+    if (&prog == &textured) Bind(tex);
+    switch (mat.kind) {
+      case MaterialKind::Opaque:
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+        break;
+      case MaterialKind::AlphaBlend:
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        break;
+      case MaterialKind::Additive:
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+        glDepthMask(GL_FALSE);
+        break;
+    }
+  }
+
+  // Draws `count` instances of the renderer's mesh whose matrices start at `first` in the
+  // instance buffer.
+  void DrawMesh(MeshRenderer& r, uint32_t first, uint32_t count, const Material*& lastMaterial) {
+    Mesh& mesh = *r.mesh;
+    Upload(mesh);
+    if (r.sharedMaterial.get() != lastMaterial) {
+      ApplyMaterial(*r.sharedMaterial);
+      lastMaterial = r.sharedMaterial.get();
+    }
+    glBindVertexArray(mesh.gpuVao);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+    PointInstances(size_t(first) * sizeof(Matrix4));
+    glDrawElementsInstanced(GL_TRIANGLES, GLsizei(mesh.indices.size()), GL_UNSIGNED_INT, nullptr, GLsizei(count));
+    ++stats.sceneDrawCalls;
+  }
+
+  void DrawParticles(ParticleSystem& ps, const Vector3& right, const Vector3& up) {
+    if (ps.particleCount() == 0 || !ps.material) return;
+    particleVerts.clear();
+    particleVerts.reserve(size_t(ps.particleCount()) * 6);
+    for (const ParticleSystem::Particle& p : ps.particles()) {
+      const float s = ps.SizeOf(p) * 0.5f;
+      const Color c = ps.ColorOf(p);
+      const Vector3 r = right * s, u = up * s;
+      const MeshVertex a{p.position - r - u, {0, 0, -1}, {0, 0}, c};
+      const MeshVertex b{p.position + r - u, {0, 0, -1}, {1, 0}, c};
+      const MeshVertex cc{p.position + r + u, {0, 0, -1}, {1, 1}, c};
+      const MeshVertex d{p.position - r + u, {0, 0, -1}, {0, 1}, c};
+      particleVerts.insert(particleVerts.end(), {a, b, cc, a, cc, d});
+    }
+    if (ps.gpuContext != GpuGarbage::context) {
+      ps.gpuVao = ps.gpuVbo = 0;
+      ps.gpuContext = GpuGarbage::context;
+    }
+    if (!ps.gpuVao) {
+      glGenVertexArrays(1, &ps.gpuVao);
+      glGenBuffers(1, &ps.gpuVbo);
+      glBindVertexArray(ps.gpuVao);
+      glBindBuffer(GL_ARRAY_BUFFER, ps.gpuVbo);
+      SetupMeshAttributes();
+    }
+    glBindVertexArray(ps.gpuVao);
+    glBindBuffer(GL_ARRAY_BUFFER, ps.gpuVbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(particleVerts.size() * sizeof(MeshVertex)), particleVerts.data(),
+                 GL_STREAM_DRAW);
+    ApplyMaterial(*ps.material);
+    // No instance array on this VAO: the model matrix is the constant identity.
+    for (int c = 0; c < 4; ++c) {
+      Vector4 col(0.0f);
+      col[c] = 1.0f;
+      glVertexAttrib4fv(GLuint(4 + c), &col[0]);
+    }
+    glDrawArrays(GL_TRIANGLES, 0, GLsizei(particleVerts.size()));
+    ++stats.sceneDrawCalls;
+    stats.particles += ps.particleCount();
+  }
+
+  void Scene(Camera& cam) {
+    cam.pixelWidth = width;
+    cam.pixelHeight = height;
+    const Matrix4 view = cam.ViewMatrix(), proj = cam.ProjectionMatrix();
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_CULL_FACE);
+    textured.SetFrame(view, proj);
+    plain.SetFrame(view, proj);
+    current = &plain;
+    glActiveTexture(GL_TEXTURE0);
+
+    // Opaque meshes grouped by material and mesh (one instanced draw per group), nearest
+    // first within a group; transparent ones and particles sorted back to front.
+    transparent.clear();
+    opaque.clear();
+    instances.clear();
+    for (MeshRenderer* r : MeshRenderer::all()) {
+      if (!r->mesh || !r->sharedMaterial || r->mesh->indices.empty()) continue;
+      if (r->sharedMaterial->transparent()) {
+        const Vector3 centre = r->transform().TransformPoint(r->mesh->BoundsCenter());
+        const float depth = -(view * Vector4(centre, 1.0f)).z;
+        transparent.push_back({depth, r->sharedMaterial->renderQueue, r, nullptr, 0});
+        continue;
+      }
+      const float depth = -(view * Vector4(r->transform().position(), 1.0f)).z;
+      opaque.push_back({r->sharedMaterial.get(), r->mesh.get(), depth, r});
+    }
+    std::sort(opaque.begin(), opaque.end(), [](const Opaque& a, const Opaque& b) {
+      if (a.material != b.material) return a.material < b.material;
+      if (a.mesh != b.mesh) return a.mesh < b.mesh;
+      return a.depth < b.depth;
+    });
+    for (const Opaque& o : opaque) instances.push_back(o.renderer->transform().LocalToWorldMatrix());
+    for (Transparent& t : transparent) {
+      t.instance = uint32_t(instances.size());
+      instances.push_back(t.mesh->transform().LocalToWorldMatrix());
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances.size() * sizeof(Matrix4)), instances.data(), GL_STREAM_DRAW);
+    // Groups nearest first, so that the depth test spares the shading of what is hidden.
+    groups.clear();
+    for (size_t i = 0; i < opaque.size();) {
+      size_t j = i + 1;
+      while (j < opaque.size() && opaque[j].material == opaque[i].material && opaque[j].mesh == opaque[i].mesh) ++j;
+      groups.push_back({uint32_t(i), uint32_t(j - i), opaque[i].depth});
+      i = j;
+    }
+    std::sort(groups.begin(), groups.end(), [](const Group& a, const Group& b) { return a.nearest < b.nearest; });
+    const Material* last = nullptr;
+    for (const Group& g : groups) DrawMesh(*opaque[g.first].renderer, g.first, g.count, last);
+    for (ParticleSystem* ps : ParticleSystem::all()) {
+      if (ps->particleCount() == 0 || !ps->material) continue;
+      const float depth = -(view * Vector4(ps->transform().position(), 1.0f)).z;
+      transparent.push_back({depth, ps->material->renderQueue, nullptr, ps, 0});
+    }
+    std::stable_sort(transparent.begin(), transparent.end(), [](const Transparent& a, const Transparent& b) {
+      if (a.queue != b.queue) return a.queue < b.queue;
+      return a.depth > b.depth;
+    });
+    // The camera's right and up in world space, for camera-facing particles.
+    const Matrix4 inv = glm::inverse(view);
+    const Vector3 right = glm::normalize(Vector3(inv[0])), up = glm::normalize(Vector3(inv[1]));
+    for (const Transparent& t : transparent) {
+      if (t.mesh) {
+        DrawMesh(*t.mesh, t.instance, 1, last);
+      } else {
+        DrawParticles(*t.particles, right, up);
+        last = nullptr;
+      }
+    }
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glBindVertexArray(0);
+  }
+
+  void UI(const UIDrawList& list) {
+    if (list.commands.empty() || list.vertices.empty() || list.indices.empty()) return;
+    // An index past the vertices would have the GPU read outside the buffer: refuse the list.
+    const uint32_t maxIndex = *std::max_element(list.indices.begin(), list.indices.end());
+    if (maxIndex >= list.vertices.size()) {
+      if (!uiListRefused)
+        Log::Error("renderer: UI list not drawn: index " + std::to_string(maxIndex) + " past " +
+                   std::to_string(list.vertices.size()) + " vertices");
+      uiListRefused = true;
+      return;
+    }
+    uiListRefused = false;
+    const float scale = list.Scale(width, height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(uiProgram);
+    glUniform2f(uiScale, 2.0f * scale / float(width), 2.0f * scale / float(height));
+    glUniform1i(uiTex, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(uiVao);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(list.vertices.size() * sizeof(UIVertex)), list.vertices.data(),
+                 GL_STREAM_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIbo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(list.indices.size() * sizeof(uint32_t)), list.indices.data(),
+                 GL_STREAM_DRAW);
+    const uint32_t indexLimit = uint32_t(list.indices.size());
+    const size_t n = list.commands.size();
+    for (size_t i = 0; i < n;) {
+      const UIDrawCommand& first = list.commands[i];
+      uint32_t start = std::min(first.firstIndex, indexLimit);
+      uint32_t end = std::min(first.firstIndex + first.indexCount, indexLimit);
+      size_t j = i + 1;
+      // Runs of commands with the same texture and clip that follow on in the index
+      // buffer become one draw.
+      for (; j < n; ++j) {
+        const UIDrawCommand& c = list.commands[j];
+        const bool sameClip =
+            c.clipped == first.clipped && (!c.clipped || std::memcmp(&c.clip, &first.clip, sizeof(UIClipRect)) == 0);
+        if (c.texture != first.texture || !sameClip || c.firstIndex != end) break;
+        end = std::min(c.firstIndex + c.indexCount, indexLimit);
+      }
+      i = j;
+      if (end <= start) continue;
+      if (first.clipped) {
+        const float x0 = float(width) * 0.5f + first.clip.xMin * scale;
+        const float y0 = float(height) * 0.5f + first.clip.yMin * scale;
+        const float x1 = float(width) * 0.5f + first.clip.xMax * scale;
+        const float y1 = float(height) * 0.5f + first.clip.yMax * scale;
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(GLint(x0 + 0.5f), GLint(y0 + 0.5f), std::max(0, GLint(x1 - x0 + 0.5f)),
+                  std::max(0, GLint(y1 - y0 + 0.5f)));
+      } else {
+        glDisable(GL_SCISSOR_TEST);
+      }
+      glBindTexture(GL_TEXTURE_2D, Bind(first.texture));
+      glDrawElements(GL_TRIANGLES, GLsizei(end - start), GL_UNSIGNED_INT, (void*)(uintptr_t(start) * sizeof(uint32_t)));
+      ++stats.uiDrawCalls;
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
+    glBindVertexArray(0);
+  }
+
+  void BeginFrame() {
+    SDL_GL_MakeCurrent(window, context);
+    CollectGarbage();
+    UpdateSize();
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glViewport(0, 0, width, height);
+    stats = {};
+  }
+};
+
+Renderer::Renderer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
+Renderer::~Renderer() {
+  if (impl_->world && impl_->hook) impl_->world->RemoveHook(impl_->hook);
+  impl_->Destroy();
+}
+
+std::shared_ptr<Renderer> Renderer::Install(World& world, const RendererOptions& options) {
+  auto impl = std::make_unique<Impl>();
+  impl->options = options;
+  impl->world = &world;
+  impl->shotPath = options.screenshotFile;
+  impl->shotFrame = options.screenshotFrame;
+  if (!impl->Create()) {
+    impl->Destroy();
+    if (options.mode != RenderMode::Headless) Log::Warning("renderer: running without drawing");
+  }
+  std::shared_ptr<Renderer> r(new Renderer(std::move(impl)));
+  world.SetService<Renderer>(r);
+  Renderer* raw = r.get();
+  r->impl_->hook = world.AddHook(FramePhase::Render, [raw] { raw->RenderFrame(); });
+  return r;
+}
+
+bool Renderer::hasContext() const { return impl_->ok(); }
+RenderMode Renderer::mode() const { return impl_->options.mode; }
+int Renderer::width() const { return impl_->ok() ? impl_->width : impl_->options.width; }
+int Renderer::height() const { return impl_->ok() ? impl_->height : impl_->options.height; }
+SDL_Window* Renderer::window() const { return impl_->window; }
+bool Renderer::fullscreen() const { return impl_->fullscreen; }
+const RenderStats& Renderer::lastStats() const { return impl_->stats; }
+
+void Renderer::SetSize(int width, int height) {
+  width = std::max(1, width);
+  height = std::max(1, height);
+  impl_->options.width = width;
+  impl_->options.height = height;
+  if (!impl_->ok()) return;
+  SDL_GL_MakeCurrent(impl_->window, impl_->context);
+  if (impl_->fbo)
+    impl_->MakeFramebuffer(width, height);
+  else
+    SDL_SetWindowSize(impl_->window, width, height);
+}
+
+void Renderer::SetFullscreen(bool on) {
+  if (!impl_->ok() || impl_->fbo || on == impl_->fullscreen) return;
+  if (SDL_SetWindowFullscreen(impl_->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    Log::Warning(std::string("renderer: fullscreen not changed: ") + SDL_GetError());
+    return;
+  }
+  impl_->fullscreen = on;
+}
+
+void Renderer::ToggleFullscreen() { SetFullscreen(!impl_->fullscreen); }
+
+void Renderer::RenderFrame() {
+  if (!impl_->ok()) return;
+  impl_->BeginFrame();
+  Camera* cam = Camera::main();
+  const Color bg = cam ? cam->backgroundColor : Color::black();
+  glClearColor(bg.r, bg.g, bg.b, 1.0f);
+  glDepthMask(GL_TRUE);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  if (cam) impl_->Scene(*cam);
+  if (World* w = World::CurrentOrNull())
+    if (const UIDrawList* list = w->GetService<UIDrawList>()) impl_->UI(*list);
+  if (!impl_->shotPath.empty() && Time::frameCount() == impl_->shotFrame) {
+    if (SaveScreenshot(impl_->shotPath)) Log::Info("screenshot written: " + impl_->shotPath);
+  }
+  if (!impl_->fbo) SDL_GL_SwapWindow(impl_->window);
+}
+
+void Renderer::DrawScene(Camera& camera) {
+  if (!impl_->ok()) return;
+  impl_->BeginFrame();
+  impl_->Scene(camera);
+}
+
+void Renderer::DrawUI(const UIDrawList& list) {
+  if (!impl_->ok()) return;
+  impl_->UI(list);
+}
+
+void Renderer::Finish() {
+  if (impl_->ok()) glFinish();
+}
+
+bool Renderer::ReadPixels(Image& out) {
+  if (!impl_->ok()) return false;
+  SDL_GL_MakeCurrent(impl_->window, impl_->context);
+  const int w = impl_->width, h = impl_->height;
+  glBindFramebuffer(GL_FRAMEBUFFER, impl_->fbo);
+#ifndef SB_GLES
+  if (!impl_->fbo) glReadBuffer(GL_BACK);
+#endif
+  std::vector<uint8_t> raw(size_t(w) * size_t(h) * 4);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+  out.width = w;
+  out.height = h;
+  out.rgba.resize(raw.size());
+  // GL rows run bottom to top; images top to bottom.
+  const size_t row = size_t(w) * 4;
+  for (int y = 0; y < h; ++y) std::memcpy(&out.rgba[size_t(y) * row], &raw[size_t(h - 1 - y) * row], row);
+  for (size_t i = 3; i < out.rgba.size(); i += 4) out.rgba[i] = 255;
+  return true;
+}
+
+bool Renderer::SaveScreenshot(const std::string& path) {
+  Image img;
+  if (!ReadPixels(img)) {
+    Log::Error("screenshot not written (no GL context): " + path);
+    return false;
+  }
+  return ImageFile::WritePng(path, img);
+}
+
+void Renderer::RequestScreenshot(const std::string& path, int frame) {
+  impl_->shotPath = path;
+  impl_->shotFrame = frame;
+}
