@@ -63,9 +63,9 @@ void NoteObject::setLongNote(int laneID) {
   MeshRenderer* renderer = laneID == 1 ? red_tail : blue_tail;
   if (tail) tail->gameObject()->SetActive(true);
   if (NoteObj) NoteObj->Reset(kLongColour[set][laneID - 1]);
-  Material* const lane1[3] = {Red, Pink, Purple};
-  Material* const lane2[3] = {blue, Green, Yellow};
-  if (renderer) renderer->material = laneID == 1 ? lane1[set] : lane2[set];
+  const std::shared_ptr<Material>* lane1[3] = {&Red, &Pink, &Purple};
+  const std::shared_ptr<Material>* lane2[3] = {&blue, &Green, &Yellow};
+  if (renderer) renderer->sharedMaterial = *(laneID == 1 ? lane1 : lane2)[set];
 }
 
 int NoteObject::GradeFor(int a, int w, float p, bool gracePeriod) {
@@ -118,7 +118,7 @@ void NoteObject::Update() {
     Transform* tail = noteLaneID == 1 ? redTail : blueTail;
     MeshRenderer* renderer = noteLaneID == 1 ? red_tail : blue_tail;
     if (isLongPassed) {
-      if (renderer && renderer->material != gray) renderer->material = gray;
+      if (renderer && renderer->sharedMaterial != gray) renderer->sharedMaterial = gray;
     } else {
       const int span = trackedEvent.endSample - trackedEvent.startSample;
       const int left = std::clamp(trackedEvent.endSample - delayed, 0, span);

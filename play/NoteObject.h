@@ -3,6 +3,8 @@
 // the lane from the music clock every frame, measures how close it is to its due time, and
 // notices when it has been missed. A long note also draws and shrinks its tail.
 // Pooled by the controller: one object serves many events.
+#include <memory>
+
 #include "engine/core/Component.h"
 #include "engine/rhythm/NoteChart.h"
 
@@ -34,13 +36,13 @@ class NoteObject : public Component {
   Transform* blueTail = nullptr;
   MeshRenderer* red_tail = nullptr;
   MeshRenderer* blue_tail = nullptr;
-  Material* Red = nullptr;
-  Material* blue = nullptr;
-  Material* Pink = nullptr;
-  Material* Green = nullptr;
-  Material* Purple = nullptr;
-  Material* Yellow = nullptr;
-  Material* gray = nullptr;
+  std::shared_ptr<Material> Red;
+  std::shared_ptr<Material> blue;
+  std::shared_ptr<Material> Pink;
+  std::shared_ptr<Material> Green;
+  std::shared_ptr<Material> Purple;
+  std::shared_ptr<Material> Yellow;
+  std::shared_ptr<Material> gray;
 
   void Initialize(const NoteEvent& evt, LaneController* laneCont, RhythmGameController* gameCont, bool isGold);
   // The grade 1 to 4 of a tap while the note is inside its window (hitOffset > 0).
