@@ -41,8 +41,10 @@ std::string IntegrityCheck(const std::string& path) {
 TEST(SqlitePreferenceStoreTest, EveryTypeAndAnyTextSurvivesReopening) {
   TempDir dir;
   const std::string path = dir / "prefs.sqlite";
-  const std::string oddKey = std::string("it's \"odd\"; DROP TABLE prefs; --\0tail", 36);
-  const std::string oddValue = std::string("\xe6\x97\xa5\xe6\x9c\xac \0 '); --", 17);
+  using namespace std::string_literals;
+  const std::string oddKey = "it's \"odd\"; DROP TABLE prefs; --\0tail"s;
+  const std::string oddValue = "\xe6\x97\xa5\xe6\x9c\xac \0 '); --"s;
+  ASSERT_NE(std::string::npos, oddKey.find('\0'));
   {
     SqlitePreferenceStore s(path);
     ASSERT_TRUE(s.persistent());
