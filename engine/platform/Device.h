@@ -58,6 +58,14 @@ class Device {
   int AddFocusListener(std::function<void(bool focused)> listener, std::weak_ptr<void> owner = {});
   void RemoveFocusListener(int id);
 
+  // Vibration: the standard one and a light impact. The desktop has no motor: each is logged
+  // ("device: vibrate", "device: light impact") and told to the vibration listeners (a screen
+  // shake, say), which get true for the standard vibration and false for a light impact.
+  void Vibrate();
+  void LightImpact();
+  int AddVibrationListener(std::function<void(bool strong)> listener, std::weak_ptr<void> owner = {});
+  void RemoveVibrationListener(int id);
+
   // Ends the game: saves the world's preference store and asks the frame loop to stop.
   void Quit();
 
@@ -83,7 +91,11 @@ class Device {
   NetworkReachability reachability_ = NetworkReachability::ReachableViaLocalAreaNetwork;
   bool neverSleep_ = false;
   bool focus_ = true;
+  static void Notify(std::vector<Listener>& listeners, bool value);
+  static int AddListener(std::vector<Listener>& listeners, int id, std::function<void(bool)> fn,
+                         std::weak_ptr<void> owner);
   std::vector<Listener> listeners_;
+  std::vector<Listener> vibrationListeners_;
   int nextListener_ = 1;
   Launcher launcher_;
 };

@@ -117,12 +117,19 @@ TEST(DeviceTest, TheRealLauncherStartsTheProgramWithoutAShell) {
   EXPECT_FALSE(Device::SpawnLauncher(dir / "missing-program", url));
 }
 
-TEST(DeviceTest, ReachabilityAndScreenSleepFollowWhatIsSet) {
+TEST(DeviceTest, ReachabilityScreenSleepAndVibrationFollowWhatIsSet) {
+  TestWorld tw;
   Device device;
   device.SetReachability(NetworkReachability::NotReachable);
   EXPECT_EQ(NetworkReachability::NotReachable, device.internetReachability());
   device.SetReachability(NetworkReachability::ReachableViaCarrierDataNetwork);
   EXPECT_EQ(1, int(device.internetReachability()));
+  std::vector<bool> felt;
+  device.AddVibrationListener([&](bool strong) { felt.push_back(strong); });
+  device.Vibrate();
+  device.LightImpact();
+  EXPECT_EQ((std::vector<bool>{true, false}), felt);
+  EXPECT_TRUE(Log::Contains("device: vibrate") && Log::Contains("device: light impact"));
   EXPECT_FALSE(device.screenNeverSleeps());
   device.SetScreenNeverSleeps(true);
   EXPECT_TRUE(device.screenNeverSleeps());
