@@ -5,7 +5,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
+#include <limits>
 #include <fstream>
 #include <random>
 
@@ -51,6 +53,8 @@ TEST(SqlitePreferenceStoreTest, EveryTypeAndAnyTextSurvivesReopening) {
     s.SetInt("CoinNum", -2147483647 - 1);
     s.SetFloat("hitVolume", 0.75f);
     s.SetFloat("tiny", 1.17549435e-38f);
+    s.SetFloat("nan", std::numeric_limits<float>::quiet_NaN());
+    s.SetFloat("-inf", -std::numeric_limits<float>::infinity());
     s.SetString("USER_NAME", "PLAYER");
     s.SetString(oddKey, oddValue);
     s.SetString("", "empty key");
@@ -64,6 +68,8 @@ TEST(SqlitePreferenceStoreTest, EveryTypeAndAnyTextSurvivesReopening) {
   EXPECT_EQ(-2147483647 - 1, s.GetInt("CoinNum", 0));
   EXPECT_EQ(0.75f, s.GetFloat("hitVolume", 0));
   EXPECT_EQ(1.17549435e-38f, s.GetFloat("tiny", 0));
+  EXPECT_TRUE(std::isnan(s.GetFloat("nan", 0)));
+  EXPECT_EQ(-std::numeric_limits<float>::infinity(), s.GetFloat("-inf", 0));
   EXPECT_EQ("PLAYER", s.GetString("USER_NAME", ""));
   EXPECT_EQ(oddValue, s.GetString(oddKey, ""));
   EXPECT_EQ("empty key", s.GetString("", ""));
