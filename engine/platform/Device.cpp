@@ -45,25 +45,25 @@ void SaveStore() {
 
 }  // namespace
 
-bool ParseRuntimePlatform(const std::string& text, RuntimePlatform& out) {
+bool ParsePlatformKind(const std::string& text, PlatformKind& out) {
   if (text == "android")
-    out = RuntimePlatform::Android;
+    out = PlatformKind::Android;
   else if (text == "editor")
-    out = RuntimePlatform::Editor;
+    out = PlatformKind::Editor;
   else if (text == "other")
-    out = RuntimePlatform::Other;
+    out = PlatformKind::Other;
   else
     return false;
   return true;
 }
 
-const char* RuntimePlatformName(RuntimePlatform platform) {
+const char* PlatformKindName(PlatformKind platform) {
   switch (platform) {
-    case RuntimePlatform::Android:
+    case PlatformKind::Android:
       return "android";
-    case RuntimePlatform::Editor:
+    case PlatformKind::Editor:
       return "editor";
-    case RuntimePlatform::Other:
+    case PlatformKind::Other:
       return "other";
   }
   return "other";
@@ -220,7 +220,7 @@ bool Device::SpawnLauncher(const std::string& program, const std::string& url) {
   return true;
 }
 
-Device* InstallDevice(World& world, const std::string& dataDir, RuntimePlatform platform) {
+Device* InstallDevice(World& world, const std::string& dataDir, PlatformKind platform) {
   auto device = std::make_shared<Device>(ResolveDataDirectory(dataDir));
   device->SetPlatform(platform);
   world.SetService<Device>(device);

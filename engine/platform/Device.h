@@ -10,7 +10,7 @@
 
 class World;
 
-enum class RuntimePlatform { Android, Editor, Other };
+enum class PlatformKind { Android, Editor, Other };
 enum class NetworkReachability {
   NotReachable = 0,
   ReachableViaCarrierDataNetwork = 1,
@@ -18,8 +18,8 @@ enum class NetworkReachability {
 };
 
 // Parses "android", "editor" or "other"; anything else gives false.
-bool ParseRuntimePlatform(const std::string& text, RuntimePlatform& out);
-const char* RuntimePlatformName(RuntimePlatform platform);
+bool ParsePlatformKind(const std::string& text, PlatformKind& out);
+const char* PlatformKindName(PlatformKind platform);
 
 class Device {
  public:
@@ -45,9 +45,9 @@ class Device {
   void SetScreenNeverSleeps(bool neverSleep) { neverSleep_ = neverSleep; }
 
   // Which platform's rules apply. The desktop game runs as Android by default.
-  RuntimePlatform platform() const { return platform_; }
-  void SetPlatform(RuntimePlatform platform) { platform_ = platform; }
-  bool isEditor() const { return platform_ == RuntimePlatform::Editor; }
+  PlatformKind platform() const { return platform_; }
+  void SetPlatform(PlatformKind platform) { platform_ = platform; }
+  bool isEditor() const { return platform_ == PlatformKind::Editor; }
 
   // Window focus. The shell calls SetFocus on every change; listeners run at once, in adding
   // order, with the new state. Losing focus first saves the world's preference store.
@@ -86,7 +86,7 @@ class Device {
   };
   std::string dataDir_;
   std::string id_;
-  RuntimePlatform platform_ = RuntimePlatform::Android;
+  PlatformKind platform_ = PlatformKind::Android;
   bool reachabilityOverridden_ = false;
   NetworkReachability reachability_ = NetworkReachability::ReachableViaLocalAreaNetwork;
   bool neverSleep_ = false;
@@ -102,4 +102,4 @@ class Device {
 
 // Attaches a Device keeping its identifier in `dataDir` (empty: resolved as the preference
 // store's directory is) and with the given platform kind.
-Device* InstallDevice(World& world, const std::string& dataDir, RuntimePlatform platform = RuntimePlatform::Android);
+Device* InstallDevice(World& world, const std::string& dataDir, PlatformKind platform = PlatformKind::Android);
