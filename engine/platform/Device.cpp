@@ -5,6 +5,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cctype>
 #include <fstream>
 #include <random>
@@ -44,25 +45,25 @@ void SaveStore() {
 
 }  // namespace
 
-bool ParseRuntimePlatform(const std::string& text, RuntimePlatform& out) {
+bool ParsePlatformKind(const std::string& text, PlatformKind& out) {
   if (text == "android")
-    out = RuntimePlatform::Android;
+    out = PlatformKind::Android;
   else if (text == "editor")
-    out = RuntimePlatform::Editor;
+    out = PlatformKind::Editor;
   else if (text == "other")
-    out = RuntimePlatform::Other;
+    out = PlatformKind::Other;
   else
     return false;
   return true;
 }
 
-const char* RuntimePlatformName(RuntimePlatform platform) {
+const char* PlatformKindName(PlatformKind platform) {
   switch (platform) {
-    case RuntimePlatform::Android:
+    case PlatformKind::Android:
       return "android";
-    case RuntimePlatform::Editor:
+    case PlatformKind::Editor:
       return "editor";
-    case RuntimePlatform::Other:
+    case PlatformKind::Other:
       return "other";
   }
   return "other";
@@ -124,30 +125,58 @@ void Device::SetFocus(bool focused) {
   if (focused == focus_) return;
   focus_ = focused;
   if (!focused) SaveStore();
-  // Listeners may add or remove listeners: walk a copy, skipping removed ones.
+  Notify(listeners_, focused);
+}
+
+// Listeners may add or remove listeners: walks the ids present at the start, skipping removed
+// ones and dropping those whose owner is gone.
+void Device::Notify(std::vector<Listener>& listeners, bool value) {
   std::vector<int> ids;
-  for (const auto& l : listeners_) ids.push_back(l.id);
+  for (const auto& l : listeners) ids.push_back(l.id);
   for (int id : ids) {
-    auto it = std::find_if(listeners_.begin(), listeners_.end(), [id](const Listener& l) { return l.id == id; });
-    if (it == listeners_.end()) continue;
+    auto it = std::find_if(listeners.begin(), listeners.end(), [id](const Listener& l) { return l.id == id; });
+    if (it == listeners.end()) continue;
     if (it->owned && it->owner.expired()) {
-      listeners_.erase(it);
+      listeners.erase(it);
       continue;
     }
     auto fn = it->fn;
-    fn(focused);
+    fn(value);
   }
 }
 
-int Device::AddFocusListener(std::function<void(bool)> listener, std::weak_ptr<void> owner) {
+int Device::AddListener(std::vector<Listener>& listeners, int id, std::function<void(bool)> fn,
+                        std::weak_ptr<void> owner) {
   const std::weak_ptr<void> empty;
   const bool owned = owner.owner_before(empty) || empty.owner_before(owner);
-  listeners_.push_back({nextListener_, std::move(listener), std::move(owner), owned});
-  return nextListener_++;
+  listeners.push_back({id, std::move(fn), std::move(owner), owned});
+  return id;
+}
+
+int Device::AddFocusListener(std::function<void(bool)> listener, std::weak_ptr<void> owner) {
+  return AddListener(listeners_, nextListener_++, std::move(listener), std::move(owner));
 }
 
 void Device::RemoveFocusListener(int id) {
   std::erase_if(listeners_, [id](const Listener& l) { return l.id == id; });
+}
+
+void Device::Vibrate() {
+  Log::Info("device: vibrate");
+  Notify(vibrationListeners_, true);
+}
+
+void Device::LightImpact() {
+  Log::Info("device: light impact");
+  Notify(vibrationListeners_, false);
+}
+
+int Device::AddVibrationListener(std::function<void(bool)> listener, std::weak_ptr<void> owner) {
+  return AddListener(vibrationListeners_, nextListener_++, std::move(listener), std::move(owner));
+}
+
+void Device::RemoveVibrationListener(int id) {
+  std::erase_if(vibrationListeners_, [id](const Listener& l) { return l.id == id; });
 }
 
 void Device::Quit() {
@@ -191,7 +220,7 @@ bool Device::SpawnLauncher(const std::string& program, const std::string& url) {
   return true;
 }
 
-Device* InstallDevice(World& world, const std::string& dataDir, RuntimePlatform platform) {
+Device* InstallDevice(World& world, const std::string& dataDir, PlatformKind platform) {
   auto device = std::make_shared<Device>(ResolveDataDirectory(dataDir));
   device->SetPlatform(platform);
   world.SetService<Device>(device);

@@ -10,7 +10,7 @@
 
 class World;
 
-enum class RuntimePlatform { Android, Editor, Other };
+enum class PlatformKind { Android, Editor, Other };
 enum class NetworkReachability {
   NotReachable = 0,
   ReachableViaCarrierDataNetwork = 1,
@@ -18,8 +18,8 @@ enum class NetworkReachability {
 };
 
 // Parses "android", "editor" or "other"; anything else gives false.
-bool ParseRuntimePlatform(const std::string& text, RuntimePlatform& out);
-const char* RuntimePlatformName(RuntimePlatform platform);
+bool ParsePlatformKind(const std::string& text, PlatformKind& out);
+const char* PlatformKindName(PlatformKind platform);
 
 class Device {
  public:
@@ -45,9 +45,9 @@ class Device {
   void SetScreenNeverSleeps(bool neverSleep) { neverSleep_ = neverSleep; }
 
   // Which platform's rules apply. The desktop game runs as Android by default.
-  RuntimePlatform platform() const { return platform_; }
-  void SetPlatform(RuntimePlatform platform) { platform_ = platform; }
-  bool isEditor() const { return platform_ == RuntimePlatform::Editor; }
+  PlatformKind platform() const { return platform_; }
+  void SetPlatform(PlatformKind platform) { platform_ = platform; }
+  bool isEditor() const { return platform_ == PlatformKind::Editor; }
 
   // Window focus. The shell calls SetFocus on every change; listeners run at once, in adding
   // order, with the new state. Losing focus first saves the world's preference store.
@@ -57,6 +57,14 @@ class Device {
   // empty token keeps it until removed.
   int AddFocusListener(std::function<void(bool focused)> listener, std::weak_ptr<void> owner = {});
   void RemoveFocusListener(int id);
+
+  // Vibration: the standard one and a light impact. The desktop has no motor: each is logged
+  // ("device: vibrate", "device: light impact") and told to the vibration listeners (a screen
+  // shake, say), which get true for the standard vibration and false for a light impact.
+  void Vibrate();
+  void LightImpact();
+  int AddVibrationListener(std::function<void(bool strong)> listener, std::weak_ptr<void> owner = {});
+  void RemoveVibrationListener(int id);
 
   // Ends the game: saves the world's preference store and asks the frame loop to stop.
   void Quit();
@@ -78,16 +86,20 @@ class Device {
   };
   std::string dataDir_;
   std::string id_;
-  RuntimePlatform platform_ = RuntimePlatform::Android;
+  PlatformKind platform_ = PlatformKind::Android;
   bool reachabilityOverridden_ = false;
   NetworkReachability reachability_ = NetworkReachability::ReachableViaLocalAreaNetwork;
   bool neverSleep_ = false;
   bool focus_ = true;
+  static void Notify(std::vector<Listener>& listeners, bool value);
+  static int AddListener(std::vector<Listener>& listeners, int id, std::function<void(bool)> fn,
+                         std::weak_ptr<void> owner);
   std::vector<Listener> listeners_;
+  std::vector<Listener> vibrationListeners_;
   int nextListener_ = 1;
   Launcher launcher_;
 };
 
 // Attaches a Device keeping its identifier in `dataDir` (empty: resolved as the preference
 // store's directory is) and with the given platform kind.
-Device* InstallDevice(World& world, const std::string& dataDir, RuntimePlatform platform = RuntimePlatform::Android);
+Device* InstallDevice(World& world, const std::string& dataDir, PlatformKind platform = PlatformKind::Android);

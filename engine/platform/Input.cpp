@@ -160,6 +160,8 @@ Vector3 Input::mousePosition() {
   const Vector2 p = System().mousePosition();
   return {p.x, p.y, 0};
 }
+int Input::screenWidth() { return System().screenWidth(); }
+int Input::screenHeight() { return System().screenHeight(); }
 bool Input::GetAction(const std::string& action) { return System().GetAction(action); }
 bool Input::GetActionDown(const std::string& action) { return System().GetActionDown(action); }
 bool Input::GetActionUp(const std::string& action) { return System().GetActionUp(action); }

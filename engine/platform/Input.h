@@ -68,6 +68,14 @@ class InputSystem {
   const std::vector<Touch>& touches() const { return touches_; }
   Vector2 mousePosition() const { return mouse_; }
 
+  // The screen (window) size in pixels; the shell sets it, the SDL adapter on every event.
+  void SetScreenSize(int width, int height) {
+    screenWidth_ = width;
+    screenHeight_ = height;
+  }
+  int screenWidth() const { return screenWidth_; }
+  int screenHeight() const { return screenHeight_; }
+
   // Whether the left mouse button also acts as a touch (the desktop default).
   void SetMouseAsTouch(bool on) { mouseAsTouch_ = on; }
 
@@ -93,6 +101,7 @@ class InputSystem {
   std::vector<std::pair<int, TouchPhase>> deferredEnds_;  // lifted in the frame they began
   Vector2 mouse_{0, 0};
   bool mouseAsTouch_ = true;
+  int screenWidth_ = 540, screenHeight_ = 960;
   std::map<std::string, std::vector<KeyCode>> bindings_;
 };
 
@@ -109,6 +118,8 @@ class Input {
   static bool GetMouseButtonDown(int button);
   static bool GetMouseButtonUp(int button);
   static Vector3 mousePosition();
+  static int screenWidth();
+  static int screenHeight();
   static bool GetAction(const std::string& action);
   static bool GetActionDown(const std::string& action);
   static bool GetActionUp(const std::string& action);

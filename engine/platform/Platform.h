@@ -9,9 +9,9 @@
 class World;
 
 struct PlatformConfig {
-  std::string dataDir;                                  // --data-dir; empty: $XDG_DATA_HOME/slashbeat
-  RuntimePlatform platform = RuntimePlatform::Android;  // --platform
-  std::vector<std::string> overrides;                   // --set KEY=VALUE
+  std::string dataDir;                            // --data-dir; empty: $XDG_DATA_HOME/slashbeat
+  PlatformKind platform = PlatformKind::Android;  // --platform
+  std::vector<std::string> overrides;             // --set KEY=VALUE
 };
 
 // Returns the resolved data directory.

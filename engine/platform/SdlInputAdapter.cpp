@@ -62,6 +62,7 @@ int SdlInputAdapter::FingerId(int64_t sdlFinger, bool create) {
 }
 
 void SdlInputAdapter::Handle(const SDL_Event& e, int width, int height) {
+  input_->SetScreenSize(width, height);
   auto pixel = [height](float x, float y) { return Vector2(x, float(height - 1) - y); };
   switch (e.type) {
     case SDL_KEYDOWN:

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <bit>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -98,7 +99,7 @@ bool SqlitePreferenceStore::Load() {
           values_[key] = int32_t(sqlite3_column_int64(all, 2));
           break;
         case kFloat:
-          values_[key] = float(sqlite3_column_double(all, 2));
+          values_[key] = std::bit_cast<float>(uint32_t(sqlite3_column_int64(all, 2)));
           break;
         default: {
           const char* v = reinterpret_cast<const char*>(sqlite3_column_blob(all, 2));
@@ -206,7 +207,7 @@ void SqlitePreferenceStore::Commit() {
     if (auto* i = std::get_if<int32_t>(&v)) {
       sqlite3_bind_int(upsert_, 3, *i);
     } else if (auto* f = std::get_if<float>(&v)) {
-      sqlite3_bind_double(upsert_, 3, double(*f));
+      sqlite3_bind_int64(upsert_, 3, std::bit_cast<uint32_t>(*f));  // bit-exact, NaN included
     } else {
       const std::string& s = std::get<std::string>(v);
       sqlite3_bind_text(upsert_, 3, s.data(), int(s.size()), SQLITE_STATIC);

@@ -10,6 +10,9 @@
 //     reported as an error, and a fresh file is made in its place;
 //   - a directory that cannot be written, or a full disk, gives one error line; from then on
 //     the store keeps running in memory only (what could be read is kept).
+// File layout: one table prefs(key TEXT PRIMARY KEY, type INTEGER, value) with type 0 for an
+// integer, 1 for a float (its 32 bits, stored as an integer, so every value comes back exactly)
+// and 2 for text (any bytes).
 // Main thread only.
 #include <cstdint>
 #include <memory>

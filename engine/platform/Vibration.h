@@ -1,11 +1,10 @@
 #pragma once
-// The phone's vibration: a standard buzz and a light impact. On the desktop each is counted
-// and logged at info level (a shell may shake the window); tests read the counts.
-// Main thread only.
+// The vibration package: a standard vibration and a light impact, through the current world's
+// Device (the desktop logs them and tells its vibration listeners). Main thread only.
+#include "engine/platform/Device.h"
+
 class Vibration {
  public:
-  static void Vibrate();
-  static void LightImpact();
-  static int vibrateCount();
-  static int lightImpactCount();
+  static void Vibrate() { Device::Current().Vibrate(); }
+  static void LightImpact() { Device::Current().LightImpact(); }
 };

@@ -6,7 +6,9 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/Device.h"
+#include "engine/platform/Vibration.h"
 #include "tests/engine/platform/PlatformTestSupport.h"
 #include "tests/support/TestWorld.h"
 
@@ -35,18 +37,24 @@ TEST(DeviceTest, TheIdentifierIsMadeOnceAndKeptInTheDataDirectory) {
 }
 
 TEST(DeviceTest, PlatformKindsParseFromTheirNames) {
-  const std::pair<const char*, RuntimePlatform> cases[] = {
-      {"android", RuntimePlatform::Android}, {"editor", RuntimePlatform::Editor}, {"other", RuntimePlatform::Other}};
+  const std::pair<const char*, PlatformKind> cases[] = {
+      {"android", PlatformKind::Android}, {"editor", PlatformKind::Editor}, {"other", PlatformKind::Other}};
   for (auto [name, kind] : cases) {
-    RuntimePlatform parsed = RuntimePlatform::Other;
-    EXPECT_TRUE(ParseRuntimePlatform(name, parsed));
+    PlatformKind parsed = PlatformKind::Other;
+    EXPECT_TRUE(ParsePlatformKind(name, parsed));
     EXPECT_EQ(kind, parsed);
-    EXPECT_STREQ(name, RuntimePlatformName(kind));
+    EXPECT_STREQ(name, PlatformKindName(kind));
   }
-  RuntimePlatform parsed = RuntimePlatform::Other;
-  EXPECT_FALSE(ParseRuntimePlatform("Android", parsed));
-  EXPECT_EQ(RuntimePlatform::Android, Device().platform()) << "the desktop runs the Android rules by default";
+  PlatformKind parsed = PlatformKind::Other;
+  EXPECT_FALSE(ParsePlatformKind("Android", parsed));
+  EXPECT_EQ(PlatformKind::Android, Device().platform()) << "the desktop runs the Android rules by default";
   EXPECT_FALSE(Device().isEditor());
+
+  TestWorld tw;
+  EXPECT_EQ(PlatformKind::Android, Application::platformKind());
+  Device::Current().SetPlatform(PlatformKind::Editor);
+  EXPECT_TRUE(Application::isEditor());
+  EXPECT_EQ(PlatformKind::Editor, Application::platformKind());
 }
 
 struct FocusWatcher : Component {
@@ -117,12 +125,19 @@ TEST(DeviceTest, TheRealLauncherStartsTheProgramWithoutAShell) {
   EXPECT_FALSE(Device::SpawnLauncher(dir / "missing-program", url));
 }
 
-TEST(DeviceTest, ReachabilityAndScreenSleepFollowWhatIsSet) {
+TEST(DeviceTest, ReachabilityScreenSleepAndVibrationFollowWhatIsSet) {
+  TestWorld tw;
   Device device;
   device.SetReachability(NetworkReachability::NotReachable);
   EXPECT_EQ(NetworkReachability::NotReachable, device.internetReachability());
   device.SetReachability(NetworkReachability::ReachableViaCarrierDataNetwork);
   EXPECT_EQ(1, int(device.internetReachability()));
+  std::vector<bool> felt;
+  Device::Current().AddVibrationListener([&](bool strong) { felt.push_back(strong); });
+  Vibration::Vibrate();
+  Vibration::LightImpact();
+  EXPECT_EQ((std::vector<bool>{true, false}), felt);
+  EXPECT_TRUE(Log::Contains("device: vibrate") && Log::Contains("device: light impact"));
   EXPECT_FALSE(device.screenNeverSleeps());
   device.SetScreenNeverSleeps(true);
   EXPECT_TRUE(device.screenNeverSleeps());

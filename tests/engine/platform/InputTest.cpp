@@ -141,6 +141,8 @@ TEST(InputTest, SdlEventsBecomeKeysTouchesFocusAndQuit) {
   EXPECT_TRUE(Input::GetMouseButtonDown(0));
   EXPECT_EQ(Vector3(100, H - 1 - 10, 0), Input::mousePosition());
   EXPECT_TRUE(Input::GetKeyDown(KeyCode::RightArrow));
+  EXPECT_EQ(W, Input::screenWidth());
+  EXPECT_EQ(H, Input::screenHeight());
   EXPECT_TRUE(Input::GetActionDown("lane2"));
 
   e = {};

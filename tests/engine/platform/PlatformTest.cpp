@@ -22,7 +22,7 @@ TEST(PlatformTest, InstallingGivesTheWorldEveryServiceOverOneDataDirectory) {
     TestWorld tw;
     PlatformConfig config;
     config.dataDir = data;
-    config.platform = RuntimePlatform::Editor;
+    config.platform = PlatformKind::Editor;
     config.overrides = {"key_lane1=A"};
     EXPECT_EQ(data, InstallPlatform(tw.world(), config));
     EXPECT_NE(nullptr, tw.world().GetService<Http>());

@@ -5,8 +5,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <random>
 
 #include "engine/platform/Device.h"
@@ -41,14 +43,18 @@ std::string IntegrityCheck(const std::string& path) {
 TEST(SqlitePreferenceStoreTest, EveryTypeAndAnyTextSurvivesReopening) {
   TempDir dir;
   const std::string path = dir / "prefs.sqlite";
-  const std::string oddKey = std::string("it's \"odd\"; DROP TABLE prefs; --\0tail", 36);
-  const std::string oddValue = std::string("\xe6\x97\xa5\xe6\x9c\xac \0 '); --", 17);
+  using namespace std::string_literals;
+  const std::string oddKey = "it's \"odd\"; DROP TABLE prefs; --\0tail"s;
+  const std::string oddValue = "\xe6\x97\xa5\xe6\x9c\xac \0 '); --"s;
+  ASSERT_NE(std::string::npos, oddKey.find('\0'));
   {
     SqlitePreferenceStore s(path);
     ASSERT_TRUE(s.persistent());
     s.SetInt("CoinNum", -2147483647 - 1);
     s.SetFloat("hitVolume", 0.75f);
     s.SetFloat("tiny", 1.17549435e-38f);
+    s.SetFloat("nan", std::numeric_limits<float>::quiet_NaN());
+    s.SetFloat("-inf", -std::numeric_limits<float>::infinity());
     s.SetString("USER_NAME", "PLAYER");
     s.SetString(oddKey, oddValue);
     s.SetString("", "empty key");
@@ -62,6 +68,8 @@ TEST(SqlitePreferenceStoreTest, EveryTypeAndAnyTextSurvivesReopening) {
   EXPECT_EQ(-2147483647 - 1, s.GetInt("CoinNum", 0));
   EXPECT_EQ(0.75f, s.GetFloat("hitVolume", 0));
   EXPECT_EQ(1.17549435e-38f, s.GetFloat("tiny", 0));
+  EXPECT_TRUE(std::isnan(s.GetFloat("nan", 0)));
+  EXPECT_EQ(-std::numeric_limits<float>::infinity(), s.GetFloat("-inf", 0));
   EXPECT_EQ("PLAYER", s.GetString("USER_NAME", ""));
   EXPECT_EQ(oddValue, s.GetString(oddKey, ""));
   EXPECT_EQ("empty key", s.GetString("", ""));
