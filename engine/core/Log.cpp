@@ -10,6 +10,7 @@ struct Sink {
   std::mutex mutex;
   std::deque<LogLine> lines;
   bool echo = true;
+  LogLevel echoLevel = LogLevel::Info;
   std::FILE* file = nullptr;
 };
 
@@ -40,7 +41,7 @@ void Log::Write(LogLevel level, std::string_view text) {
   std::lock_guard lock(sink.mutex);
   sink.lines.push_back({level, std::string(text)});
   if (sink.lines.size() > kMaxLines) sink.lines.pop_front();
-  if (sink.echo) std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), int(text.size()), text.data());
+  if (sink.echo && level >= sink.echoLevel) std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), int(text.size()), text.data());
   if (sink.file) {
     std::fprintf(sink.file, "[%s] %.*s\n", LevelName(level), int(text.size()), text.data());
     std::fflush(sink.file);
@@ -88,6 +89,12 @@ void Log::SetEcho(bool echo) {
   Sink& sink = TheSink();
   std::lock_guard lock(sink.mutex);
   sink.echo = echo;
+}
+
+void Log::SetEchoLevel(LogLevel level) {
+  Sink& sink = TheSink();
+  std::lock_guard lock(sink.mutex);
+  sink.echoLevel = level;
 }
 
 void Log::SetFile(const std::string& path) {

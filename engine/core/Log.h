@@ -29,6 +29,8 @@ class Log {
 
   // Echo to stderr (on by default; tests switch it off to keep their output quiet).
   static void SetEcho(bool echo);
+  // Echo only lines at this level or above (the sink and the file keep every line).
+  static void SetEchoLevel(LogLevel level);
   // Append every line to this file as well; empty closes it.
   static void SetFile(const std::string& path);
 };

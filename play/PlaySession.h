@@ -1,0 +1,19 @@
+#pragma once
+// How the app wants the next play run: by a player, by the autoplay bot or by an input
+// script, and what to do when it ends. A World service set by the app before the play scene
+// loads; the play scene reads it when it is built. Without one a play is a player's.
+#include <functional>
+#include <vector>
+
+#include "play/InputScript.h"
+#include "play/RhythmGameController.h"
+
+struct PlaySession {
+  bool autoplay = false;
+  bool useScript = false;
+  std::vector<ScriptedPress> script;
+  // Judgements of the play, when the app keeps them for a report.
+  std::vector<Judgement>* judgements = nullptr;
+  // Once, when the play has ended (result stored, or a trial over).
+  std::function<void()> onPlayEnded;
+};

@@ -1,0 +1,50 @@
+#include "data/FileController.h"
+#include "data/FixedData.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/World.h"
+#include "scenes/GameScene.h"
+#include "scenes/Scenes.h"
+
+namespace {
+
+struct StartDestination {
+  std::string scene = "main";
+};
+
+StartDestination& Destination() {
+  World& w = World::Current();
+  if (!w.GetService<StartDestination>()) w.SetService(std::make_shared<StartDestination>());
+  return *w.GetService<StartDestination>();
+}
+
+// Opens the next scene once the table is loaded and the fixed data has started (it is made
+// after them, so its Start runs after theirs).
+class StartUp : public Component {
+ protected:
+  void Start() override { SceneManager::LoadScene(Destination().scene); }
+};
+
+void BuildStart() {
+  GameObject* root = GameObject::Create("Start");
+  GameObject::DontDestroyOnLoad(root);
+  GameObject::Create("FileController", root)->AddComponent<FileController>();
+  GameObject::Create("FixedData", root)->AddComponent<FixedData>();
+  GameObject::Create("StartUp")->AddComponent<StartUp>();
+}
+
+// Until the song list exists the main menu goes straight to a play of the chosen song.
+void BuildMain() {
+  GameObject::Create("MainMenu");
+  SceneManager::LoadScene("Game");
+}
+
+}  // namespace
+
+void SetStartDestination(const std::string& scene) { Destination().scene = scene; }
+
+void RegisterScenes() {
+  SceneManager::Register("Start", BuildStart);
+  SceneManager::Register("main", BuildMain);
+  SceneManager::Register("Game", BuildGameScene);
+}
