@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <filesystem>
 
+#include <SDL.h>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -321,4 +323,24 @@ TEST(RendererRestartTest, MeshesAndTexturesKeptAcrossRenderersAreDrawnAgain) {
     EXPECT_EQ(shot.pixel(32, 32)[1], 255) << "round " << round;
     EXPECT_EQ(shot.pixel(32, 32)[0], 0) << "round " << round;
   }
+}
+
+TEST(RendererWindowTest, F11TogglesFullscreen) {
+  TestWorld tw;
+  RendererOptions o;
+  o.mode = RenderMode::Window;
+  o.width = 120;
+  o.height = 200;
+  o.vsync = false;
+  auto r = Renderer::Install(tw.world(), o);
+  if (!r->hasContext()) GTEST_SKIP() << "no GL window";
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.keysym.sym = SDLK_F11;
+  SDL_PushEvent(&e);
+  SDL_PumpEvents();
+  tw.Step(1);
+  EXPECT_TRUE(r->fullscreen());
+  r->SetFullscreen(false);
+  EXPECT_FALSE(r->fullscreen());
 }
