@@ -716,10 +716,7 @@ struct Renderer::Impl {
 
 Renderer::Renderer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
-Renderer::~Renderer() {
-  if (impl_->world && impl_->hook) impl_->world->RemoveHook(impl_->hook);
-  impl_->Destroy();
-}
+Renderer::~Renderer() { impl_->Destroy(); }
 
 std::shared_ptr<Renderer> Renderer::Install(World& world, const RendererOptions& options) {
   auto impl = std::make_unique<Impl>();
@@ -733,8 +730,12 @@ std::shared_ptr<Renderer> Renderer::Install(World& world, const RendererOptions&
   }
   std::shared_ptr<Renderer> r(new Renderer(std::move(impl)));
   world.SetService<Renderer>(r);
-  Renderer* raw = r.get();
-  r->impl_->hook = world.AddHook(FramePhase::Render, [raw] { raw->RenderFrame(); });
+  // The hook holds the renderer weakly: whichever of the world and the renderer goes first,
+  // nothing is left pointing at it.
+  std::weak_ptr<Renderer> weak = r;
+  r->impl_->hook = world.AddHook(FramePhase::Render, [weak] {
+    if (auto live = weak.lock()) live->RenderFrame();
+  });
   return r;
 }
 

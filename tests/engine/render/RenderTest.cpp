@@ -1,11 +1,10 @@
 // Frames drawn offscreen (SDL's offscreen driver, EGL) and read back: where things land on
 // screen, what colour they come out, and the screenshot file.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <filesystem>
-
-#include <SDL.h>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
@@ -343,4 +342,27 @@ TEST(RendererWindowTest, F11TogglesFullscreen) {
   EXPECT_TRUE(r->fullscreen());
   r->SetFullscreen(false);
   EXPECT_FALSE(r->fullscreen());
+}
+
+TEST(RendererLifetimeTest, EitherTheWorldOrTheRendererMayGoFirst) {
+  std::shared_ptr<Renderer> kept;
+  {
+    TestWorld tw;
+    RendererOptions o;
+    o.mode = RenderMode::Offscreen;
+    o.width = o.height = 32;
+    kept = Renderer::Install(tw.world(), o);
+    GameObject::Create("box")->AddComponent<MeshRenderer>(Mesh::Box(), std::make_shared<Material>());
+    tw.Step(1);
+  }
+  kept.reset();  // after its world: must not reach back into it
+  TestWorld tw;
+  RendererOptions o;
+  o.mode = RenderMode::Offscreen;
+  o.width = o.height = 32;
+  auto r = Renderer::Install(tw.world(), o);
+  tw.world().SetService<Renderer>(std::shared_ptr<Renderer>());  // replaced: its hook goes quiet
+  r.reset();
+  tw.Step(2);
+  SUCCEED();
 }
