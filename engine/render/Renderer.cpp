@@ -26,6 +26,8 @@
 
 namespace {
 
+// Lighting (flat faces: one normal per face) and linear fog (linear in view depth) are
+// exact per vertex, so the fragment shader only samples and blends.
 const char* kSceneVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -37,10 +39,12 @@ uniform mat4 uProj;
 uniform vec4 uBend;   // vertical bend, horizontal bend, vertical bias, horizontal bias
 uniform float uBendScale;
 uniform vec4 uUvST;   // scale xy, offset zw
+uniform vec4 uColor;
+uniform int uLit;
+uniform vec4 uFog;    // on, start, end, unused
 out vec2 vUv;
 out vec4 vColor;
-out vec3 vNormal;
-out float vDepth;
+out float vFog;
 void main() {
   vec4 view = uView * (aModel * vec4(aPos, 1.0));
   float d = -view.z;
@@ -50,40 +54,31 @@ void main() {
   view.x += uBend.y * uBendScale * dh * dh;
   gl_Position = uProj * view;
   vUv = aUv * uUvST.xy + uUvST.zw;
-  vColor = aColor;
-  vNormal = mat3(aModel) * aNormal;
-  vDepth = d;
+  vec4 c = aColor * uColor;
+  if (uLit != 0) {
+    float l = max(dot(normalize(mat3(aModel) * aNormal), normalize(vec3(0.3, 0.8, -0.5))), 0.0);
+    c.rgb *= 0.55 + 0.45 * l;
+  }
+  vColor = c;
+  vFog = uFog.x > 0.5 ? clamp((uFog.z - d) / max(uFog.z - uFog.y, 1e-4), 0.0, 1.0) : 1.0;
 }
 )";
 
+// uFogColor is black for additive materials: they fade out into the fog.
 const char* kSceneFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
-in vec3 vNormal;
-in float vDepth;
+in float vFog;
 uniform sampler2D uTex;
-uniform vec4 uColor;
-uniform int uLit;
-uniform int uAdditive;
-uniform vec4 uFog;    // on, start, end, unused
 uniform vec3 uFogColor;
 out vec4 fragColor;
 void main() {
 #ifdef TEXTURED
-  vec4 c = texture(uTex, vec2(vUv.x, 1.0 - vUv.y)) * vColor * uColor;
+  vec4 c = texture(uTex, vec2(vUv.x, 1.0 - vUv.y)) * vColor;
 #else
-  vec4 c = vColor * uColor;
+  vec4 c = vColor;
 #endif
-  if (uLit != 0) {
-    float l = max(dot(normalize(vNormal), normalize(vec3(0.3, 0.8, -0.5))), 0.0);
-    c.rgb *= 0.55 + 0.45 * l;
-  }
-  if (uFog.x > 0.5) {
-    float f = clamp((uFog.z - vDepth) / max(uFog.z - uFog.y, 1e-4), 0.0, 1.0);
-    if (uAdditive != 0) c.rgb *= f;
-    else c.rgb = mix(uFogColor, c.rgb, f);
-  }
-  fragColor = c;
+  fragColor = vec4(mix(uFogColor, c.rgb, vFog), c.a);
 }
 )";
 
@@ -167,7 +162,7 @@ void PointInstances(size_t offset) {
 // One variant of the scene shader (with or without a texture to sample).
 struct SceneProgram {
   GLuint id = 0;
-  GLint view, proj, bend, bendScale, uvST, tex, color, lit, additive, fog, fogColor;
+  GLint view, proj, bend, bendScale, uvST, tex, color, lit, fog, fogColor;
 
   void Make(const char* defines) {
     id = Link(kSceneVertex, kSceneFragment, defines);
@@ -180,7 +175,6 @@ struct SceneProgram {
     tex = loc("uTex");
     color = loc("uColor");
     lit = loc("uLit");
-    additive = loc("uAdditive");
     fog = loc("uFog");
     fogColor = loc("uFogColor");
   }
@@ -214,7 +208,6 @@ void SceneProgram::SetFrame(const Matrix4& v, const Matrix4& p) const {
   glUniform1f(bendScale, CurvedTrack::kScale);
   glUniform4f(fog, RenderSettings::fog ? 1.0f : 0.0f, RenderSettings::fogStartDistance, RenderSettings::fogEndDistance,
               0.0f);
-  glUniform3f(fogColor, RenderSettings::fogColor.r, RenderSettings::fogColor.g, RenderSettings::fogColor.b);
   glUniform1i(tex, 0);
 }
 
@@ -246,7 +239,18 @@ struct Renderer::Impl {
   std::vector<Group> groups;
   std::vector<Matrix4> instances;
   RenderStats stats;
-  bool uiListRefused = false;  // the error is logged once per run of bad lists
+  bool uiListRefused = false;
+  bool toggleRequested = false;  // F11 or Alt+Enter seen; applied at the next frame
+
+  // Sees every event whoever pumps them (the input layer); only notes the request.
+  static int WatchKeys(void* self, SDL_Event* e) {
+    if (e->type == SDL_KEYDOWN && !e->key.repeat) {
+      const SDL_Keycode k = e->key.keysym.sym;
+      if (k == SDLK_F11 || (k == SDLK_RETURN && (e->key.keysym.mod & KMOD_ALT)))
+        static_cast<Impl*>(self)->toggleRequested = true;
+    }
+    return 0;
+  }  // the error is logged once per run of bad lists
   std::string shotPath;
   int shotFrame = -1;
   std::vector<Transparent> transparent;
@@ -297,7 +301,10 @@ struct Renderer::Impl {
     }
     SDL_GL_MakeCurrent(window, context);
     GpuGarbage::context = ++contextGenerations;
-    if (!offscreen) SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
+    if (!offscreen) {
+      SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
+      SDL_AddEventWatch(&Impl::WatchKeys, this);
+    }
     fullscreen = options.fullscreen && !offscreen;
     Log::Info(std::string("renderer: ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
               reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
@@ -376,7 +383,10 @@ struct Renderer::Impl {
       context = nullptr;
       GpuGarbage::context = 0;
     }
-    if (window) SDL_DestroyWindow(window);
+    if (window) {
+      SDL_DelEventWatch(&Impl::WatchKeys, this);
+      SDL_DestroyWindow(window);
+    }
     window = nullptr;
     if (videoInit) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     videoInit = false;
@@ -474,7 +484,8 @@ struct Renderer::Impl {
     const Vector2 s = mat.mainTextureScale(), o = mat.mainTextureOffset();
     glUniform4f(prog.uvST, s.x, s.y, o.x, o.y);
     glUniform1i(prog.lit, mat.lit ? 1 : 0);
-    glUniform1i(prog.additive, mat.kind == MaterialKind::Additive ? 1 : 0);
+    const Color fogTarget = mat.kind == MaterialKind::Additive ? Color::black() : RenderSettings::fogColor;
+    glUniform3f(prog.fogColor, fogTarget.r, fogTarget.g, fogTarget.b);
     if (&prog == &textured) Bind(tex);
     switch (mat.kind) {
       case MaterialKind::Opaque:
@@ -643,7 +654,7 @@ struct Renderer::Impl {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glUseProgram(uiProgram);
     glUniform2f(uiScale, 2.0f * scale / float(width), 2.0f * scale / float(height));
     glUniform1i(uiTex, 0);
@@ -705,10 +716,7 @@ struct Renderer::Impl {
 
 Renderer::Renderer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
-Renderer::~Renderer() {
-  if (impl_->world && impl_->hook) impl_->world->RemoveHook(impl_->hook);
-  impl_->Destroy();
-}
+Renderer::~Renderer() { impl_->Destroy(); }
 
 std::shared_ptr<Renderer> Renderer::Install(World& world, const RendererOptions& options) {
   auto impl = std::make_unique<Impl>();
@@ -722,8 +730,12 @@ std::shared_ptr<Renderer> Renderer::Install(World& world, const RendererOptions&
   }
   std::shared_ptr<Renderer> r(new Renderer(std::move(impl)));
   world.SetService<Renderer>(r);
-  Renderer* raw = r.get();
-  r->impl_->hook = world.AddHook(FramePhase::Render, [raw] { raw->RenderFrame(); });
+  // The hook holds the renderer weakly: whichever of the world and the renderer goes first,
+  // nothing is left pointing at it.
+  std::weak_ptr<Renderer> weak = r;
+  r->impl_->hook = world.AddHook(FramePhase::Render, [weak] {
+    if (auto live = weak.lock()) live->RenderFrame();
+  });
   return r;
 }
 
@@ -761,6 +773,10 @@ void Renderer::ToggleFullscreen() { SetFullscreen(!impl_->fullscreen); }
 
 void Renderer::RenderFrame() {
   if (!impl_->ok()) return;
+  if (impl_->toggleRequested) {
+    impl_->toggleRequested = false;
+    ToggleFullscreen();
+  }
   impl_->BeginFrame();
   Camera* cam = Camera::main();
   const Color bg = cam ? cam->backgroundColor : Color::black();

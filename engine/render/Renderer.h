@@ -61,6 +61,8 @@ class Renderer {
   int height() const;
   // Offscreen: resizes the framebuffer; window: resizes the window.
   void SetSize(int width, int height);
+  // Window mode: desktop fullscreen on or off. F11 or Alt+Enter toggles it too (seen through
+  // an SDL event watch, whoever pumps the events; applied at the next frame).
   void SetFullscreen(bool fullscreen);
   void ToggleFullscreen();
   bool fullscreen() const;

@@ -3,6 +3,7 @@
 // of nine-sliced sprites and 20 labels). Prints the median frame time over 300 frames and
 // the draw calls of the UI pass. SB_RENDER_BENCH_SHOT=<file.png> also writes one frame.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -208,18 +209,28 @@ int main(int argc, char** argv) {
     return 1;
   }
   gScene = &scene;
+  // CPU time of every thread of the process (llvmpipe rasterises on its own threads): a
+  // figure that depends less on what else the machine is running than the wall time.
+  auto cpuMs = [] {
+    rusage r{};
+    getrusage(RUSAGE_SELF, &r);
+    return double(r.ru_utime.tv_sec + r.ru_stime.tv_sec) * 1e3 + double(r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1e3;
+  };
+  const double cpu0 = cpuMs();
   std::vector<double> ms;
   for (int i = 0; i < 300; ++i) {
     const auto t0 = std::chrono::steady_clock::now();
     scene.Step();
     ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
   }
+  const double cpuPerFrame = (cpuMs() - cpu0) / double(ms.size());
   std::sort(ms.begin(), ms.end());
   if (const char* shot = std::getenv("SB_RENDER_BENCH_SHOT")) scene.renderer->SaveScreenshot(shot);
   benchmark::RunSpecifiedBenchmarks();
   const RenderStats& s = scene.renderer->lastStats();
   std::printf("render_play_frame_median_1280x720: %.3f ms\n", ms[ms.size() / 2]);
   std::printf("render_play_frame_p95_1280x720: %.3f ms\n", ms[ms.size() * 95 / 100]);
+  std::printf("render_play_frame_cpu_all_threads: %.3f ms\n", cpuPerFrame);
   std::printf("render_ui_draw_calls: %d calls\n", s.uiDrawCalls);
   std::printf("render_scene_draw_calls: %d calls\n", s.sceneDrawCalls);
   std::printf("render_particles: %d particles\n", s.particles);

@@ -1,5 +1,6 @@
 // Frames drawn offscreen (SDL's offscreen driver, EGL) and read back: where things land on
 // screen, what colour they come out, and the screenshot file.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -321,4 +322,47 @@ TEST(RendererRestartTest, MeshesAndTexturesKeptAcrossRenderersAreDrawnAgain) {
     EXPECT_EQ(shot.pixel(32, 32)[1], 255) << "round " << round;
     EXPECT_EQ(shot.pixel(32, 32)[0], 0) << "round " << round;
   }
+}
+
+TEST(RendererWindowTest, F11TogglesFullscreen) {
+  TestWorld tw;
+  RendererOptions o;
+  o.mode = RenderMode::Window;
+  o.width = 120;
+  o.height = 200;
+  o.vsync = false;
+  auto r = Renderer::Install(tw.world(), o);
+  if (!r->hasContext()) GTEST_SKIP() << "no GL window";
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.keysym.sym = SDLK_F11;
+  SDL_PushEvent(&e);
+  SDL_PumpEvents();
+  tw.Step(1);
+  EXPECT_TRUE(r->fullscreen());
+  r->SetFullscreen(false);
+  EXPECT_FALSE(r->fullscreen());
+}
+
+TEST(RendererLifetimeTest, EitherTheWorldOrTheRendererMayGoFirst) {
+  std::shared_ptr<Renderer> kept;
+  {
+    TestWorld tw;
+    RendererOptions o;
+    o.mode = RenderMode::Offscreen;
+    o.width = o.height = 32;
+    kept = Renderer::Install(tw.world(), o);
+    GameObject::Create("box")->AddComponent<MeshRenderer>(Mesh::Box(), std::make_shared<Material>());
+    tw.Step(1);
+  }
+  kept.reset();  // after its world: must not reach back into it
+  TestWorld tw;
+  RendererOptions o;
+  o.mode = RenderMode::Offscreen;
+  o.width = o.height = 32;
+  auto r = Renderer::Install(tw.world(), o);
+  tw.world().SetService<Renderer>(std::shared_ptr<Renderer>());  // replaced: its hook goes quiet
+  r.reset();
+  tw.Step(2);
+  SUCCEED();
 }
