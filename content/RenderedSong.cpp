@@ -5,7 +5,7 @@
 #include "content/SongRenderer.h"
 
 RenderedSong::RenderedSong(Song song) : song_(std::move(song)) {
-  samples_.assign(static_cast<size_t>(song_.totalFrames) * 2, 0.0f);
+  samples_ = std::make_unique_for_overwrite<float[]>(static_cast<size_t>(song_.totalFrames) * 2);
   chunkCount_ = SongRenderer::ChunkCount(song_);
   state_ = std::make_unique<std::atomic<uint8_t>[]>(static_cast<size_t>(chunkCount_));
   for (int64_t c = 0; c < chunkCount_; ++c) state_[static_cast<size_t>(c)].store(kPending);
@@ -38,7 +38,7 @@ int64_t RenderedSong::ClaimChunk() {
 }
 
 void RenderedSong::RenderClaimed(int64_t chunk) {
-  SongRenderer::RenderChunk(song_, chunk, samples_.data() + chunk * SongRenderer::kChunkFrames * 2);
+  SongRenderer::RenderChunk(song_, chunk, samples_.get() + chunk * SongRenderer::kChunkFrames * 2);
   std::lock_guard<std::mutex> lock(mutex_);
   state_[static_cast<size_t>(chunk)].store(kDone, std::memory_order_release);
   int64_t c = framesReady.load(std::memory_order_relaxed) / SongRenderer::kChunkFrames;

@@ -24,7 +24,7 @@ class RenderedSong {
   int Channels() const { return 2; }
   int64_t TotalFrames() const { return song_.totalFrames; }
   // Interleaved stereo, 2 * TotalFrames() floats. Read only frames that are ready.
-  const float* Samples() const { return samples_.data(); }
+  const float* Samples() const { return samples_.get(); }
   const Song& Composition() const { return song_; }
 
   // Frames ready from frame 0 without a gap. Any thread.
@@ -48,7 +48,7 @@ class RenderedSong {
  private:
   enum : uint8_t { kPending = 0, kWorking = 1, kDone = 2 };
   Song song_;
-  std::vector<float> samples_;
+  std::unique_ptr<float[]> samples_;  // not cleared: only ready frames are read
   std::unique_ptr<std::atomic<uint8_t>[]> state_;
   int64_t chunkCount_ = 0;
   mutable std::mutex mutex_;
