@@ -53,31 +53,23 @@ void Component::RefreshLive() {
 
 void Component::Invoke(const std::string& name, float delay, std::function<void()> fn) {
   World& w = *gameObject_->world_;
-  timers_.push_back(w.AddTimer(this, name, w.time().time + std::max(0.0f, delay), -1, std::move(fn)));
+  w.AddTimer(this, name, w.time().time + std::max(0.0f, delay), -1, std::move(fn));
 }
 
 void Component::InvokeRepeating(const std::string& name, float delay, float rate, std::function<void()> fn) {
   World& w = *gameObject_->world_;
-  timers_.push_back(w.AddTimer(this, name, w.time().time + std::max(0.0f, delay), std::max(0.0f, rate), std::move(fn)));
+  w.AddTimer(this, name, w.time().time + std::max(0.0f, delay), std::max(0.0f, rate), std::move(fn));
 }
 
 void Component::CancelInvoke(const std::string& name) {
   World& w = *gameObject_->world_;
-  auto keep = timers_.begin();
-  for (int slot : timers_) {
-    if (w.timerSlots_[slot].name == name) {
-      w.FreeTimer(slot);
-    } else {
-      *keep++ = slot;
-    }
-  }
-  timers_.erase(keep, timers_.end());
+  for (int i = int(timers_.size()) - 1; i >= 0; --i)
+    if (i < int(timers_.size()) && w.timerSlots_[timers_[i]].name == name) w.ReleaseTimer(timers_[i]);
 }
 
 void Component::CancelInvoke() {
   World& w = *gameObject_->world_;
-  for (int slot : timers_) w.FreeTimer(slot);
-  timers_.clear();
+  while (!timers_.empty()) w.ReleaseTimer(timers_.back());
 }
 
 bool Component::IsInvoking(const std::string& name) const {

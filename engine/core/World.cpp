@@ -178,8 +178,28 @@ int World::AddTimer(Component* owner, const std::string& name, double due, float
   s.due = due;
   s.rate = rate;
   s.used = true;
-  timerQueue_.push({due, timerOrder_++, slot, s.generation});
+  s.ownerIndex = -1;
+  if (owner) {
+    s.ownerIndex = int(owner->timers_.size());
+    owner->timers_.push_back(slot);
+  }
+  timerEntries_.push_back({due, timerOrder_++, slot, s.generation});
   return slot;
+}
+
+void World::ReleaseTimer(int slot) {
+  TimerSlot& s = timerSlots_[slot];
+  if (!s.used) return;
+  if (Component* owner = s.owner) {
+    auto& list = owner->timers_;
+    const int at = s.ownerIndex;
+    if (at >= 0 && at < int(list.size()) && list[at] == slot) {
+      list[at] = list.back();
+      timerSlots_[list[at]].ownerIndex = at;
+      list.pop_back();
+    }
+  }
+  FreeTimer(slot);
 }
 
 void World::FreeTimer(int slot) {
@@ -196,40 +216,53 @@ size_t World::pendingTimerCount() const { return timerSlots_.size() - freeTimerS
 
 void World::RunTimers() {
   const double now = time_.time;
-  std::vector<TimerEntry> again;
-  while (!timerQueue_.empty() && timerQueue_.top().due <= now) {
-    const TimerEntry e = timerQueue_.top();
-    timerQueue_.pop();
-    if (timerSlots_[e.slot].generation != e.generation || !timerSlots_[e.slot].used) continue;
+  // Drop cancelled entries and take out the due ones; what their calls schedule waits for
+  // the next frame, so a repeating call fires at most once a frame however small its rate.
+  auto live = [this](const TimerEntry& e) {
+    const TimerSlot& s = timerSlots_[e.slot];
+    return s.used && s.generation == e.generation;
+  };
+  dueTimers_.clear();
+  size_t keep = 0;
+  for (size_t i = 0; i < timerEntries_.size(); ++i) {
+    const TimerEntry& e = timerEntries_[i];
+    if (!live(e)) continue;
+    if (e.due <= now) {
+      dueTimers_.push_back(e);
+    } else {
+      timerEntries_[keep++] = e;
+    }
+  }
+  timerEntries_.resize(keep);
+  if (dueTimers_.empty()) return;
+  std::sort(dueTimers_.begin(), dueTimers_.end());
+  std::vector<TimerEntry> due;
+  due.swap(dueTimers_);
+  for (const TimerEntry& e : due) {
+    if (!live(e)) continue;  // cancelled by an earlier call of this frame
     TimerSlot& s = timerSlots_[e.slot];
     Component* owner = s.owner;
     // The calls of an object on its way out do not run.
     if (owner && (owner->destroyed_ || owner->gameObject_->pendingDestroy_)) continue;
     const bool repeating = s.rate >= 0;
     std::function<void()> fn = repeating ? s.fn : std::move(s.fn);
-    if (!repeating) {
-      // A one-shot is over before it runs, so that it may schedule itself again by name.
-      if (owner) {
-        auto& list = owner->timers_;
-        list.erase(std::find(list.begin(), list.end(), e.slot));
-      }
-      FreeTimer(e.slot);
-    }
+    // A one-shot is over before it runs, so that it may schedule itself again by name.
+    if (!repeating) ReleaseTimer(e.slot);
     try {
       if (fn) fn();
     } catch (const std::exception& ex) {
       Log::Error(std::string("delayed call failed: ") + ex.what());
     }
     if (repeating) {
-      TimerSlot& again_slot = timerSlots_[e.slot];
-      if (again_slot.used && again_slot.generation == e.generation) {
-        again_slot.due = e.due + again_slot.rate;
-        // Fires at most once a frame, however small the rate.
-        again.push_back({again_slot.due, timerOrder_++, e.slot, e.generation});
+      TimerSlot& again = timerSlots_[e.slot];
+      if (again.used && again.generation == e.generation) {
+        again.due = e.due + again.rate;
+        timerEntries_.push_back({again.due, timerOrder_++, e.slot, e.generation});
       }
     }
   }
-  for (const TimerEntry& e : again) timerQueue_.push(e);
+  due.clear();
+  dueTimers_.swap(due);
 }
 
 void World::RunRoutines() {

@@ -16,7 +16,6 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <queue>
 #include <string>
 #include <typeindex>
 #include <vector>
@@ -105,6 +104,7 @@ class World {
     std::function<void()> fn;
     double due = 0;
     float rate = -1;  // < 0: once
+    int ownerIndex = -1;  // place in owner->timers_
     uint32_t generation = 0;
     bool used = false;
   };
@@ -113,11 +113,13 @@ class World {
     uint64_t order;  // ties fire in scheduling order
     int slot;
     uint32_t generation;
-    bool operator>(const TimerEntry& o) const { return due != o.due ? due > o.due : order > o.order; }
+    bool operator<(const TimerEntry& o) const { return due != o.due ? due < o.due : order < o.order; }
   };
 
   int AddTimer(Component* owner, const std::string& name, double due, float rate, std::function<void()> fn);
   void FreeTimer(int slot);
+  // Removes the timer from its owner's list (in constant time) and frees its slot.
+  void ReleaseTimer(int slot);
   void RunTimers();
   void RunRoutines();
   void RunStarts();
@@ -145,7 +147,10 @@ class World {
 
   std::vector<TimerSlot> timerSlots_;
   std::vector<int> freeTimerSlots_;
-  std::priority_queue<TimerEntry, std::vector<TimerEntry>, std::greater<TimerEntry>> timerQueue_;
+  // Pending timers, unordered; each frame the due ones are taken out and fired in order.
+  // Cheaper than a heap when many fire together, and the pending count stays small in play.
+  std::vector<TimerEntry> timerEntries_;
+  std::vector<TimerEntry> dueTimers_;
   uint64_t timerOrder_ = 0;
 
   struct Hook {

@@ -1,0 +1,75 @@
+#pragma once
+// Sampled audio: interleaved float frames at the clip's own rate, 1 or 2 channels.
+//
+// A clip is made three ways:
+//  - decoded from a WAV or OGG file (Load, LoadFile). A missing or corrupt file gives an empty
+//    clip (frames() == 0) and one error line; never an exception.
+//  - from PCM made by code (Create).
+//  - progressively (CreateProgressive): the length is known up front and the storage is
+//    allocated at once; a producer thread fills frames in order and publishes how many are
+//    ready (Write + MarkReady). The mixer plays only ready frames and waits, silent, at the
+//    first frame that is not ready yet. OGG files longer than a few seconds load this way,
+//    decoded on a worker thread owned by the clip.
+//
+// Clips are shared (std::shared_ptr) and immutable once ready; the audio callback reads them
+// through raw pointers kept alive by the mixer.
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+class AudioClip {
+ public:
+  // PCM made by code: `data` holds frames * channels interleaved samples in -1..1.
+  static std::shared_ptr<AudioClip> Create(std::string name, int64_t frames, int channels, int frequency,
+                                           const float* data);
+  // Storage for `frames` frames, none ready yet. The producer calls Write and MarkReady.
+  static std::shared_ptr<AudioClip> CreateProgressive(std::string name, int64_t frames, int channels, int frequency);
+  // A resource by name without extension ("Music/aurora" -> <root>/Music/aurora.ogg or .wav).
+  static std::shared_ptr<AudioClip> Load(const std::string& resourceName);
+  // A file by path; the format is read from its first bytes.
+  static std::shared_ptr<AudioClip> LoadFile(const std::string& path, std::string name = {});
+  // An empty clip (no frames) under a name.
+  static std::shared_ptr<AudioClip> Empty(std::string name);
+
+  ~AudioClip();
+  AudioClip(const AudioClip&) = delete;
+  AudioClip& operator=(const AudioClip&) = delete;
+
+  const std::string& name() const { return name_; }
+  int64_t frames() const { return frames_; }
+  int64_t samples() const { return frames_; }  // per channel, as the game counts them
+  int channels() const { return channels_; }
+  int frequency() const { return frequency_; }
+  float length() const { return frequency_ > 0 ? float(double(frames_) / frequency_) : 0.0f; }
+  bool empty() const { return frames_ == 0; }
+
+  // Frames that may be read; rises to frames(). Any thread.
+  int64_t framesReady() const { return ready_.load(std::memory_order_acquire); }
+  bool ready() const { return framesReady() >= frames_; }
+
+  // Producer thread: copies `count` frames at `firstFrame` (must not be ready yet).
+  void Write(int64_t firstFrame, const float* data, int64_t count);
+  // Producer thread: the first `frames` frames are written. Never lowers the count.
+  void MarkReady(int64_t frames);
+  // Direct access to the storage for a producer writing in place (frames not yet ready only).
+  float* writableData() { return data_.get(); }
+
+  // Interleaved samples; only the first framesReady() frames are valid.
+  const float* data() const { return data_.get(); }
+
+ private:
+  AudioClip(std::string name, int64_t frames, int channels, int frequency);
+  friend struct AudioClipLoader;
+
+  std::string name_;
+  int64_t frames_ = 0;
+  int channels_ = 1;
+  int frequency_ = 48000;
+  std::unique_ptr<float[]> data_;
+  std::atomic<int64_t> ready_{0};
+  std::atomic<bool> cancel_{false};
+  std::thread producer_;  // a decoder filling this clip, joined on destruction
+};

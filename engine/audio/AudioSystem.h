@@ -1,0 +1,57 @@
+#pragma once
+// The audio service of a world: the mixer and the device that drives it.
+//
+// The app installs it once after making the world:
+//   AudioSystem::Install(world, AudioDeviceKind::Sdl, AudioConfig{});
+// Tests use AudioDeviceKind::Null (rendered from the world's stepped clock). Install registers
+// the system as the world's service and a frame hook (Input phase) that runs the null device
+// and collects what the audio thread has let go of. A component that finds no audio system
+// installs a null one, so worlds without sound still run. Installing again replaces the
+// system: sources made before then stop, and play on the new one when next told to.
+#include <cstdint>
+#include <memory>
+
+#include "engine/audio/AudioConfig.h"
+
+class AudioDevice;
+class AudioMixer;
+class Clock;
+class NullAudioDevice;
+class World;
+
+class AudioSystem {
+ public:
+  // When an SDL device cannot be opened, the null device is used and a warning logged.
+  static AudioSystem& Install(World& world, AudioDeviceKind kind, const AudioConfig& config = {});
+  // The current world's system, installed (null device) on first use.
+  static AudioSystem& Get();
+  static AudioSystem* Find(World& world);
+
+  ~AudioSystem();
+  AudioSystem(const AudioSystem&) = delete;
+  AudioSystem& operator=(const AudioSystem&) = delete;
+
+  AudioMixer& mixer() { return *mixer_; }
+  const Clock& clock() const { return clock_; }
+  AudioDeviceKind kind() const { return kind_; }
+  // The null device, or null when a real device plays.
+  NullAudioDevice* nullDevice() const;
+  const AudioConfig& config() const;
+
+  // Unique per installed system (a replaced system's users can tell).
+  uint64_t id() const { return id_; }
+
+  // Main thread, once per frame (the hook calls it).
+  void Tick();
+
+ private:
+  AudioSystem(World& world, const AudioConfig& config);
+
+  World& world_;
+  const Clock& clock_;
+  std::unique_ptr<AudioMixer> mixer_;
+  std::unique_ptr<AudioDevice> device_;
+  AudioDeviceKind kind_ = AudioDeviceKind::Null;
+  int hook_ = 0;
+  uint64_t id_ = 0;
+};

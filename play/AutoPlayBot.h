@@ -1,0 +1,26 @@
+#pragma once
+// Plays the lanes by itself: presses each note in the first frame whose delayed sample
+// reaches its start, holds long notes to their end, and lets go in the next frame after a
+// tap. Must update after the controller and before the lanes (the scene creates it so).
+#include <vector>
+
+#include "engine/core/Component.h"
+
+class RhythmGameController;
+
+class AutoPlayBot : public Component {
+ public:
+  RhythmGameController* gameController = nullptr;
+
+ protected:
+  void Update() override;
+
+ private:
+  struct LaneState {
+    size_t next = 0;
+    int holdUntil = -1;  // end sample of the long note held, or -1
+    bool down = false;
+  };
+  std::vector<LaneState> lanes_;
+  int lastDelayed_ = 0;
+};

@@ -1,0 +1,391 @@
+#include "play/LaneController.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "data/LevelData.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Time.h"
+#include "engine/platform/PlayerPrefs.h"
+#include "engine/platform/Vibration.h"
+#include "engine/ui/Animation.h"
+#include "play/AudioManager.h"
+#include "play/CamRotat.h"
+#include "play/CameraShake.h"
+#include "play/GameCenter.h"
+#include "play/NoteObject.h"
+#include "play/RhythmGameController.h"
+#include "play/SwordHit.h"
+
+bool LaneController::isHit = false;
+
+namespace {
+bool IsDown(TouchPhase p) { return p == TouchPhase::Began || p == TouchPhase::Moved || p == TouchPhase::Stationary; }
+bool IsUp(TouchPhase p) { return p == TouchPhase::Ended || p == TouchPhase::Canceled; }
+}  // namespace
+
+float LaneController::SpeedMultiplier(float s) {
+  if (s == 1.2f) return 1.1f;
+  if (s == 1.1f) return 1.05f;
+  if (s == 1.0f) return 1.0f;
+  if (s >= 0.89f && s <= 0.91f) return 0.9f;
+  if (s == 0.8f) return 0.8f;
+  return 1.0f;
+}
+
+int LaneController::BaseScore(int hitLevel) {
+  static const int kScore[5] = {0, 25, 35, 50, 80};
+  return hitLevel >= 0 && hitLevel <= 4 ? kScore[hitLevel] : 0;
+}
+
+int LaneController::AccuracyPoints(int hitLevel) {
+  static const int kPoints[5] = {0, 5, 7, 10, 10};
+  return hitLevel >= 0 && hitLevel <= 4 ? kPoints[hitLevel] : 0;
+}
+
+void LaneController::Start() {
+  CloseHitGrade();
+  if (CamShake) {
+    GameObject* shakeObject = CamShake->gameObject();
+    if (GameObject* parent = shakeObject->parent()) {
+      CR = parent->GetComponent<CamRotat>();
+      if (GameObject* grand = parent->parent()) CamShake2 = grand->GetComponent<CameraShake>();
+    }
+  }
+  GameCenter* center = GameCenter::instance();
+  songSpeed = center && center->isWuJin == 1 ? 1.0f : LevelData::GetUserSpeed();
+  camShakeNum = PlayerPrefs::GetFloat("camShakeLevel", 1.0f);
+  if (camShakeNum == 0.0f && CamShake) CamShake->SetEnabled(false);
+  if (center) center->startGameD.push_back([this] { InitEffectPool(); });
+  lastTouchPhase = curTouchPhase = TouchPhase::Ended;
+  isTouced = true;
+}
+
+int LaneController::EffectSetIndex() const {
+  GameCenter* center = GameCenter::instance();
+  const bool owned = PlayerPrefs::GetInt("goldSwordGift", 0) == 1 || (center && center->isBuyOnce);
+  const int id = PlayerPrefs::GetInt("nowBoxColorID", 0);
+  return owned && (id == 1 || id == 2) ? id : 0;
+}
+
+void LaneController::InitEffectPool() {
+  for (GameObject* aim : targetAim)
+    if (aim) aim->SetActive(false);
+  const int set = EffectSetIndex();
+  if (gameController) {
+    const Resources::Factory* lane1[3] = {&gameController->HitEffectRed, &gameController->HitEffectPink,
+                                          &gameController->HitEffectPurple};
+    const Resources::Factory* lane2[3] = {&gameController->HitEffectBlue, &gameController->HitEffectGreen,
+                                          &gameController->HitEffectYellow};
+    const Resources::Factory& factory = *(laneID == 1 ? lane1 : lane2)[set];
+    hitEffectObj = factory ? factory(nullptr) : nullptr;
+  }
+  if (targetAim[set]) targetAim[set]->SetActive(true);
+  if (hitEffectObj) hitEffectObj->SetActive(false);
+}
+
+int LaneController::GetRoadSample() const {
+  if (!gameController || !targetTopTrans) return 0;
+  const float seconds = (targetTopTrans->position().z - transform().position().z) / gameController->noteSpeed;
+  return int(std::trunc(seconds)) * gameController->SampleRate();
+}
+
+Vector3 LaneController::TargetPosition() const { return transform().position(); }
+
+void LaneController::CheckSpawnNext() {
+  RhythmGameController& gc = *gameController;
+  if (isInRecover) {
+    isInRecover = false;
+    for (NoteObject* n : std::vector<NoteObject*>(trackedNotes.begin(), trackedNotes.end())) n->ReturnToPool();
+    trackedNotes.clear();
+    pendingEventIdx = 0;
+    while (pendingEventIdx < int(laneEvents.size()) && laneEvents[pendingEventIdx].startSample < gc.recoverPointSample)
+      ++pendingEventIdx;
+  }
+  if (gc.isRestart) {
+    for (NoteObject* n : std::vector<NoteObject*>(trackedNotes.begin(), trackedNotes.end())) n->ReturnToPool();
+    trackedNotes.clear();
+    pendingEventIdx = 0;
+    gc.LaneRestarted(this);
+  }
+  const int ahead = GetRoadSample();
+  while (pendingEventIdx < int(laneEvents.size()) && laneEvents[pendingEventIdx].startSample < gc.DelayedSample() + ahead) {
+    NoteObject* note = gc.CreatNowNote();
+    if (!note) break;
+    bool gold = false;
+    if (LevelData::GetMusicUnlocked(LevelData::GetNowMusicID()) != 1) {
+      glodBoxID = 100000;
+    } else {
+      if (!inOne) {
+        inOne = true;
+        if (Random::Range(0, 2) != 0) {
+          glodBoxID = 100000;
+        } else {
+          const int n = int(laneEvents.size());
+          glodBoxID = Random::Range(int(std::trunc(0.4 * n)), int(std::trunc(0.9 * n)));
+        }
+      }
+      gold = pendingEventIdx == glodBoxID;
+    }
+    note->Initialize(laneEvents[pendingEventIdx], this, &gc, gold);
+    trackedNotes.push_back(note);
+    ++pendingEventIdx;
+  }
+}
+
+void LaneController::SetVirtualKey(bool down) {
+  if (down && !virtualHeld_) virtualDown_ = true;
+  if (!down && virtualHeld_) virtualUp_ = true;
+  virtualHeld_ = down;
+}
+
+bool LaneController::KeyHeld() const {
+  return virtualHeld_ || (keyboardButton != KeyCode::None && Input::GetKey(keyboardButton));
+}
+
+void LaneController::ReadTouches() {
+  const int width = Input::screenWidth();
+  const int height = Input::screenHeight();
+  for (int i = 0; i < Input::touchCount(); ++i) {
+    const Touch t = Input::GetTouch(i);
+    if (t.position.y <= 0.1f * float(height)) continue;
+    const bool left = t.position.x <= 0.5f * float(width);
+    if ((laneID == 1 && left) || (laneID == 2 && !left)) curTouchPhase = t.phase;
+  }
+}
+
+void LaneController::Update() {
+  if (!gameController || gameController->isPauseState) return;
+  CheckSpawnNext();
+
+  if (!trackedNotes.empty()) {
+    noteObject = trackedNotes.front();
+    if (!noteObject->isLongNote && noteObject->bMissed) {
+      judging_ = noteObject;
+      isMissed();
+      judging_ = nullptr;
+      NoteObject* gone = noteObject;
+      trackedNotes.pop_front();
+      gone->ReturnToPool();
+    } else {
+      if (noteObject->isLongNote && !noteObject->isHitedHead && !noteObject->isLongPassed && noteObject->bMissed) {
+        noteObject->isHitedHead = true;
+        judging_ = noteObject;
+        isMissed();
+        judging_ = nullptr;
+        noteObject->isLongPassed = true;
+      }
+      if (noteObject->IsLongOver()) {
+        noteObject->isLongPassed = true;
+        if (longTailEff && longTailEff->activeSelf()) {
+          longTailEff->SetActive(false);
+          if (swordHit) swordHit->Sword_Long_Over();
+        }
+        NoteObject* gone = noteObject;
+        trackedNotes.pop_front();
+        gone->ReturnToPool();
+        noteObject = trackedNotes.empty() ? nullptr : trackedNotes.front();
+      }
+    }
+  }
+
+  HitDTime222 += Time::deltaTime();
+  ReadTouches();
+  if (IsUp(lastTouchPhase) && IsDown(curTouchPhase)) isTouced = true;
+  if (IsDown(lastTouchPhase) && IsUp(curTouchPhase)) isRelease = true;
+  lastTouchPhase = curTouchPhase;
+  if (keyboardButton != KeyCode::None) {
+    if (Input::GetKeyDown(keyboardButton)) isTouced = true;
+    if (Input::GetKeyUp(keyboardButton)) isRelease = true;
+  }
+  if (virtualDown_) isTouced = true;
+  if (virtualUp_) isRelease = true;
+  virtualDown_ = virtualUp_ = false;
+
+  if (isTouced) {
+    isTouced = false;
+    if (!swordHit) return;
+    swordHit->SwordAtack();
+    CheckNoteHit();
+    if (CR) CR->DirRot(laneID);
+  }
+
+  if (!trackedNotes.empty() && noteObject &&
+      (KeyHeld() || curTouchPhase == TouchPhase::Moved || curTouchPhase == TouchPhase::Stationary)) {
+    if (noteObject->isLongNote && !noteObject->isLongPassed && !noteObject->isHitedHead && noteObject->length <= 1.0f) {
+      noteObject->isLongPassed = true;
+      ChangeHitGrade(3);
+      gameController->RecordJudgement(laneID, *noteObject, 3, 0, "hold");
+    }
+  }
+
+  if (isRelease) {
+    isRelease = false;
+    if (swordHit && !trackedNotes.empty()) {
+      NoteObject* head = trackedNotes.front();
+      if (head->isLongNote && head->isHitedHead && !head->isLongPassed && head->length > 1.0f) {
+        head->isLongPassed = true;
+        if (longTailEff) longTailEff->SetActive(false);
+        swordHit->Sword_Long_Over();
+        judging_ = head;
+        isMissed();
+        judging_ = nullptr;
+      }
+    }
+  }
+}
+
+void LaneController::Judge(NoteObject* note) {
+  judging_ = note;
+  const int hitLevel = note->IsNoteHittable();
+  ChangeHitGrade(hitLevel);
+  SetHitlevel(hitLevel, note);
+  CreateHitEffect(note->noteLaneID, hitLevel, note->transform().position().z);
+  note->isHitedHead = true;
+  judging_ = nullptr;
+}
+
+void LaneController::CheckNoteHit() {
+  if (trackedNotes.empty()) return;
+  NoteObject* head = trackedNotes.front();
+  if (head->hitOffset > 0 && !head->isLongNote) {
+    Judge(head);
+    trackedNotes.pop_front();
+    head->ReturnToPool();
+  } else if (head->hitOffset > 0 && head->isLongNote && !head->isHitedHead) {
+    Judge(head);
+    if (longTailEff && !longTailEff->activeSelf()) {
+      longTailEff->SetActive(true);
+      if (swordHit) swordHit->Sword_Long_Act();
+    }
+  } else if (head->hitOffset <= 0) {
+    if (!hitIN || HitDTime222 < 0.6f) {
+      hitIN = true;
+      HitDTime222 = 0;
+      hitComboTimes += 1;
+      if (hitComboTimes > 2) {
+        gameController->HPDown();
+        Vibrate(false);
+        if (gameController->warningShow) gameController->warningShow->SetActive(true);
+        CancelInvoke("CloseWarning");
+        Invoke("CloseWarning", 2.0f, [this] { CloseWarning(); });
+      }
+    } else {
+      hitIN = false;
+      hitComboTimes = 0;
+    }
+  }
+}
+
+void LaneController::Vibrate(bool light) {
+  if (light) {
+    Vibration::LightImpact();
+  } else {
+    Vibration::Vibrate();
+  }
+}
+
+void LaneController::SetHitlevel(int hitLevel, NoteObject* note) {
+  gameController->comboNum += 1;
+  const float shake = PlayerPrefs::GetFloat("shakeLevel", 1.0f);
+  if (shake == 1.0f) {
+    Vibrate(false);
+  } else if (shake > 0.4f && shake < 0.6f) {
+    Vibrate(true);
+  }
+  if (CamShake2) {
+    if (hitLevel == 1) {
+      CamShake2->shakeTime = 0.5f;
+      CamShake2->shakeAmount = 0.05f;
+    } else if (hitLevel == 2) {
+      CamShake2->shakeTime = 0.3f;
+      CamShake2->shakeAmount = 0.05f;
+    }
+  }
+  if (CamShake) {
+    CamShake->Stop();
+    if (camShakeNum == 0.5f) CamShake->Play("CamShakeWeak");
+    if (camShakeNum == 1.0f) CamShake->Play("CamShakeStrong");
+  }
+  isHit = true;
+  tempScore = BaseScore(hitLevel);
+  tempPercent = AccuracyPoints(hitLevel);
+  GameCenter* center = GameCenter::instance();
+  // The multipliers are decimal fractions; doubles keep trunc(1.05 x 80) at 84.
+  static const double kMult[] = {1.1, 1.05, 1.0, 0.9, 0.8};
+  double m = 1.0;
+  if (!(center && center->isWuJin == 1)) {
+    const float f = SpeedMultiplier(songSpeed);
+    for (double k : kMult)
+      if (float(k) == f) m = k;
+  }
+  tempScore = int(std::trunc(m * double(tempScore)));
+  gameController->countPerAndScore(tempPercent, tempScore);
+  if (note) gameController->RecordJudgement(laneID, *note, hitLevel, tempScore, "hit");
+}
+
+void LaneController::ChangeHitGrade(int hitLevel) {
+  CloseHitGrade();
+  if (gradeAnim) {
+    gradeAnim->Stop();
+    gradeAnim->Play();
+  }
+  GameObject* popups[5] = {MissObj, GoodObj, GreatObj, PrefectObj, SuperPrefect};
+  if (hitLevel >= 0 && hitLevel <= 4 && popups[hitLevel]) popups[hitLevel]->SetActive(true);
+  if (GameCenter* center = GameCenter::instance()) {
+    switch (hitLevel) {
+      case 4: center->SuperPerfectNum++; break;
+      case 3: center->perfectNum++; break;
+      case 2: center->greatNum++; break;
+      case 1: center->goodNum++; break;
+      case 0: center->missNum++; break;
+      default: break;
+    }
+  }
+  gameController->GradeNum = hitLevel;
+}
+
+void LaneController::CreateHitEffect(int x, int hitGrade, float noteZ) {
+  if (NAD) {
+    if (Application::platformKind() == PlatformKind::Android) {
+      NAD->PlayRandomAudioAsync();
+    } else {
+      NAD->PlayEngineAudioSource();
+    }
+  }
+  float d = float(3 - std::clamp(hitGrade, 0, 3));
+  if (noteZ < 0) d = -d;
+  const bool gold = judging_ && judging_->isGoldMe;
+  GameObject* effect = hitEffectObj;
+  if (gold) {
+    effect = gameController->HitEffectGold ? gameController->HitEffectGold(nullptr) : nullptr;
+    if (GameCenter* center = GameCenter::instance()) center->nowBoxNum += 1;
+  }
+  if ((x == 1 || x == 2 || gold) && effect && targetVisuals) {
+    effect->SetActive(false);
+    effect->SetActive(true);
+    const Vector3 at = targetVisuals->position();
+    const float picZ = TargetPic ? TargetPic->localPosition.z : 0.0f;
+    effect->transform().SetPosition({at.x, at.y, at.z + picZ + d});
+  }
+}
+
+void LaneController::isMissed() {
+  gameController->comboNum = 0;
+  gameController->countPerAndScore(0, 0);
+  ChangeHitGrade(0);
+  if (judging_) gameController->RecordJudgement(laneID, *judging_, 0, 0, "miss");
+  gameController->HPDown();
+  gameController->Missed();
+}
+
+void LaneController::CloseHitGrade() {
+  for (GameObject* g : {SuperPrefect, PrefectObj, GreatObj, GoodObj, MissObj})
+    if (g) g->SetActive(false);
+}
+
+void LaneController::CloseWarning() {
+  if (gameController && gameController->warningShow) gameController->warningShow->SetActive(false);
+}

@@ -1,0 +1,110 @@
+#pragma once
+// One of the two lanes of the play scene: holds the chart events dealt to it, spawns a note
+// for each a whole number of seconds ahead of the delayed sample clock, keeps the live notes
+// in a queue, reads its half of the screen (and its key), judges presses against the head
+// note, handles long notes, and turns every judgement into score, popups and effects.
+// Does nothing while the controller is paused.
+#include <deque>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/platform/Input.h"
+#include "engine/rhythm/NoteChart.h"
+
+class RhythmGameController;
+class NoteObject;
+class SwordHit;
+class Animation;
+class CameraShake;
+class CamRotat;
+class AudioManager;
+class GameObject;
+class Transform;
+
+class LaneController : public Component {
+ public:
+  static bool isHit;  // set on every scored hit; cleared by the scenery that reacts to it
+
+  RhythmGameController* gameController = nullptr;
+  int laneID = 1;
+  KeyCode keyboardButton = KeyCode::None;
+  Transform* targetVisuals = nullptr;
+  Transform* TargetPic = nullptr;
+  Transform* targetTopTrans = nullptr;
+  std::vector<NoteEvent> laneEvents;
+  int pendingEventIdx = 0;
+  std::deque<NoteObject*> trackedNotes;
+  NoteObject* noteObject = nullptr;
+  SwordHit* swordHit = nullptr;  // `SwordHit` in the scene's words
+  GameObject* longTailEff = nullptr;
+  GameObject* SuperPrefect = nullptr;
+  GameObject* PrefectObj = nullptr;
+  GameObject* GreatObj = nullptr;
+  GameObject* GoodObj = nullptr;
+  GameObject* MissObj = nullptr;
+  Animation* gradeAnim = nullptr;
+  Animation* CamShake = nullptr;
+  CameraShake* CamShake2 = nullptr;
+  CamRotat* CR = nullptr;
+  AudioManager* NAD = nullptr;
+  float songSpeed = 1;
+  float camShakeNum = 1;
+  GameObject* targetAim[3] = {nullptr, nullptr, nullptr};
+  GameObject* hitEffectObj = nullptr;
+  int glodBoxID = 100000;
+  bool inOne = false;
+  bool isGlodBox = false;
+  bool isInRecover = false;
+  TouchPhase lastTouchPhase = TouchPhase::Ended;
+  TouchPhase curTouchPhase = TouchPhase::Ended;
+  bool isTouced = false;
+  bool isRelease = false;
+  bool hitIN = false;
+  int hitComboTimes = 0;
+  float HitDTime222 = 0;
+  int tempScore = 0;
+  int tempPercent = 0;
+
+  void AddEventToLane(const NoteEvent& evt) { laneEvents.push_back(evt); }
+  void InitEffectPool();
+  int GetRoadSample() const;
+  void CheckSpawnNext();
+  void CheckNoteHit();
+  void SetHitlevel(int hitLevel, NoteObject* note);
+  void ChangeHitGrade(int hitLevel);
+  void CreateHitEffect(int x, int hitGrade, float noteZ);
+  void isMissed();
+  void CloseHitGrade();
+  void CloseWarning();
+  void SetRe() { isInRecover = true; }
+  void Touced() { isTouced = true; }
+  Vector3 TargetPosition() const;
+
+  // A stand-in for this lane's key, for the autoplay bot and input scripts: the same path
+  // as a key press, delivered in the frame it is called before the lane's update.
+  void SetVirtualKey(bool down);
+  bool virtualKeyHeld() const { return virtualHeld_; }
+
+  // The speed multiplier of the score for a song speed factor (endless mode uses 1).
+  static float SpeedMultiplier(float songSpeed);
+  // Score and accuracy points of a grade before the speed multiplier.
+  static int BaseScore(int hitLevel);
+  static int AccuracyPoints(int hitLevel);
+
+ protected:
+  void Start() override;
+  void Update() override;
+
+ private:
+  void Judge(NoteObject* note);
+  void ReadTouches();
+  bool KeyHeld() const;
+  void Vibrate(bool light);
+  int EffectSetIndex() const;
+
+  NoteObject* judging_ = nullptr;  // the note being scored, for the effect and the report
+  bool virtualHeld_ = false;
+  bool virtualDown_ = false;
+  bool virtualUp_ = false;
+};
