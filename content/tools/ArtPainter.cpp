@@ -197,7 +197,8 @@ Canvas ArtPainter::Cover(const SongInfo& info, const Song& song) {
       float cx = r.Range(60, 196), cy = r.Range(50, 80), rad = r.Range(26, 36);
       c.RadialGlow(cx, cy, rad * 3, Hsv(hue, 0.2f, 1.0f, 0.35f));
       c.Circle(cx, cy, rad, Hsv(0.12f, 0.15f, 1.0f));
-      c.Circle(cx + rad * 0.45f, cy - rad * 0.25f, rad * 0.9f, Hsv(hue, 0.75f, 0.2f));
+      c.Circle(cx + rad * 0.45f, cy - rad * 0.25f, rad * 0.9f,
+               Mix(Hsv(hue, 0.75f, 0.16f), Hsv(hue2, 0.7f, 0.5f), (cy - rad * 0.25f) / 256.0f));
       for (int i = 0; i < 3; ++i) {
         Points hill;
         float base = horizon - 30 + i * 14;
