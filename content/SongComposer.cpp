@@ -362,8 +362,8 @@ class Builder {
       if (st == 0) chance = 100;
       if (rng_.Chance(chance)) onsets.push_back(st);
     }
-    int deg = chorus ? rng_.Range(4, 7) : rng_.Range(0, 4);
-    const int lo = chorus ? 2 : -2, hi = chorus ? 11 : 8;
+    int deg = chorus ? rng_.Range(3, 6) : rng_.Range(0, 4);
+    const int lo = chorus ? 1 : -3, hi = chorus ? 9 : 7;
     for (size_t i = 0; i < onsets.size(); ++i) {
       int next = i + 1 < onsets.size() ? onsets[i + 1] : 32;
       int len = std::min(next - onsets[i], 8);

@@ -330,8 +330,8 @@ void SongRenderer::RenderChunk(const Song& song, int64_t chunk, float* out) {
     }
     float rl, rr;
     reverb.Process(b.send[static_cast<size_t>(i)], rl, rr);
-    float l = (b.dryL[static_cast<size_t>(i)] + b.duckL[static_cast<size_t>(i)] * duck + rl) * 0.8f;
-    float r = (b.dryR[static_cast<size_t>(i)] + b.duckR[static_cast<size_t>(i)] * duck + rr) * 0.8f;
+    float l = (b.dryL[static_cast<size_t>(i)] + b.duckL[static_cast<size_t>(i)] * duck + rl) * 0.7f;
+    float r = (b.dryR[static_cast<size_t>(i)] + b.duckR[static_cast<size_t>(i)] * duck + rr) * 0.7f;
     // DC blocker, then a peak limiter with instant attack and a soft safety knee.
     float yl = l - dcInL + 0.9995f * dcOutL;
     dcInL = l, dcOutL = yl;
