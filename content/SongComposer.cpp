@@ -192,7 +192,7 @@ class Builder {
           const int64_t at16 = StepAt(barStart, st);
           if (sec.kind == SectionKind::Break && lastBar && !tutorial) {
             // Build-up roll into the next chorus.
-            if (st % (fastTempo ? 2 : 1) == 0) Add(at16, 2000, Voice::Snare, 0, 40 + st * 5, 0);
+            if (st % (fastTempo ? 2 : 1) == 0) Add(at16, 2000, Voice::Snare, 0, static_cast<uint8_t>(30 + st * 4), 0);
             continue;
           }
           if (!drums) {
