@@ -1,0 +1,36 @@
+#pragma once
+// Cuts the note charts of a song from its composition: every note starts on the exact sample of
+// a drum hit, a lead note or a chord of the music. Difficulty 1 is the easier chart ("d1"),
+// 2 the harder ("d2"); density rises with the song's star count and with the difficulty.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "content/Song.h"
+
+struct SongInfo;
+
+struct ChartEvent {
+  int64_t start = 0;
+  int64_t end = 0;
+  int payload = 1;  // 1 left lane, 2 right lane, 11 both
+};
+
+struct Chart {
+  std::string clip;
+  int64_t totalSamples = 0;
+  std::vector<ChartEvent> taps;   // track "Elect"
+  std::vector<ChartEvent> holds;  // track "long"
+};
+
+class ChartBuilder {
+ public:
+  // Smallest distance between two notes of one lane: the hardest hit window.
+  static constexpr int64_t kMinLaneGap = kSongSampleRate * 120 / 1000;
+
+  static Chart Build(const Song& song, const SongInfo& info, int difficulty);
+  // Notes per second the chart aims at.
+  static double TargetDensity(int stars, int difficulty, bool tutorial);
+  // The chart file (docs/chart-format.md).
+  static std::string ToJson(const Chart& chart);
+};

@@ -1,0 +1,60 @@
+#pragma once
+// A composed song: the events the renderer plays and the charts are cut from. Every time is an
+// integer sample count at kSongSampleRate, so the charts and the audio share one timeline.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+constexpr int kSongSampleRate = 48000;
+
+enum class Voice : uint8_t { Kick, Snare, Clap, HatClosed, HatOpen, Crash, Bass, Chord, Lead, Arp, Count };
+
+enum class SectionKind : uint8_t { Intro, Verse, Chorus, Break, Outro };
+
+// Event flags.
+constexpr uint8_t kAccent = 1;  // a section's downbeat hit: charted for both lanes
+constexpr uint8_t kEcho = 2;    // a delay repeat of a lead note: heard, never charted
+
+struct SongEvent {
+  int64_t start = 0;   // first sample of the sound
+  int32_t length = 0;  // samples the note is held (the release comes after)
+  Voice voice = Voice::Kick;
+  uint8_t pitch = 60;     // MIDI note number (pitched voices)
+  uint8_t velocity = 100; // 1..127
+  uint8_t flags = 0;
+};
+
+struct SongSection {
+  SectionKind kind = SectionKind::Intro;
+  int64_t start = 0;  // sample of the section's first downbeat
+  int bars = 0;
+};
+
+// Sound choices of one song; read by the renderer.
+struct SongTimbre {
+  int leadWave = 0;   // 0 saw, 1 square, 2 pulse, 3 triangle+sine
+  int bassWave = 0;   // 0 saw, 1 square, 2 sine+drive, 3 triangle
+  int chordStyle = 0; // 0 pad, 1 stab, 2 pluck keys
+  float leadCutoff = 3000.f;
+  float bassCutoff = 600.f;
+  float sidechain = 0.f;  // 0..0.8: how far the kick ducks pads and bass
+  float reverb = 0.25f;   // send level
+  float swing = 0.f;      // fraction of a step the odd 16ths are delayed
+  float drumTone = 1.f;   // pitch factor of kick and snare
+};
+
+struct Song {
+  std::string name;  // resource name
+  int style = 0;
+  int bpmTimes100 = 12000;  // the tempo the step grid realises, in hundredths
+  int stepSamples = 6000;   // samples per sixteenth note
+  int root = 57;            // MIDI note of the key's tonic
+  bool minor = false;
+  int64_t totalFrames = 0;
+  std::vector<SongSection> sections;
+  std::vector<SongEvent> events;  // sorted by start, then by voice
+  SongTimbre timbre;
+  uint64_t seed = 0;
+};
+
+const char* StyleName(int style);

@@ -1,0 +1,396 @@
+#include "content/SongComposer.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "content/SongCatalog.h"
+
+namespace {
+
+// Small deterministic generator (splitmix64); the standard distributions are not portable.
+class Rng {
+ public:
+  explicit Rng(uint64_t seed) : state_(seed) {}
+  uint64_t Next() {
+    uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+  }
+  int Range(int lo, int hi) { return lo + static_cast<int>(Next() % static_cast<uint64_t>(hi - lo + 1)); }
+  // Chance in percent.
+  bool Chance(int percent) { return static_cast<int>(Next() % 100) < percent; }
+
+ private:
+  uint64_t state_;
+};
+
+struct StyleDef {
+  const char* name;
+  int bpmMin, bpmMax;
+  std::array<const char*, 2> kick;  // 16 characters per bar: 'x' hit
+  const char* snare;
+  const char* clap;
+  const char* hat;
+  const char* openHat;
+  const char* bass;   // 'x' root, 'o' octave, '5' fifth
+  const char* chord;  // 'x' chord onset ("pad" styles hold the bar)
+  int chordStyle;
+  int leadWaves[2];
+  int bassWave;
+  float sidechain;
+  float reverb;
+  float swing;
+  bool arp;
+  bool echo;
+};
+
+const StyleDef kStyles[SongComposer::kStyleCount] = {
+    {"synthpop", 108, 124, {"x...x...x...x...", "x.....x.x...x..."}, "....x.......x...", "................",
+     "x.x.x.x.x.x.x.x.", "................", "x.x.x.x.x.x.x.x.", "x...............", 0, {0, 1}, 0, 0.25f, 0.3f, 0.f,
+     false, true},
+    {"house", 120, 128, {"x...x...x...x...", "x...x...x...x..x"}, "................", "....x.......x...",
+     "xxxxxxxxxxxxxxxx", "..x...x...x...x.", "..x...x...x...x.", "...x..x....x..x.", 1, {1, 2}, 1, 0.6f, 0.22f, 0.f,
+     false, false},
+    {"breaks", 164, 174, {"x.........x.....", "x.x.......x..x.."}, "....x.......x...", "................",
+     "x.x.x.x.x.x.x.x.", ".......x........", "x.......x.......", "x.......x.......", 0, {0, 3}, 0, 0.3f, 0.28f,
+     0.f, false, true},
+    {"chip", 136, 152, {"x.......x.x.....", "x...x...x...x..."}, "....x.......x...", "................",
+     "x.x.x.x.x.x.x.x.", "................", "x.xox.xox.xox.xo", "x.......x.......", 1, {1, 2}, 3, 0.f, 0.08f, 0.f,
+     true, false},
+    {"lofi", 84, 98, {"x......x..x.....", "x.........x..x.."}, "....x.......x...", "................",
+     "x.x.x.x.x.x.x.x.", "..............x.", "x.........x.....", "x.......x.......", 2, {3, 0}, 2, 0.f, 0.35f,
+     0.22f, false, true},
+    {"trance", 134, 140, {"x...x...x...x...", "x...x...x...x..."}, "................", "....x.......x...",
+     "..x...x...x...x.", "..x...x...x...x.", ".xxx.xxx.xxx.xxx", "x...............", 0, {0, 2}, 0, 0.5f, 0.3f,
+     0.f, true, true},
+    {"disco", 112, 120, {"x...x...x...x...", "x...x...x...x..."}, "....x.......x...", "................",
+     "xxxxxxxxxxxxxxxx", "..x...x...x...x.", "xox.xox.xox.xox.", ".x....x...x..x..", 1, {1, 0}, 1, 0.2f, 0.2f,
+     0.08f, false, false},
+};
+
+const int kMajor[7] = {0, 2, 4, 5, 7, 9, 11};
+const int kMinor[7] = {0, 2, 3, 5, 7, 8, 10};
+
+const int kMajorProgs[6][4] = {{0, 5, 3, 4}, {0, 4, 5, 3}, {5, 3, 0, 4}, {0, 3, 4, 3}, {3, 4, 0, 5}, {0, 2, 3, 4}};
+const int kMinorProgs[6][4] = {{0, 5, 2, 6}, {0, 3, 4, 0}, {0, 6, 5, 6}, {5, 6, 0, 0}, {0, 5, 3, 4}, {3, 4, 0, 6}};
+
+struct Form {
+  SectionKind kind;
+  int bars;
+};
+// Song forms; the composer takes the one whose length is nearest to the song's target length.
+const std::vector<std::vector<Form>> kForms = {
+    {{SectionKind::Intro, 2}, {SectionKind::Verse, 8}, {SectionKind::Chorus, 8}, {SectionKind::Break, 4},
+     {SectionKind::Chorus, 4}, {SectionKind::Outro, 2}},
+    {{SectionKind::Intro, 4}, {SectionKind::Verse, 4}, {SectionKind::Chorus, 8}, {SectionKind::Break, 4},
+     {SectionKind::Chorus, 8}, {SectionKind::Outro, 4}},
+    {{SectionKind::Intro, 4}, {SectionKind::Verse, 8}, {SectionKind::Chorus, 8}, {SectionKind::Break, 4},
+     {SectionKind::Chorus, 8}, {SectionKind::Outro, 4}},
+    {{SectionKind::Intro, 4}, {SectionKind::Verse, 8}, {SectionKind::Chorus, 8}, {SectionKind::Verse, 8},
+     {SectionKind::Chorus, 8}, {SectionKind::Break, 4}, {SectionKind::Chorus, 8}, {SectionKind::Outro, 4}},
+    {{SectionKind::Intro, 4}, {SectionKind::Verse, 8}, {SectionKind::Chorus, 8}, {SectionKind::Verse, 8},
+     {SectionKind::Chorus, 8}, {SectionKind::Break, 8}, {SectionKind::Chorus, 8}, {SectionKind::Outro, 4}},
+    {{SectionKind::Intro, 8}, {SectionKind::Verse, 8}, {SectionKind::Chorus, 8}, {SectionKind::Verse, 8},
+     {SectionKind::Chorus, 8}, {SectionKind::Break, 8}, {SectionKind::Chorus, 8}, {SectionKind::Chorus, 8},
+     {SectionKind::Outro, 8}},
+    {{SectionKind::Intro, 8}, {SectionKind::Verse, 8}, {SectionKind::Chorus, 16}, {SectionKind::Verse, 8},
+     {SectionKind::Chorus, 16}, {SectionKind::Break, 8}, {SectionKind::Chorus, 16}, {SectionKind::Outro, 8}},
+};
+
+int FormBars(const std::vector<Form>& f) {
+  int bars = 0;
+  for (const Form& s : f) bars += s.bars;
+  return bars;
+}
+
+bool Hit(const char* pattern, int step) { return pattern[step % 16] != '.'; }
+
+struct Note {
+  int step;    // sixteenth within the phrase
+  int length;  // sixteenths
+  int degree;  // scale degree (may be negative or above 7)
+};
+
+class Builder {
+ public:
+  Builder(const SongInfo& info, Song& song) : info_(info), song_(song), rng_(info.seed) {}
+
+  void Build() {
+    const bool tutorial = info_.number == 0;
+    int style = tutorial ? 4 : static_cast<int>(rng_.Next() % SongComposer::kStyleCount);
+    const StyleDef& sd = kStyles[style];
+    song_.style = style;
+    int bpm = tutorial ? 90 : rng_.Range(sd.bpmMin, sd.bpmMax);
+    song_.stepSamples = static_cast<int>(std::lround(kSongSampleRate * 60.0 / (bpm * 4.0)));
+    song_.bpmTimes100 = static_cast<int>(std::lround(kSongSampleRate * 60.0 * 100.0 / (song_.stepSamples * 4.0)));
+    song_.minor = tutorial ? false : rng_.Chance(50);
+    song_.root = tutorial ? 57 : 52 + rng_.Range(0, 11);
+
+    SongTimbre& t = song_.timbre;
+    t.leadWave = sd.leadWaves[rng_.Range(0, 1)];
+    t.bassWave = sd.bassWave;
+    t.chordStyle = sd.chordStyle;
+    t.leadCutoff = static_cast<float>(rng_.Range(1800, 4200));
+    t.bassCutoff = static_cast<float>(rng_.Range(380, 900));
+    t.sidechain = sd.sidechain;
+    t.reverb = sd.reverb;
+    t.swing = sd.swing;
+    t.drumTone = 0.9f + 0.02f * static_cast<float>(rng_.Range(0, 10));
+    swingFrames_ = static_cast<int>(std::lround(sd.swing * song_.stepSamples));
+
+    // Form: nearest to a target length between 70 and 140 seconds, kept within 60..150.
+    const double barSeconds = 16.0 * song_.stepSamples / kSongSampleRate;
+    const double target = tutorial ? 60.0 : rng_.Range(70, 140);
+    size_t best = 0;
+    double bestErr = 1e9;
+    for (size_t i = 0; i < kForms.size(); ++i) {
+      double len = FormBars(kForms[i]) * barSeconds + 2.25;
+      if (len < 60.0 || len > 150.0) continue;
+      double err = std::fabs(len - target);
+      if (err < bestErr) bestErr = err, best = i;
+    }
+    int64_t at = SongComposer::kLeadInFrames;
+    for (const Form& f : kForms[best]) {
+      song_.sections.push_back({f.kind, at, f.bars});
+      at += static_cast<int64_t>(f.bars) * 16 * song_.stepSamples;
+    }
+    const int64_t musicEnd = at;
+    song_.totalFrames = musicEnd + SongComposer::kTailFrames;
+
+    const int* progsMajor = kMajorProgs[rng_.Range(0, 5)];
+    const int* progsMinor = kMinorProgs[rng_.Range(0, 5)];
+    const int* verseProg = song_.minor ? progsMinor : progsMajor;
+    const int* chorusProg = song_.minor ? kMinorProgs[rng_.Range(0, 5)] : kMajorProgs[rng_.Range(0, 5)];
+    if (tutorial) verseProg = chorusProg = kMajorProgs[0];
+    const int kickVariant = rng_.Range(0, 1);
+    const bool fastTempo = bpm > 145;
+
+    // Melodic motifs: one per section kind, reused so that the song has a recognisable hook.
+    std::vector<Note> verseMotif = MakeMotif(false, fastTempo, tutorial);
+    std::vector<Note> chorusMotif = MakeMotif(true, fastTempo, tutorial);
+
+    for (size_t si = 0; si < song_.sections.size(); ++si) {
+      const SongSection& sec = song_.sections[si];
+      const bool chorus = sec.kind == SectionKind::Chorus;
+      const int* prog = chorus ? chorusProg : verseProg;
+      const bool afterBreak = si > 0 && song_.sections[si - 1].kind == SectionKind::Break;
+      for (int bar = 0; bar < sec.bars; ++bar) {
+        const int64_t barStart = sec.start + static_cast<int64_t>(bar) * 16 * song_.stepSamples;
+        const int degree = prog[bar % 4];
+        const bool lastBar = bar == sec.bars - 1;
+        const int fade = sec.kind == SectionKind::Outro ? std::max(30, 100 - bar * 60 / std::max(1, sec.bars)) : 100;
+
+        // Drums.
+        const bool drums = sec.kind != SectionKind::Break || (lastBar && !tutorial);
+        const bool introLight = sec.kind == SectionKind::Intro && bar < sec.bars / 2;
+        if (bar == 0 && (chorus || sec.kind == SectionKind::Outro || afterBreak) && !tutorial) {
+          Add(barStart, kSongSampleRate, Voice::Crash, 0, 110, kAccent);
+        }
+        for (int st = 0; st < 16; ++st) {
+          const int64_t at16 = StepAt(barStart, st);
+          if (sec.kind == SectionKind::Break && lastBar && !tutorial) {
+            // Build-up roll into the next chorus.
+            if (st % (fastTempo ? 2 : 1) == 0) Add(at16, 2000, Voice::Snare, 0, static_cast<uint8_t>(30 + st * 4), 0);
+            continue;
+          }
+          if (!drums) {
+            if (st % 4 == 2 && !tutorial) Add(at16, 1500, Voice::HatClosed, 0, 45, 0);
+            continue;
+          }
+          if (Hit(sd.kick[kickVariant], st) || (tutorial && st % 4 == 0)) {
+            Add(at16, 12000, Voice::Kick, 0, static_cast<uint8_t>(115 * fade / 100), 0);
+          }
+          if (introLight) {
+            if (st % 4 == 2) Add(at16, 1500, Voice::HatClosed, 0, 55, 0);
+            continue;
+          }
+          if (Hit(sd.snare, st)) Add(at16, 9000, Voice::Snare, 0, static_cast<uint8_t>(100 * fade / 100), 0);
+          if (Hit(sd.clap, st)) Add(at16, 9000, Voice::Clap, 0, static_cast<uint8_t>(100 * fade / 100), 0);
+          if (Hit(sd.hat, st)) {
+            int vel = (st % 4 == 2) ? 70 : (st % 2 == 0 ? 55 : 38);
+            Add(at16, 1500, Voice::HatClosed, 0, static_cast<uint8_t>(vel * fade / 100), 0);
+          }
+          if (Hit(sd.openHat, st) && (chorus || sec.kind == SectionKind::Verse)) {
+            Add(at16, 6000, Voice::HatOpen, 0, static_cast<uint8_t>(60 * fade / 100), 0);
+          }
+        }
+
+        // Bass.
+        if (sec.kind != SectionKind::Break && !(sec.kind == SectionKind::Intro && bar < sec.bars / 2)) {
+          const int bassRoot = song_.root - 24 + Interval(degree);
+          int nextOnset = 16;
+          for (int st = 15; st >= 0; --st) {
+            if (!Hit(sd.bass, st)) continue;
+            const char c = sd.bass[st];
+            int pitch = bassRoot + (c == 'o' ? 12 : (c == '5' ? 7 : 0));
+            int len = std::min(nextOnset - st, 4) * song_.stepSamples - song_.stepSamples / 4;
+            Add(StepAt(barStart, st), len, Voice::Bass, static_cast<uint8_t>(pitch), static_cast<uint8_t>(100 * fade / 100), 0);
+            nextOnset = st;
+          }
+        }
+
+        // Chords.
+        {
+          std::array<int, 3> chord = ChordPitches(degree);
+          if (sd.chordStyle == 0 || sec.kind == SectionKind::Break || tutorial) {
+            int len = 16 * song_.stepSamples - song_.stepSamples / 2;
+            for (int p : chord) Add(barStart, len, Voice::Chord, static_cast<uint8_t>(p), static_cast<uint8_t>(70 * fade / 100), 0);
+          } else {
+            for (int st = 0; st < 16; ++st) {
+              if (!Hit(sd.chord, st)) continue;
+              int len = (sd.chordStyle == 1 ? 2 : 6) * song_.stepSamples;
+              for (int p : chord) Add(StepAt(barStart, st), len, Voice::Chord, static_cast<uint8_t>(p), static_cast<uint8_t>(75 * fade / 100), 0);
+            }
+          }
+          // Arpeggio in the choruses.
+          if (sd.arp && chorus) {
+            const int stride = fastTempo ? 2 : 1;
+            for (int st = 0, k = 0; st < 16; st += stride, ++k) {
+              int p = chord[k % 3] + 12 + (k % 6 >= 3 ? 12 : 0);
+              Add(StepAt(barStart, st), stride * song_.stepSamples, Voice::Arp, static_cast<uint8_t>(p), 50, 0);
+            }
+          }
+        }
+
+        // Lead: the motif over each two bars, fitted to the chords; the section's last phrase
+        // ends on the tonic.
+        if ((sec.kind == SectionKind::Verse || chorus || (sec.kind == SectionKind::Break && bar < sec.bars - 1)) &&
+            bar % 2 == 0) {
+          const std::vector<Note>& motif = chorus ? chorusMotif : verseMotif;
+          const bool cadence = bar + 2 >= sec.bars;
+          const int shift = (bar / 2) % 2 == 1 ? (chorus ? 1 : -1) : 0;
+          for (size_t k = 0; k < motif.size(); ++k) {
+            Note n = motif[k];
+            if (sec.kind == SectionKind::Break && k % 2 == 1) continue;
+            int chordDegree = prog[(bar + n.step / 16) % 4];
+            int deg = n.degree + shift;
+            if (n.step % 8 == 0) deg = SnapToChord(deg, chordDegree);
+            if (cadence && k + 1 == motif.size()) deg = (deg >= 7 ? 7 : 0) + (chorus ? 7 : 0);
+            int bar2 = bar + n.step / 16;
+            if (bar2 >= sec.bars) continue;
+            int64_t start = StepAt(sec.start + static_cast<int64_t>(bar2) * 16 * song_.stepSamples, n.step % 16);
+            int len = n.length * song_.stepSamples - song_.stepSamples / 3;
+            int pitch = song_.root + 12 + DegreeToSemis(deg);
+            uint8_t vel = static_cast<uint8_t>((n.step % 4 == 0 ? 100 : 88) * fade / 100);
+            Add(start, len, Voice::Lead, static_cast<uint8_t>(pitch), vel, 0);
+            if (sd.echo) {
+              Add(start + 3 * song_.stepSamples, len, Voice::Lead, static_cast<uint8_t>(pitch), static_cast<uint8_t>(vel * 35 / 100), kEcho);
+            }
+          }
+        }
+      }
+    }
+    // Final chord and accent on the last downbeat.
+    {
+      std::array<int, 3> chord = ChordPitches(0);
+      for (int p : chord) Add(musicEnd, kSongSampleRate, Voice::Chord, static_cast<uint8_t>(p), 60, 0);
+      Add(musicEnd, 12000, Voice::Kick, 0, 100, 0);
+      if (!tutorial) Add(musicEnd, kSongSampleRate, Voice::Crash, 0, 100, kAccent);
+    }
+    std::sort(song_.events.begin(), song_.events.end(), [](const SongEvent& a, const SongEvent& b) {
+      if (a.start != b.start) return a.start < b.start;
+      if (a.voice != b.voice) return a.voice < b.voice;
+      if (a.pitch != b.pitch) return a.pitch < b.pitch;
+      if (a.flags != b.flags) return a.flags < b.flags;
+      return a.length < b.length;
+    });
+  }
+
+ private:
+  int64_t StepAt(int64_t barStart, int step) const {
+    return barStart + static_cast<int64_t>(step) * song_.stepSamples + ((step & 1) ? swingFrames_ : 0);
+  }
+
+  void Add(int64_t start, int length, Voice v, uint8_t pitch, uint8_t vel, uint8_t flags) {
+    if (start >= song_.totalFrames - 1) return;
+    SongEvent e;
+    e.start = start;
+    e.length = std::max(1, length);
+    e.voice = v;
+    e.pitch = pitch;
+    e.velocity = std::max<uint8_t>(1, vel);
+    e.flags = flags;
+    song_.events.push_back(e);
+  }
+
+  int Interval(int degree) const {
+    const int* scale = song_.minor ? kMinor : kMajor;
+    int oct = degree >= 0 ? degree / 7 : -((-degree + 6) / 7);
+    int d = degree - oct * 7;
+    return oct * 12 + scale[d];
+  }
+  int DegreeToSemis(int degree) const { return Interval(degree); }
+
+  std::array<int, 3> ChordPitches(int degree) const {
+    std::array<int, 3> out{};
+    for (int k = 0; k < 3; ++k) {
+      int p = song_.root + Interval(degree + 2 * k);
+      while (p > song_.root + 12) p -= 12;
+      while (p < song_.root - 3) p += 12;
+      out[k] = p;
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+  }
+
+  // The nearest degree (same octave region) that is a tone of the chord on chordDegree.
+  static int SnapToChord(int deg, int chordDegree) {
+    int best = deg, bestDist = 100;
+    for (int k = -14; k <= 14; ++k) {
+      int cand = deg + k;
+      int rel = ((cand - chordDegree) % 7 + 7) % 7;
+      if (rel != 0 && rel != 2 && rel != 4) continue;
+      if (std::abs(k) < bestDist) bestDist = std::abs(k), best = cand;
+    }
+    return best;
+  }
+
+  std::vector<Note> MakeMotif(bool chorus, bool fastTempo, bool tutorial) {
+    std::vector<Note> notes;
+    // Onsets over two bars by metric weight.
+    std::vector<int> onsets;
+    for (int st = 0; st < 32; ++st) {
+      int chance;
+      if (tutorial) chance = st % 8 == 0 ? 100 : 0;
+      else if (st % 8 == 0) chance = 90;
+      else if (st % 4 == 0) chance = chorus ? 70 : 55;
+      else if (st % 2 == 0) chance = fastTempo ? 15 : (chorus ? 45 : 30);
+      else chance = fastTempo ? 0 : (chorus ? 12 : 6);
+      if (st >= 28) chance = 0;  // breathe before the phrase repeats
+      if (st == 0) chance = 100;
+      if (rng_.Chance(chance)) onsets.push_back(st);
+    }
+    int deg = chorus ? rng_.Range(3, 6) : rng_.Range(0, 4);
+    const int lo = chorus ? 1 : -3, hi = chorus ? 9 : 7;
+    for (size_t i = 0; i < onsets.size(); ++i) {
+      int next = i + 1 < onsets.size() ? onsets[i + 1] : 32;
+      int len = std::min(next - onsets[i], 8);
+      static const int kSteps[8] = {-2, -1, -1, 0, 1, 1, 2, 3};
+      if (i > 0) deg = std::clamp(deg + kSteps[rng_.Range(0, 7)], lo, hi);
+      notes.push_back({onsets[i], len, deg});
+    }
+    return notes;
+  }
+
+  const SongInfo& info_;
+  Song& song_;
+  Rng rng_;
+  int swingFrames_ = 0;
+};
+
+}  // namespace
+
+const char* StyleName(int style) {
+  if (style < 0 || style >= SongComposer::kStyleCount) return "unknown";
+  return kStyles[style].name;
+}
+
+Song SongComposer::Compose(const SongInfo& info) {
+  Song song;
+  song.name = info.resource;
+  song.seed = info.seed;
+  Builder(info, song).Build();
+  return song;
+}

@@ -1,0 +1,31 @@
+#pragma once
+// The songs of the catalog as playable audio, synthesised at run time. Asking for a song starts
+// two shared background workers rendering it chunk by chunk (the chunks near the asked-for
+// position first); the caller plays frames as they become ready. The last few songs asked for
+// stay in memory, so the play scene finds the song the menu previewed already rendered.
+//
+// Names are catalog resource names ("amberorbit", "beat"); a leading "Music/" is accepted and
+// means the preview of that song. Thread-safe; meant to be called from the main thread.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "content/RenderedSong.h"
+
+class SongLibrary {
+ public:
+  static bool HasSong(const std::string& name);
+  static int SongSampleRate() { return kSongSampleRate; }
+  // The song's length in frames (0 if unknown). Cheap: composes but does not render.
+  static int64_t FrameCount(const std::string& name);
+  // Frame at which the song's preview starts (song table column 4 in seconds); 0 if unknown.
+  static int64_t PreviewStartFrame(const std::string& name);
+
+  // The song's audio, rendered from `firstFrame` on first. Null if the name is unknown.
+  static std::shared_ptr<RenderedSong> StartRender(const std::string& name, int64_t firstFrame = 0);
+  // StartRender from the preview start.
+  static std::shared_ptr<RenderedSong> StartPreview(const std::string& name);
+
+  // Drops the songs kept in memory (tests, benchmarks).
+  static void ClearCache();
+};

@@ -1,0 +1,355 @@
+#include "content/SongRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+constexpr double kTwoPi = 6.283185307179586;
+constexpr float kSr = static_cast<float>(kSongSampleRate);
+
+inline float Noise(int64_t n, uint32_t salt) {
+  uint32_t x = static_cast<uint32_t>(n) * 0x9E3779B1u ^ salt;
+  x ^= x >> 16;
+  x *= 0x85EBCA6Bu;
+  x ^= x >> 13;
+  x *= 0xC2B2AE35u;
+  x ^= x >> 16;
+  return static_cast<float>(x) * (2.0f / 4294967296.0f) - 1.0f;
+}
+
+inline float Blep(float p, float dt) {
+  if (p < dt) {
+    p /= dt;
+    return p + p - p * p - 1.0f;
+  }
+  if (p > 1.0f - dt) {
+    p = (p - 1.0f) / dt;
+    return p * p + p + p + 1.0f;
+  }
+  return 0.0f;
+}
+inline float Saw(float p, float dt) { return 2.0f * p - 1.0f - Blep(p, dt); }
+inline float Pulse(float p, float dt, float width) {
+  float q = p + 1.0f - width;
+  if (q >= 1.0f) q -= 1.0f;
+  return (p < width ? 1.0f : -1.0f) + Blep(p, dt) - Blep(q, dt);
+}
+inline float Tri(float p) { return 4.0f * std::fabs(p - 0.5f) - 1.0f; }
+
+inline double MidiHz(int pitch) { return 440.0 * std::pow(2.0, (pitch - 69) / 12.0); }
+
+struct Buses {
+  int64_t begin = 0;  // first frame held (pre-roll included)
+  int frames = 0;
+  std::vector<float> dryL, dryR, duckL, duckR, send;
+  void Reset(int64_t b, int n) {
+    begin = b;
+    frames = n;
+    for (auto* v : {&dryL, &dryR, &duckL, &duckR, &send}) v->assign(static_cast<size_t>(n), 0.0f);
+  }
+};
+
+struct VoiceMix {
+  float gain, pan, send;
+  bool ducked;
+};
+
+float PanL(float pan) { return std::sqrt(0.5f * (1.0f - pan)); }
+float PanR(float pan) { return std::sqrt(0.5f * (1.0f + pan)); }
+
+// Release time in frames after a pitched note's length.
+int ReleaseFrames(const Song& song, Voice v) {
+  switch (v) {
+    case Voice::Bass: return 1600;
+    case Voice::Chord: return song.timbre.chordStyle == 0 ? 24000 : (song.timbre.chordStyle == 1 ? 4000 : 14000);
+    case Voice::Lead: return 6000;
+    case Voice::Arp: return 5000;
+    default: return 0;
+  }
+}
+
+void RenderEvent(const Song& song, const SongEvent& e, int64_t from, int64_t to, Buses& b) {
+  const SongTimbre& tb = song.timbre;
+  const float vel = e.velocity / 127.0f;
+  const int64_t n0 = std::max(from, e.start);
+  const int64_t release = ReleaseFrames(song, e.voice);
+  const int64_t n1 = std::min(to, e.start + e.length + release);
+  if (n1 <= n0) return;
+  VoiceMix mix{0.f, 0.f, 0.f, false};
+  switch (e.voice) {
+    case Voice::Kick: mix = {0.95f, 0.f, 0.f, false}; break;
+    case Voice::Snare: mix = {0.5f, 0.05f, 0.25f, false}; break;
+    case Voice::Clap: mix = {0.5f, -0.05f, 0.3f, false}; break;
+    case Voice::HatClosed: mix = {0.16f, 0.3f, 0.05f, false}; break;
+    case Voice::HatOpen: mix = {0.13f, -0.3f, 0.1f, false}; break;
+    case Voice::Crash: mix = {0.2f, -0.2f, 0.2f, false}; break;
+    case Voice::Bass: mix = {0.42f, 0.f, 0.f, true}; break;
+    case Voice::Chord: mix = {0.085f, (e.pitch % 3 - 1) * 0.35f, 0.4f, true}; break;
+    case Voice::Lead: mix = {(e.flags & kEcho) ? 0.16f : 0.2f, (e.flags & kEcho) ? 0.35f : 0.f, 0.3f, false}; break;
+    case Voice::Arp: mix = {0.085f, (e.pitch % 2 ? 0.4f : -0.4f), 0.35f, true}; break;
+    default: return;
+  }
+  mix.send *= tb.reverb * 3.0f;
+  const float gl = mix.gain * vel * PanL(mix.pan), gr = mix.gain * vel * PanR(mix.pan);
+  const float gs = mix.gain * vel * mix.send;
+  float* outL = mix.ducked ? b.duckL.data() : b.dryL.data();
+  float* outR = mix.ducked ? b.duckR.data() : b.dryR.data();
+  float* send = b.send.data();
+
+  const double freq = e.pitch ? MidiHz(e.pitch) : 0.0;
+  const float dt = static_cast<float>(freq / kSongSampleRate);
+  auto phaseAt = [&](int64_t n, double f) {
+    double ph = f * static_cast<double>(n - e.start) / kSongSampleRate;
+    return static_cast<float>(ph - std::floor(ph));
+  };
+  // Envelope of pitched voices: attack, then a decay shape, then a linear release.
+  auto pitchedEnv = [&](float t, float attack, float decay, float sustain) {
+    float a = attack > 0.f ? std::min(1.0f, t / attack) : 1.0f;
+    return a * (sustain + (1.0f - sustain) * std::exp(-t * decay));
+  };
+  const float lenSec = e.length / kSr;
+  const float relSec = std::max(1.0f, static_cast<float>(release)) / kSr;
+  auto releaseGain = [&](float t) { return t <= lenSec ? 1.0f : std::max(0.0f, 1.0f - (t - lenSec) / relSec); };
+  // Drums end with a short fade so that a cut never clicks.
+  auto tailFade = [&](int64_t n) {
+    int64_t left = e.start + e.length - n;
+    return left < 256 ? static_cast<float>(left) / 256.0f : 1.0f;
+  };
+  const uint32_t salt = static_cast<uint32_t>(e.start * 31 + static_cast<int>(e.voice));
+
+  float lp1 = 0.f, lp2 = 0.f, hpPrev = 0.f;
+  float p1 = 0.f, p2 = 0.f, p3 = 0.f;
+  if (freq > 0.0) {
+    p1 = phaseAt(n0, freq);
+    p2 = phaseAt(n0, freq * 1.0045);
+    p3 = phaseAt(n0, freq * 0.5);
+  }
+  float g = 0.f;
+  for (int64_t n = n0; n < n1; ++n) {
+    const float t = static_cast<float>(n - e.start) / kSr;
+    float s = 0.f;
+    switch (e.voice) {
+      case Voice::Kick: {
+        const double td = static_cast<double>(n - e.start) / kSongSampleRate;
+        const double ph = tb.drumTone * (48.0 * td + 120.0 * (1.0 - std::exp(-32.0 * td)) / 32.0);
+        s = static_cast<float>(std::sin(kTwoPi * ph)) * std::exp(-t * 6.5f);
+        s += Noise(n, salt) * std::exp(-t * 350.f) * 0.25f;
+        s *= tailFade(n);
+        break;
+      }
+      case Voice::Snare: {
+        float tone = static_cast<float>(std::sin(kTwoPi * 185.0 * tb.drumTone * (n - e.start) / kSongSampleRate));
+        float nz = Noise(n, salt) - 0.6f * hpPrev;
+        hpPrev = Noise(n, salt);
+        s = (tone * 0.55f * std::exp(-t * 30.f) + nz * 0.6f * std::exp(-t * 17.f)) * tailFade(n);
+        break;
+      }
+      case Voice::Clap: {
+        float env = 0.f;
+        for (float off : {0.0f, 0.011f, 0.023f}) {
+          if (t >= off) env += std::exp(-(t - off) * 180.f);
+        }
+        env += 0.6f * std::exp(-t * 13.f) * std::min(1.0f, t / 0.02f);
+        float nz = Noise(n, salt) - Noise(n - 2, salt);
+        s = nz * 0.5f * env * tailFade(n);
+        break;
+      }
+      case Voice::HatClosed:
+      case Voice::HatOpen:
+      case Voice::Crash: {
+        float nz = Noise(n, salt) - Noise(n - 1, salt);
+        float decay = e.voice == Voice::HatClosed ? 70.f : (e.voice == Voice::HatOpen ? 10.f : 2.4f);
+        s = nz * 0.5f * std::exp(-t * decay) * tailFade(n);
+        break;
+      }
+      case Voice::Bass: {
+        if (((n - n0) & 31) == 0) {
+          float fc = tb.bassCutoff * (1.0f + 3.0f * std::exp(-t * 16.f));
+          g = 1.0f - std::exp(-static_cast<float>(kTwoPi) * std::min(fc, 12000.f) / kSr);
+        }
+        float osc;
+        switch (tb.bassWave) {
+          case 0: osc = Saw(p1, dt); break;
+          case 1: osc = Pulse(p1, dt, 0.5f); break;
+          case 2: osc = std::tanh(2.2f * static_cast<float>(std::sin(kTwoPi * p1))); break;
+          default: osc = Tri(p1); break;
+        }
+        lp1 += g * (osc - lp1);
+        lp2 += g * (lp1 - lp2);
+        float sub = static_cast<float>(std::sin(kTwoPi * p1));
+        s = (lp2 * 0.8f + sub * 0.5f) * pitchedEnv(t, 0.003f, 6.f, 0.7f) * releaseGain(t);
+        break;
+      }
+      case Voice::Chord: {
+        float osc, env;
+        if (tb.chordStyle == 0) {
+          osc = 0.5f * (Saw(p1, dt) + Saw(p2, dt * 1.0045f));
+          env = pitchedEnv(t, 0.18f, 0.f, 1.f);
+          if (((n - n0) & 31) == 0) g = 1.0f - std::exp(-static_cast<float>(kTwoPi) * 1700.f / kSr);
+        } else if (tb.chordStyle == 1) {
+          osc = 0.5f * (Saw(p1, dt) + Pulse(p2, dt * 1.0045f, 0.5f));
+          env = pitchedEnv(t, 0.002f, 9.f, 0.25f);
+          if (((n - n0) & 31) == 0) {
+            float fc = 600.f + 3200.f * std::exp(-t * 12.f);
+            g = 1.0f - std::exp(-static_cast<float>(kTwoPi) * fc / kSr);
+          }
+        } else {
+          osc = static_cast<float>(std::sin(kTwoPi * p1) + 0.3 * std::sin(kTwoPi * 2.0 * p1)) + 0.15f * Tri(p2);
+          env = pitchedEnv(t, 0.004f, 3.2f, 0.1f);
+          g = 1.0f;
+        }
+        lp1 += g * (osc - lp1);
+        lp2 += g * (lp1 - lp2);
+        s = lp2 * env * releaseGain(t) * 1.4f;
+        break;
+      }
+      case Voice::Lead: {
+        if (((n - n0) & 31) == 0) {
+          float fc = tb.leadCutoff * (1.0f + 1.2f * std::exp(-t * 7.f));
+          g = 1.0f - std::exp(-static_cast<float>(kTwoPi) * std::min(fc, 14000.f) / kSr);
+        }
+        float osc;
+        switch (tb.leadWave) {
+          case 0: osc = 0.5f * (Saw(p1, dt) + Saw(p2, dt * 1.0045f)); break;
+          case 1: osc = Pulse(p1, dt, 0.5f) * 0.7f; break;
+          case 2: osc = Pulse(p1, dt, 0.25f + 0.1f * std::sin(t * 3.0f)) * 0.7f; break;
+          default: osc = 0.7f * Tri(p1) + 0.5f * static_cast<float>(std::sin(kTwoPi * p1)); break;
+        }
+        lp1 += g * (osc - lp1);
+        lp2 += g * (lp1 - lp2);
+        s = lp2 * pitchedEnv(t, 0.008f, 2.5f, 0.75f) * releaseGain(t);
+        break;
+      }
+      case Voice::Arp: {
+        float osc = Pulse(p1, dt, 0.3f) * 0.6f + 0.4f * Tri(p3);
+        g = 0.35f;
+        lp1 += g * (osc - lp1);
+        s = lp1 * pitchedEnv(t, 0.002f, 14.f, 0.f) * releaseGain(t);
+        break;
+      }
+      default: break;
+    }
+    if (freq > 0.0) {
+      float vib = 1.0f;
+      if (e.voice == Voice::Lead && t > 0.25f) vib = 1.0f + 0.0035f * std::sin(static_cast<float>(kTwoPi) * 5.5f * t);
+      p1 += dt * vib;
+      if (p1 >= 1.f) p1 -= 1.f;
+      p2 += dt * 1.0045f * vib;
+      if (p2 >= 1.f) p2 -= 1.f;
+      p3 += dt * 0.5f;
+      if (p3 >= 1.f) p3 -= 1.f;
+    }
+    const size_t i = static_cast<size_t>(n - b.begin);
+    outL[i] += s * gl;
+    outR[i] += s * gr;
+    send[i] += s * gs;
+  }
+}
+
+// A small stereo reverb: four damped combs and two all-passes per side.
+class Reverb {
+ public:
+  Reverb() {
+    static const int kComb[4] = {1215, 1293, 1390, 1476};
+    static const int kAll[2] = {605, 480};
+    for (int c = 0; c < 2; ++c) {
+      for (int k = 0; k < 4; ++k) comb_[c][k].assign(static_cast<size_t>(kComb[k] + c * 25), 0.f);
+      for (int k = 0; k < 2; ++k) all_[c][k].assign(static_cast<size_t>(kAll[k] + c * 25), 0.f);
+    }
+  }
+  void Process(float in, float& l, float& r) {
+    float out[2];
+    for (int c = 0; c < 2; ++c) {
+      float acc = 0.f;
+      for (int k = 0; k < 4; ++k) {
+        std::vector<float>& buf = comb_[c][k];
+        size_t& idx = combIdx_[c][k];
+        float y = buf[idx];
+        damp_[c][k] = y * 0.7f + damp_[c][k] * 0.3f;
+        buf[idx] = in + damp_[c][k] * 0.8f;
+        if (++idx >= buf.size()) idx = 0;
+        acc += y;
+      }
+      for (int k = 0; k < 2; ++k) {
+        std::vector<float>& buf = all_[c][k];
+        size_t& idx = allIdx_[c][k];
+        float y = buf[idx];
+        buf[idx] = acc + y * 0.5f;
+        acc = y - acc;
+        if (++idx >= buf.size()) idx = 0;
+      }
+      out[c] = acc * 0.25f;
+    }
+    l = out[0];
+    r = out[1];
+  }
+
+ private:
+  std::vector<float> comb_[2][4], all_[2][2];
+  size_t combIdx_[2][4] = {}, allIdx_[2][2] = {};
+  float damp_[2][4] = {};
+};
+
+}  // namespace
+
+void SongRenderer::RenderChunk(const Song& song, int64_t chunk, float* out) {
+  const int64_t begin = chunk * kChunkFrames;
+  const int64_t end = std::min(song.totalFrames, begin + kChunkFrames);
+  if (begin >= end) return;
+  const int64_t from = std::max<int64_t>(0, begin - kPrerollFrames);
+  Buses b;
+  b.Reset(from, static_cast<int>(end - from));
+
+  // Events are sorted by start; none lasts longer than kLongest frames with its release.
+  constexpr int64_t kLongest = 6 * kSongSampleRate;
+  auto first = std::lower_bound(song.events.begin(), song.events.end(), from - kLongest,
+                                [](const SongEvent& e, int64_t v) { return e.start < v; });
+  for (auto it = first; it != song.events.end() && it->start < end; ++it) RenderEvent(song, *it, from, end, b);
+
+  // Kick ducking of pads, bass and arpeggios.
+  const float depth = song.timbre.sidechain;
+  std::vector<int64_t> kicks;
+  for (auto it = first; it != song.events.end() && it->start < end; ++it) {
+    if (it->voice == Voice::Kick) kicks.push_back(it->start);
+  }
+  size_t k = 0;
+  int64_t lastKick = INT64_MIN / 2;
+  Reverb reverb;
+  float dcInL = 0.f, dcOutL = 0.f, dcInR = 0.f, dcOutR = 0.f, env = 0.f;
+  const float release = std::exp(-1.0f / (0.15f * kSr));
+  const float threshold = 0.89f;
+  for (int i = 0; i < b.frames; ++i) {
+    const int64_t n = from + i;
+    while (k < kicks.size() && kicks[k] <= n) lastKick = kicks[k++];
+    float duck = 1.0f;
+    if (depth > 0.f && n - lastKick < kSongSampleRate / 2) {
+      float t = static_cast<float>(n - lastKick) / kSr;
+      duck = 1.0f - depth * std::exp(-t * 9.f) * std::min(1.0f, t * 400.f + 0.3f);
+    }
+    float rl, rr;
+    reverb.Process(b.send[static_cast<size_t>(i)], rl, rr);
+    float l = (b.dryL[static_cast<size_t>(i)] + b.duckL[static_cast<size_t>(i)] * duck + rl) * 0.7f;
+    float r = (b.dryR[static_cast<size_t>(i)] + b.duckR[static_cast<size_t>(i)] * duck + rr) * 0.7f;
+    // DC blocker, then a peak limiter with instant attack and a soft safety knee.
+    float yl = l - dcInL + 0.9995f * dcOutL;
+    dcInL = l, dcOutL = yl;
+    float yr = r - dcInR + 0.9995f * dcOutR;
+    dcInR = r, dcOutR = yr;
+    float peak = std::max(std::fabs(yl), std::fabs(yr));
+    env = std::max(peak, env * release);
+    float gain = env > threshold ? threshold / env : 1.0f;
+    yl *= gain;
+    yr *= gain;
+    if (n >= begin) {
+      size_t o = static_cast<size_t>(n - begin) * 2;
+      out[o] = yl;
+      out[o + 1] = yr;
+    }
+  }
+}
+
+void SongRenderer::RenderAll(const Song& song, float* out) {
+  for (int64_t c = 0; c < ChunkCount(song); ++c) RenderChunk(song, c, out + c * kChunkFrames * 2);
+}

@@ -1,0 +1,151 @@
+// Every chart of every song: well formed, inside its clip, playable, and on the music.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <set>
+
+#include "content/ChartBuilder.h"
+#include "content/SongCatalog.h"
+#include "content/SongComposer.h"
+#include "tests/content/ContentTestSupport.h"
+
+namespace {
+
+struct Note {
+  int64_t start, end;
+  int payload;
+};
+
+struct LoadedChart {
+  int64_t total = 0;
+  std::vector<Note> taps, holds;
+};
+
+LoadedChart Load(const std::string& resource, int diff, const Song& song) {
+  LoadedChart out;
+  const auto path = ResDir() / "Chartbook" / (resource + std::to_string(diff) + ".json");
+  nlohmann::json j = nlohmann::json::parse(ReadFile(path), nullptr, false);
+  EXPECT_FALSE(j.is_discarded()) << path;
+  if (j.is_discarded()) return out;
+  EXPECT_EQ(j.value("format", 0), 1);
+  EXPECT_EQ(j.value("clip", std::string()), resource) << "the clip is the chart name without its digit";
+  EXPECT_EQ(j.value("sampleRate", 0), kSongSampleRate);
+  out.total = j.value("totalSamples", int64_t{0});
+  EXPECT_EQ(out.total, song.totalFrames) << "totalSamples is the rendered song's length";
+  std::set<std::string> names;
+  for (const auto& track : j.at("tracks")) {
+    const std::string name = track.at("name").get<std::string>();
+    EXPECT_TRUE(names.insert(name).second) << "duplicate track " << name;
+    EXPECT_TRUE(name == "Elect" || name == "long") << name;
+    int64_t last = -1;
+    for (const auto& e : track.at("events")) {
+      EXPECT_TRUE(e.size() == 3 && e[0].is_number_integer() && e[1].is_number_integer() && e[2].is_number_integer());
+      Note n{e[0].get<int64_t>(), e[1].get<int64_t>(), e[2].get<int>()};
+      EXPECT_GE(n.start, last) << name << " events are sorted";
+      last = n.start;
+      EXPECT_GE(n.start, 0);
+      EXPECT_LE(n.end, out.total);
+      EXPECT_LT(n.end, out.total - 10000) << "every note is played before the song counts as finished";
+      if (name == "Elect") {
+        EXPECT_EQ(n.start, n.end);
+        EXPECT_TRUE(n.payload == 1 || n.payload == 2 || n.payload == 11) << n.payload;
+        out.taps.push_back(n);
+      } else {
+        EXPECT_GT(n.end, n.start) << "a held note ends after it starts";
+        EXPECT_TRUE(n.payload == 1 || n.payload == 2) << n.payload;
+        out.holds.push_back(n);
+      }
+    }
+  }
+  EXPECT_TRUE(names.count("Elect"));
+  return out;
+}
+
+// Onsets re-derived from the composition: the first sample of every sound the listener hears as
+// a new note (delay repeats excluded).
+std::set<int64_t> Onsets(const Song& song) {
+  std::set<int64_t> out;
+  for (const SongEvent& e : song.events) {
+    if (!(e.flags & kEcho) && e.voice != Voice::HatClosed && e.voice != Voice::HatOpen) out.insert(e.start);
+  }
+  return out;
+}
+
+struct Stats {
+  double nps = 0;
+  size_t holds = 0, doubles = 0;
+};
+
+Stats Check(const SongInfo& info, int diff) {
+  const Song song = SongComposer::Compose(info);
+  LoadedChart c = Load(info.resource, diff, song);
+  const std::set<int64_t> onsets = Onsets(song);
+  std::map<int, std::vector<Note>> lanes;
+  Stats st;
+  for (const std::vector<Note>* list : {&c.taps, &c.holds}) {
+    for (const Note& n : *list) {
+      EXPECT_TRUE(onsets.count(n.start)) << info.resource << diff << ": note at " << n.start << " is on no onset";
+      if (n.payload == 11) {
+        ++st.doubles;
+        const SongEvent* accent = nullptr;
+        for (const SongEvent& e : song.events) {
+          if (e.start == n.start && (e.flags & kAccent)) accent = &e;
+        }
+        EXPECT_NE(accent, nullptr) << "a note for both lanes marks an accent";
+        lanes[1].push_back(n), lanes[2].push_back(n);
+      } else {
+        lanes[n.payload].push_back(n);
+      }
+    }
+  }
+  for (auto& [lane, notes] : lanes) {
+    std::sort(notes.begin(), notes.end(), [](const Note& a, const Note& b) { return a.start < b.start; });
+    for (size_t i = 1; i < notes.size(); ++i) {
+      EXPECT_GE(notes[i].start - notes[i - 1].end, ChartBuilder::kMinLaneGap)
+          << info.resource << diff << " lane " << lane << ": notes at " << notes[i - 1].start << " and "
+          << notes[i].start << " are closer than the hardest hit window";
+    }
+  }
+  st.holds = c.holds.size();
+  st.nps = (c.taps.size() + c.holds.size()) / (static_cast<double>(song.totalFrames) / kSongSampleRate);
+  return st;
+}
+
+}  // namespace
+
+TEST(ContentCharts, EveryChartIsWellFormedPlayableAndOnTheMusic) {
+  const auto& songs = SongCatalog::Get().Songs();
+  std::map<int, std::pair<double, int>> npsByStars;  // stars -> (sum of hard-chart density, count)
+  size_t holds = 0, doubles = 0;
+  for (const SongInfo& info : songs) {
+    if (info.number == 0) continue;
+    Stats easy = Check(info, 1);
+    Stats hard = Check(info, 2);
+    EXPECT_LT(easy.nps, hard.nps) << info.resource << ": the second difficulty is denser";
+    EXPECT_GT(easy.nps, 0.4) << info.resource;
+    EXPECT_LT(hard.nps, 5.0) << info.resource;
+    holds += easy.holds + hard.holds;
+    doubles += easy.doubles + hard.doubles;
+    npsByStars[info.stars].first += hard.nps;
+    npsByStars[info.stars].second += 1;
+  }
+  EXPECT_GT(holds, 500u) << "sustained notes become held notes";
+  EXPECT_GT(doubles, 300u) << "accents become notes for both lanes";
+  double low = npsByStars[2].first / npsByStars[2].second;
+  double high = npsByStars[10].first / npsByStars[10].second;
+  EXPECT_LT(low * 1.5, high) << "density rises with the star count";
+}
+
+TEST(ContentCharts, TutorialChartsAreSlowAndSimple) {
+  const SongInfo& info = SongCatalog::Get().Songs()[0];
+  ASSERT_EQ(info.resource, "beat");
+  Stats easy = Check(info, 1);
+  Stats hard = Check(info, 2);
+  EXPECT_LE(easy.nps, 0.8);
+  EXPECT_LE(hard.nps, 1.5);
+  EXPECT_LT(easy.nps, hard.nps);
+  EXPECT_EQ(easy.holds + hard.holds, 0u);
+  EXPECT_EQ(easy.doubles + hard.doubles, 0u);
+}
