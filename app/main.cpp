@@ -141,7 +141,7 @@ int main(int argc, char** argv) {
 
   PlatformConfig platform;
   platform.dataDir = o.dataDir;
-  ParseRuntimePlatform(o.platform, platform.platform);
+  ParsePlatformKind(o.platform, platform.platform);
   platform.overrides = o.extra;
   const std::string dataDir = InstallPlatform(world, platform);
   Log::SetFile(dataDir + "/slashbeat.log");

@@ -356,7 +356,7 @@ void LaneController::ChangeHitGrade(int hitLevel) {
 
 void LaneController::CreateHitEffect(int x, int hitGrade, float noteZ) {
   if (NAD) {
-    if (Device::Current().platform() == RuntimePlatform::Android) {
+    if (Device::Current().platform() == PlatformKind::Android) {
       NAD->PlayRandomAudioAsync();
     } else {
       NAD->PlayEngineAudioSource();

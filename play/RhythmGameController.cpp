@@ -12,7 +12,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/platform/Device.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/rhythm/MusicPlayer.h"
 #include "engine/ui/Animation.h"
@@ -57,11 +57,9 @@ int RhythmGameController::DelayedSample() const {
 }
 
 float RhythmGameController::PlatformOffset() {
-  switch (Device::Current().platform()) {
-    case RuntimePlatform::Android: return -0.03f;
-#ifdef __APPLE__
-    case RuntimePlatform::Editor: return 0.12f;
-#endif
+  switch (Application::platformKind()) {
+    case PlatformKind::Android: return -0.03f;
+    case PlatformKind::Editor: return Application::isMacOS() ? 0.12f : 0.095f;
     default: return 0.095f;
   }
 }
