@@ -15,6 +15,8 @@
 
 #include "app/Options.h"
 #include "data/LevelData.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -39,6 +41,7 @@
 #include "play/PlaySession.h"
 #include "play/RhythmGameController.h"
 #include "scenes/Scenes.h"
+#include "scenes/SongClips.h"
 
 namespace {
 
@@ -91,6 +94,20 @@ void PrintSummary(const PlayRun& run) {
               LevelData::GetNowMusicID(), LevelData::GetNowLevelDiff().c_str(), c.nowScore, double(c.PerGradeNum),
               c.gradeString.c_str(), center->SuperPerfectNum, center->perfectNum, center->greatNum, center->goodNum,
               center->missNum, c.hp, run.ended ? "ended" : "not ended");
+}
+
+// Headless plays step the clock as fast as they can; the song is synthesised beside them.
+// Waiting here until the music is ready a little ahead of where it plays keeps the game clock
+// and the music together, so a headless play is the same every run.
+void WaitForMusic() {
+  GameCenter* center = GameCenter::instance();
+  if (!center || !center->rhythmGameController || !center->rhythmGameController->audioCom) return;
+  const AudioSource* source = center->rhythmGameController->audioCom;
+  const std::shared_ptr<AudioClip>& clip = source->clip();
+  if (!clip) return;
+  const int64_t need = std::min<int64_t>(clip->frames(), int64_t(source->timeSamples()) + clip->frequency() / 10);
+  for (int waited = 0; clip->framesReady() < need && waited < 10000; ++waited)
+    std::this_thread::sleep_for(std::chrono::microseconds(500));
 }
 
 }  // namespace
@@ -173,6 +190,7 @@ int main(int argc, char** argv) {
   Screen::SetSize(surfaceW, surfaceH);
 
   RegisterScenes();
+  InstallSongClips();
   PlayRun run;
   auto session = std::make_shared<PlaySession>();
   session->autoplay = o.autoplay;
@@ -202,6 +220,7 @@ int main(int argc, char** argv) {
     while (!world.quitRequested()) {
       if (o.frames >= 0 && frames >= o.frames) break;
       if (o.frames < 0 && run.ended && world.time().frameCount > run.endedFrame + 5) break;
+      WaitForMusic();
       stepped->Advance(o.fixedStep);
       world.Frame();
       ++frames;
