@@ -110,6 +110,21 @@ void WaitForMusic() {
     std::this_thread::sleep_for(std::chrono::microseconds(500));
 }
 
+// Nobody is there to answer the out-of-health panel in a headless run: after two seconds of
+// it the play ends as if the player had given up.
+void GiveUpWhenOutOfHealth(World& world) {
+  static int shownSince = -1;
+  GameCenter* center = GameCenter::instance();
+  if (!center || !center->rhythmGameController) return;
+  GameObject* panel = center->rhythmGameController->gameOverUI;
+  if (!panel || !panel->activeSelf() || center->GameState == 2) {
+    shownSince = -1;
+    return;
+  }
+  if (shownSince < 0) shownSince = world.time().frameCount;
+  if (world.time().frameCount - shownSince > 120) center->MusicEnd();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -211,7 +226,7 @@ int main(int argc, char** argv) {
     LevelData::SetWJ(o.endless ? 1 : 0);
     PlayerPrefs::SetInt("isFirstPlayed", 1);
   }
-  SetStartDestination("main");
+  SetStartDestination(o.song > 0 ? "Game" : "main");
   world.LoadSceneNow("Start");
 
   int frames = 0;
@@ -221,6 +236,7 @@ int main(int argc, char** argv) {
       if (o.frames >= 0 && frames >= o.frames) break;
       if (o.frames < 0 && run.ended && world.time().frameCount > run.endedFrame + 5) break;
       WaitForMusic();
+      GiveUpWhenOutOfHealth(world);
       stepped->Advance(o.fixedStep);
       world.Frame();
       ++frames;

@@ -165,6 +165,7 @@ void LaneController::Update() {
 
   if (!trackedNotes.empty()) {
     noteObject = trackedNotes.front();
+    noteObject->RefreshTiming();
     if (!noteObject->isLongNote && noteObject->bMissed) {
       judging_ = noteObject;
       isMissed();
@@ -257,6 +258,7 @@ void LaneController::Judge(NoteObject* note) {
 void LaneController::CheckNoteHit() {
   if (trackedNotes.empty()) return;
   NoteObject* head = trackedNotes.front();
+  head->RefreshTiming();
   if (head->hitOffset > 0 && !head->isLongNote) {
     Judge(head);
     trackedNotes.pop_front();

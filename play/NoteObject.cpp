@@ -105,6 +105,13 @@ void NoteObject::NoteMissed() {
   if (enabled()) bMissed = (gameController->DelayedSample() - trackedEvent.startSample) > hitWindow;
 }
 
+void NoteObject::RefreshTiming() {
+  if (!gameController) return;
+  hitWindow = gameController->hitWindowRangeInSamples;
+  hitOffset = hitWindow - std::abs(trackedEvent.startSample - gameController->DelayedSample());
+  if (!bMissed) NoteMissed();
+}
+
 void NoteObject::Update() {
   if (!gameController || !laneController) return;
   const int delayed = gameController->DelayedSample();

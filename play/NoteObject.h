@@ -51,6 +51,10 @@ class NoteObject : public Component {
   void ReturnToPool();
   void setLongNote(int laneID);
   void NoteMissed();
+  // Brings hitWindow, hitOffset and bMissed up to the controller's clock now. The note's own
+  // update does this every frame; the lane calls it before it judges, so that a press is
+  // judged against the clock of the frame it came in, whatever order the updates run in.
+  void RefreshTiming();
 
   // The grade of a tap `a` samples inside a window of `w` samples with the perfect bound
   // `p` (a fraction of the window); the grace period turns every grade into 4.

@@ -1,5 +1,7 @@
+#include "data/CSV.h"
 #include "data/FileController.h"
 #include "data/FixedData.h"
+#include "data/LevelData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
@@ -22,7 +24,20 @@ StartDestination& Destination() {
 // after them, so its Start runs after theirs).
 class StartUp : public Component {
  protected:
-  void Start() override { SceneManager::LoadScene(Destination().scene); }
+  void Start() override {
+    if (Destination().scene == "Game") OpenFreeSong();
+    SceneManager::LoadScene(Destination().scene);
+  }
+
+ private:
+  // A play asked for straight away skips the song list, which would have opened a song
+  // that unlocks by stars with no stars needed; do the same here.
+  static void OpenFreeSong() {
+    const int song = LevelData::GetNowMusicID();
+    CSV& table = *CSV::GetInstance();
+    if (table.getInt(song, 9) == 1 && table.getInt(song, 8) <= 0 && song <= FixedData::MAXLevelCanOpen())
+      LevelData::SetMusicUnlocked(song, 1);
+  }
 };
 
 void BuildStart() {

@@ -1,0 +1,219 @@
+// The controller: dealing the chart to the lanes, percentage and letters, checkpoints, the
+// end of a song in level, endless and tutorial plays, and the saved best results.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "data/LevelData.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/platform/SqlitePreferenceStore.h"
+#include "engine/ui/UILabel.h"
+#include "play/GameCenter.h"
+#include "play/LaneController.h"
+#include "tests/play/PlayFixture.h"
+
+namespace {
+
+std::vector<int> Starts(const LaneController& lane) {
+  std::vector<int> out;
+  for (const NoteEvent& e : lane.laneEvents) out.push_back(e.startSample * 10 + e.payload % 10);
+  return out;
+}
+
+TEST(DealingTest, PayloadsPickLanesAndElectComesBeforeLongAtTheSameSample) {
+  PlayFixture f;
+  ChartSpec chart;
+  chart.elect = {{48000, 48000, 1}, {96000, 96000, 11}, {120000, 120000, 3}, {144000, 144000, 2}};
+  chart.longs = {{48000, 60000, 1}, {144000, 150000, 2}};
+  f.WriteChart(chart);
+  f.Start();
+  // start * 10 + last digit of the payload
+  EXPECT_EQ((std::vector<int>{480001, 480001, 960001}), Starts(f.lane(1)));
+  EXPECT_EQ((std::vector<int>{960001, 1440002, 1440002}), Starts(f.lane(2)));
+  EXPECT_EQ(48000, f.lane(1).laneEvents[0].endSample) << "the tap of Elect first";
+  EXPECT_EQ(60000, f.lane(1).laneEvents[1].endSample) << "then the held note of long";
+  EXPECT_EQ(144000, f.lane(2).laneEvents[1].endSample);
+}
+
+struct LetterCase {
+  float percent;
+  const char* letter;
+};
+
+class Letters : public ::testing::TestWithParam<LetterCase> {};
+
+TEST_P(Letters, GradeLetterOfAPercentage) {
+  EXPECT_EQ(GetParam().letter, RhythmGameController::GradeLetter(GetParam().percent));
+}
+
+INSTANTIATE_TEST_SUITE_P(Bounds, Letters,
+                         ::testing::Values(LetterCase{0, "D"}, LetterCase{59.99f, "D"}, LetterCase{60, "C"},
+                                           LetterCase{80, "B"}, LetterCase{90, "A"}, LetterCase{94, "S"},
+                                           LetterCase{96.99f, "S"}, LetterCase{97, "SS"}, LetterCase{99.99f, "SS"},
+                                           LetterCase{100, "SSS"}, LetterCase{102, "SSS"}));
+
+TEST(PercentageTest, LabelsAndCheckpointsFollowEveryJudgedNote) {
+  PlayFixture f;
+  ChartSpec chart;
+  f.WriteChart(chart);
+  f.Start();
+  RhythmGameController& c = f.controller();
+  c.PerfectNum = 0;
+  c.gameProgress = 0.5f;
+  c.nowSample = 1000;
+  // A miss before any hit: 0.00 % and D.
+  c.countPerAndScore(0, 0);
+  EXPECT_EQ("0.00%", c.PerGrade->text);
+  EXPECT_EQ("D", c.gradeText->text);
+  EXPECT_EQ("+ 0", c.addingScore->text);
+  EXPECT_FALSE(c.has_ss);
+
+  // Exactly 97 of 100 points: nine perfects and a great.
+  c.perNum = 0;
+  c.allperNum = 0;
+  for (int i = 0; i < 9; ++i) c.countPerAndScore(10, 50);
+  c.nowSample = 5000;
+  c.countPerAndScore(7, 35);
+  EXPECT_FLOAT_EQ(97.0f, c.PerGradeNum);
+  EXPECT_EQ("97.00%", c.PerGrade->text);
+  EXPECT_EQ("SS", c.gradeString);
+  EXPECT_EQ(5000, c.recoverPointSampleSS);
+  EXPECT_EQ(100, c.allperNumRecover2S);
+  EXPECT_EQ(97, c.perNumRecover2S);
+  EXPECT_EQ(c.nowScore, c.recoverScorePlayerSS);
+  EXPECT_TRUE(c.has_ss);
+  EXPECT_EQ(1000, c.recoverPointSampleSSS) << "the SSS checkpoint stays at the last note judged at 100 %";
+  EXPECT_EQ(90, c.perNumRecover3S);
+
+  // Speed 1.2 with every note perfect: 102.00 % and SSS, and the SSS checkpoint.
+  c.perNum = c.allperNum = 0;
+  c.PerfectNum = 2;
+  c.nowSample = 7000;
+  c.countPerAndScore(10, 55);
+  EXPECT_EQ("102.00%", c.PerGrade->text);
+  EXPECT_EQ("SSS", c.gradeText->text);
+  EXPECT_EQ(7000, c.recoverPointSampleSSS);
+  EXPECT_TRUE(c.has_sss);
+
+  // A checkpoint this early in the song is not offered.
+  c.gameProgress = 0.04f;
+  c.countPerAndScore(10, 55);
+  EXPECT_FALSE(c.has_sss);
+}
+
+TEST(ReviveTest, RewindToTheSSCheckpointRestoresItsScore) {
+  PlayFixture f;
+  ChartSpec chart;
+  f.WriteChart(chart);
+  f.Start();
+  RhythmGameController& c = f.controller();
+  c.recoverPointSampleSS = 96000;
+  c.recoverScorePlayerSS = 1234;
+  c.perNumRecover2S = 97;
+  c.allperNumRecover2S = 100;
+  c.PerfectNum = 0;
+  c.PlayMusic2("SS");
+  EXPECT_EQ(96000, c.recoverPointSample);
+  EXPECT_EQ(1234, c.nowScore);
+  EXPECT_EQ("1234", c.scoreText->text);
+  EXPECT_EQ("97.00%", c.PerGrade->text);
+  EXPECT_FLOAT_EQ(2.0f, c.leadInTimeLeft);
+  EXPECT_TRUE(f.lane(1).isInRecover);
+}
+
+TEST(SongEndTest, LevelPlayEndsTenThousandSamplesBeforeTheClipEndsAndStoresTheBest) {
+  PlayFixture f;
+  ChartSpec chart;
+  chart.totalSamples = 48000 * 10;
+  chart.elect = {{48000 * 7, 48000 * 7, 1}, {48000 * 8, 48000 * 8, 2}};
+  f.WriteChart(chart);
+  f.Autoplay();
+  f.Start();
+  RhythmGameController& c = f.controller();
+  for (int i = 0; i < 4000 && !c.isPass; ++i) f.StepFrames(1);
+  ASSERT_TRUE(c.isPass);
+  EXPECT_GE(c.nowSample, chart.totalSamples - 10000);
+  EXPECT_LT(c.nowSample, chart.totalSamples - 10000 + 750) << "found in the first frame past the mark";
+  f.StepUntilEnded();
+  ASSERT_TRUE(f.ended());
+  EXPECT_EQ(160, c.nowScore);
+  EXPECT_EQ(2, f.center().GameState);
+  EXPECT_TRUE(Log::Contains("levelScore160"));
+  EXPECT_TRUE(Log::Contains("GAME OVER!"));
+  EXPECT_EQ(160, LevelData::GetScore(1, "d1"));
+  EXPECT_EQ("SSS", LevelData::GetGrade(1, "d1"));
+}
+
+TEST(SongEndTest, EndlessPlayRestartsThreeSecondsAfterTheEndWithItsTempo) {
+  PlayFixture f;
+  ChartSpec chart;
+  chart.totalSamples = 48000 * 8;
+  chart.elect = {{48000 * 5, 48000 * 5, 1}};
+  f.WriteChart(chart);
+  f.Autoplay();
+  f.Start(1, "d1", /*endless=*/true);
+  RhythmGameController& c = f.controller();
+  for (int i = 0; i < 4000 && !c.isPauseState; ++i) f.StepFrames(1);
+  ASSERT_TRUE(c.isPauseState) << "paused at the song's end";
+  const float tempo = c.WJSpeed;
+  EXPECT_GT(tempo, 1.0f);
+  f.StepFrames(3 * 64 + 2);
+  EXPECT_TRUE(Log::Contains("等待了3秒继续开始新的一轮"));
+  EXPECT_FALSE(c.isPauseState);
+  EXPECT_GT(c.timeLeftToPlay, 1.5f) << "a fresh 2-second lead-in";
+  f.StepFrames(4 * 64);
+  EXPECT_GT(c.WJSpeed, tempo) << "the tempo carries over and keeps rising";
+  EXPECT_LT(c.nowSample, 48000 * 5) << "the song plays again from its start";
+  EXPECT_FALSE(f.ended());
+}
+
+TEST(SongEndTest, TutorialEndsWhenTheMusicStopsAndHealthIsNeverLost) {
+  PlayFixture f;
+  ChartSpec chart;
+  chart.name = "beat1";
+  chart.totalSamples = 48000 * 6;
+  chart.elect = {{48000 * 4, 48000 * 4, 1}};
+  f.WriteChart(chart);
+  f.Start(1, "d1", false, /*tutorialDone=*/false);
+  RhythmGameController& c = f.controller();
+  EXPECT_EQ("beat", c.kgyName);
+  f.StepUntilDelayed(48000 * 4 + 8000);
+  EXPECT_EQ(1, c.MissNums);
+  EXPECT_EQ(6, c.hp) << "misses cost no health in the tutorial";
+  for (int i = 0; i < 2000 && !c.failToPlay->activeSelf(); ++i) f.StepFrames(1);
+  EXPECT_TRUE(c.failToPlay->activeSelf()) << "grade D: the tutorial is failed once the music stops";
+  EXPECT_FALSE(c.finishUI->activeSelf());
+}
+
+TEST(SaveTest, APlaysBestResultsAreInTheStoreFileAfterTheWorldIsGone) {
+  const auto dir = std::filesystem::temp_directory_path() / ("sb-save-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  {
+    PlayFixture f;
+    f.UseStore(std::make_shared<SqlitePreferenceStore>((dir / "prefs.sqlite").string()));
+    ChartSpec chart;
+    chart.name = "tsong2";
+    chart.totalSamples = 48000 * 9;
+    chart.elect = {{48000 * 7, 48000 * 7, 1}};
+    f.WriteChart(chart);
+    f.Autoplay();
+    f.Start(1, "d2");
+    f.StepUntilEnded();
+    ASSERT_TRUE(f.ended());
+  }
+  {
+    TestWorld later;
+    auto store = std::make_shared<SqlitePreferenceStore>((dir / "prefs.sqlite").string());
+    later.world().SetService<PreferenceStore>(store);
+    EXPECT_EQ(80, LevelData::GetScore(1, "d2"));
+    EXPECT_EQ("SSS", LevelData::GetGrade(1, "d2"));
+    EXPECT_EQ(0, LevelData::GetScore(1, "d1"));
+  }
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
