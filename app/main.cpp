@@ -267,6 +267,11 @@ int main(int argc, char** argv) {
         if (e.type == SDL_TEXTINPUT) ui->input().Text(e.text.text);
       }
       if (Input::GetActionDown("fullscreen")) renderer->ToggleFullscreen();
+      // The surface may change size without an event we see (a window manager, fullscreen).
+      if (renderer->hasContext() && (renderer->width() != Screen::width() || renderer->height() != Screen::height())) {
+        ui->SetScreenSize(renderer->width(), renderer->height());
+        Screen::SetSize(renderer->width(), renderer->height());
+      }
       world.Frame();
       ++frames;
       if (!o.screenshotFile.empty() && frames > o.screenshotFrame + 1) break;
