@@ -40,6 +40,7 @@
 #include "play/NoteObject.h"
 #include "play/PlaySession.h"
 #include "play/RhythmGameController.h"
+#include "play/StartBlockRotTime.h"
 #include "play/SwordHit.h"
 
 namespace {
@@ -267,6 +268,17 @@ GameObject* BuildNote(const std::shared_ptr<NotePalette>& p) {
       logic->blue_tail = r;
     }
   }
+  // The turn a note may take as it nears the target.
+  Animation* turns = note->AddComponent<Animation>();
+  const std::pair<const char*, Vector3> turnDefs[] = {
+      {"boxRot_X", {360, 0, 0}}, {"boxRot_Y", {0, 360, 0}}, {"boxRot_Z1", {0, 0, 360}}};
+  for (const auto& [clipName, angles] : turnDefs) {
+    auto clip = std::make_shared<AnimationClip>(clipName);
+    clip->AddVectorKeys("NoteObj", AnimationProperty::Rotation, {{0, {0, 0, 0}}, {0.45f, angles}});
+    turns->AddClip(clip);
+  }
+  note->AddComponent<StartBlockRotTime>()->myAnm = turns;
+
   logic->NoteObj = move;
   logic->Red = p->tail[0];
   logic->blue = p->tail[1];
