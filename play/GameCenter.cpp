@@ -24,8 +24,6 @@ void GameCenter::Awake() {
   nowBoxNum = 0;
 }
 
-void GameCenter::OnDestroy() {}
-
 void GameCenter::StartGame() {
   GameState = 1;
   for (auto& listener : std::vector<startGameDele>(startGameD))

@@ -55,5 +55,4 @@ class GameCenter : public Component {
 
  protected:
   void Awake() override;
-  void OnDestroy() override;
 };
