@@ -68,7 +68,10 @@ void NoteMove::Activate() {
   X = Random::Range(-AllXYZ, AllXYZ);
   Y = Random::Range(-AllXYZ, AllXYZ);
   Z = Random::Range(-AllXYZ, AllXYZ);
-  if (sonTR) sonTR->from = Vector3(float(X), float(Y), float(Z));
+  if (sonTR) {
+    sonTR->from = Vector3(float(X), float(Y), float(Z));
+    sonTR->to = sonTR->from + spinTurn;
+  }
   if (sonTran) sonTran->localEulerAngles = Vector3(float(X), float(Y), float(Z));
   downPos = float(Random::Range(40, 50));
   fastMoveTime = 0;
@@ -80,7 +83,7 @@ void NoteMove::Update() {
   const float noteZ = fatherTran ? fatherTran->position().z : 0.0f;
   const float a = std::clamp(noteZ - downPos, 0.0f, 1000.0f);
   transform().localPosition = {a * a * float(DirX) * 0.01f, a * float(DirY) * 0.1f, 0};
-  if (sonTran) sonTran->localEulerAngles.y = a * float(DirX) * 2.0f;
+  if (sonTran) sonTran->localEulerAngles = {0, a * float(DirX) * 2.0f, 0};
   const float h = senceObj ? senceObj->transform().position().y : 0.0f;
   const Vector3 box = transform().localPosition;
   for (Transform* s : {shadow1, shadow2})

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 
 class Animation;
 class TweenRotation;
@@ -40,6 +41,8 @@ class NoteMove : public Component {
   float fastMoveTime = 0;
   bool isIn = true;
   float noteSpeed = 2.5f;
+  // How far the spin tween turns the box from its random start angles in one cycle.
+  Vector3 spinTurn{0, 360, 0};
   GameObject* senceObj = nullptr;
 
   // Shows the box of a colour name ("Red", "LongBlue", ...) 0.1 s after hiding them all.

@@ -59,7 +59,8 @@ const Color kGray{0.42f, 0.42f, 0.48f, 0.6f};
 const Color kText{0.96f, 0.95f, 1.0f, 1};
 
 constexpr float kLaneX = 1.1f;
-constexpr float kNoteY = 0.6f;
+// Notes float this high over the track; their shadows lie 1.3 below them, on the road.
+constexpr float kNoteY = 1.3f;
 constexpr float kTrackLength = 170.0f;
 constexpr float kLaneTop = 100.0f;  // far end of a lane: notes spawn whole seconds of travel from here
 
@@ -223,7 +224,6 @@ GameObject* BuildNote(const std::shared_ptr<NotePalette>& p) {
   tween->duration = 2.5f;
   tween->style = UITweenStyle::Loop;
   tween->ignoreTimeScale = false;
-  tween->to = {0, 360, 0};
   move->sonTR = tween;
 
   const char* names[7] = {"BoxRed", "BoxBlue", "BoxPink", "BoxGreen", "BoxPurple", "BoxYellow", "BoxGold"};
@@ -245,7 +245,7 @@ GameObject* BuildNote(const std::shared_ptr<NotePalette>& p) {
     *longSlots[i] = &box->transform();
   }
   for (int i = 0; i < 2; ++i) {
-    GameObject* shadow = Obj(i == 0 ? "Shadow1" : "Shadow2", look);
+    GameObject* shadow = Obj(i == 0 ? "Shadow1" : "Shadow2", note);
     GameObject* quad = Obj("Quad", shadow);
     quad->transform().localEulerAngles = {90, 0, 0};
     quad->transform().localScale = i == 0 ? Vector3{1, 1, 1} : Vector3{1.5f, 1.5f, 1};
@@ -475,7 +475,7 @@ void BuildGameScene() {
   rig->AddComponent<CameraShake>();
   GameObject* rot = Obj("CamRot", rig);
   rot->AddComponent<CamRotat>();
-  GameObject* camGo = Obj("Main Camera", rot, {0, 3.4f, -7.5f});
+  GameObject* camGo = Obj("Main Camera", rot, {0, 4.2f, -7.5f});
   camGo->tag = "MainCamera";
   camGo->transform().localEulerAngles = {13, 0, 0};
   Camera* cam = camGo->AddComponent<Camera>();
@@ -486,11 +486,11 @@ void BuildGameScene() {
   {
     auto weak = std::make_shared<AnimationClip>("CamShakeWeak");
     weak->AddVectorKeys("", AnimationProperty::Position,
-                        {{0, {0, 3.4f, -7.5f}}, {0.05f, {0, 3.32f, -7.62f}}, {0.15f, {0, 3.4f, -7.5f}}});
+                        {{0, {0, 4.2f, -7.5f}}, {0.05f, {0, 4.12f, -7.62f}}, {0.15f, {0, 4.2f, -7.5f}}});
     camShake->AddClip(weak);
     auto strong = std::make_shared<AnimationClip>("CamShakeStrong");
     strong->AddVectorKeys("", AnimationProperty::Position,
-                          {{0, {0, 3.4f, -7.5f}}, {0.05f, {0, 3.22f, -7.8f}}, {0.18f, {0, 3.4f, -7.5f}}});
+                          {{0, {0, 4.2f, -7.5f}}, {0.05f, {0, 4.02f, -7.8f}}, {0.18f, {0, 4.2f, -7.5f}}});
     camShake->AddClip(strong);
   }
   order.push_back(rig);
