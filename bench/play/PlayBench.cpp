@@ -158,6 +158,28 @@ void Headlines() {
     std::printf("play_scene_ready_median: %.1f ms\n", ms[ms.size() / 2]);
     std::printf("play_scene_ready_worst: %.1f ms\n", ms.back());
   }
+
+  // A preview, as the song list plays it: the clip "Music/<name>" from its preview second, from
+  // a cold cache, until its first 0.1 s can be heard.
+  {
+    std::vector<double> ms;
+    for (int round = 0; round < 8; ++round) {
+      SongLibrary::ClearCache();
+      AudioClips::Clear();
+      InstallSongClips();
+      World w(std::make_unique<SteppedClock>());
+      CSV::GetInstance()->loadFile();
+      const std::string name = "Music/" + CSV::GetInstance()->getString(10 + round * 13, 2);
+      const auto t0 = Steady::now();
+      std::shared_ptr<AudioClip> clip = AudioClips::Get(name);
+      const int64_t from = SongLibrary::PreviewStartFrame(name);
+      while (clip && !clip->FramePairReady(from + 4800)) std::this_thread::sleep_for(std::chrono::microseconds(100));
+      ms.push_back(std::chrono::duration<double, std::milli>(Steady::now() - t0).count());
+    }
+    std::sort(ms.begin(), ms.end());
+    std::printf("preview_clip_audible_median: %.1f ms\n", ms[ms.size() / 2]);
+    std::printf("preview_clip_audible_worst: %.1f ms\n", ms.back());
+  }
 }
 
 }  // namespace

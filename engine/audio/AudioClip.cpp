@@ -73,7 +73,21 @@ std::shared_ptr<AudioClip> AudioClip::CreateProgressive(std::string name, int64_
 void AudioClip::Write(int64_t firstFrame, const float* data, int64_t count) {
   if (firstFrame < 0 || count <= 0 || firstFrame + count > frames_) return;
   if (firstFrame < ready_.load(std::memory_order_relaxed)) return;  // ready frames are read-only
+  const int64_t wb = windowBegin_.load(std::memory_order_relaxed), we = windowEnd_.load(std::memory_order_relaxed);
+  if (firstFrame < we && firstFrame + count > wb) return;  // nor are the window's
   std::memcpy(data_.get() + firstFrame * channels_, data, size_t(count * channels_) * sizeof(float));
+}
+
+void AudioClip::MarkWindowReady(int64_t begin, int64_t end) {
+  begin = std::clamp<int64_t>(begin, 0, frames_);
+  end = std::clamp<int64_t>(end, begin, frames_);
+  // The end is published last so that a reader never sees a window wider than what was written.
+  if (windowEnd_.load(std::memory_order_relaxed) <= windowBegin_.load(std::memory_order_relaxed) ||
+      begin != windowBegin_.load(std::memory_order_relaxed)) {
+    windowEnd_.store(begin, std::memory_order_release);
+    windowBegin_.store(begin, std::memory_order_release);
+  }
+  if (end > windowEnd_.load(std::memory_order_relaxed)) windowEnd_.store(end, std::memory_order_release);
 }
 
 void AudioClip::MarkReady(int64_t frames) {

@@ -54,6 +54,17 @@ class AudioClip {
   void Write(int64_t firstFrame, const float* data, int64_t count);
   // Producer thread: the first `frames` frames are written. Never lowers the count.
   void MarkReady(int64_t frames);
+  // Producer thread: frames [begin, end) are written too, ahead of the ready prefix (a song's
+  // preview, rendered from its chorus first). The window only grows; once the prefix reaches
+  // it, MarkReady covers it. Frames inside the window are read-only from then on.
+  void MarkWindowReady(int64_t begin, int64_t end);
+  // Whether frames [frame, frame + 1] may be read (what the mixer interpolates). Any thread.
+  bool FramePairReady(int64_t frame) const {
+    const int64_t ready = framesReady();
+    if (ready >= frames_ || frame + 1 < ready) return true;
+    const int64_t wb = windowBegin_.load(std::memory_order_acquire);
+    return frame >= wb && frame + 1 < windowEnd_.load(std::memory_order_acquire);
+  }
   // Direct access to the storage for a producer writing in place (frames not yet ready only).
   float* writableData() { return data_.get(); }
 
@@ -70,6 +81,8 @@ class AudioClip {
   int frequency_ = 48000;
   std::unique_ptr<float[]> data_;
   std::atomic<int64_t> ready_{0};
+  std::atomic<int64_t> windowBegin_{0};
+  std::atomic<int64_t> windowEnd_{0};
   std::atomic<bool> cancel_{false};
   std::thread producer_;  // a decoder filling this clip, joined on destruction
 };

@@ -331,7 +331,7 @@ void AudioMixer::RenderVoice(Voice& v, float* out, int frames) {
     }
     int64_t next = idx + 1;
     if (next >= total) next = v.params.loop ? 0 : idx;
-    if (ready < total && idx + 1 >= ready) break;  // not produced yet: wait here, silent
+    if (ready < total && idx + 1 >= ready && !clip.FramePairReady(idx)) break;  // not produced yet: wait, silent
     const float frac = float(pos - double(idx));
     const float* a = data + idx * ch;
     const float* b = data + next * ch;

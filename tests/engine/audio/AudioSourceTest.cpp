@@ -205,3 +205,32 @@ TEST(AudioSystemReplaced, SourcesOfTheOldSystemStopAndPlayOnTheNewOne) {
   EXPECT_NEAR(source->timeSamples(), 2400, 1);
 }
 }  // namespace
+
+namespace {
+// A preview: the clip's middle is rendered first, and playing from there does not wait for
+// the frames before it.
+TEST(AudioClipWindow, PlaysFromAReadyWindowAheadOfTheReadyPrefix) {
+  TestWorld tw(1.0f / 64.0f);
+  AudioSystem& system = AudioSystem::Install(tw.world(), AudioDeviceKind::Null);
+  NullAudioDevice* device = system.nullDevice();
+  device->SetCapture(true);
+  AudioSource* source = GameObject::Create("preview")->AddComponent<AudioSource>();
+  auto clip = AudioClip::CreateProgressive("song", 48000 * 10, 1, 48000);
+  std::vector<float> second(48000, 0.5f);
+  clip->Write(48000 * 5, second.data(), 48000);
+  clip->MarkWindowReady(48000 * 5, 48000 * 6);
+  EXPECT_FALSE(clip->FramePairReady(100));
+  EXPECT_TRUE(clip->FramePairReady(48000 * 5));
+  EXPECT_FALSE(clip->FramePairReady(48000 * 6 - 1)) << "its last frame has no pair yet";
+  source->SetClip(clip);
+  source->SetTime(5.0f);
+  source->Play();
+  tw.Step(32);  // half a second
+  EXPECT_NEAR(source->timeSamples(), 48000 * 5 + 24000, 800);
+  const auto& out = device->captured();
+  ASSERT_FALSE(out.empty());
+  EXPECT_FLOAT_EQ(0.5f, out[out.size() - 2]) << "the window's frames are heard";
+  tw.Step(48);  // past the window's end: waits there
+  EXPECT_NEAR(source->timeSamples(), 48000 * 6 - 2, 2);
+}
+}  // namespace
