@@ -36,9 +36,22 @@ bool ReadFile(const std::string& path, std::vector<uint8_t>& out) {
 std::string StemOf(const std::string& path) { return std::filesystem::path(path).stem().string(); }
 }  // namespace
 
-AudioClip::AudioClip(std::string name, int64_t frames, int channels, int frequency)
+AudioClip::AudioClip(std::string name, int64_t frames, int channels, int frequency, bool allocate)
     : name_(std::move(name)), frames_(std::max<int64_t>(frames, 0)), channels_(channels), frequency_(frequency) {
-  data_.reset(new float[size_t(frames_ * channels_) + 2]);  // filled before marked ready
+  if (allocate) data_.reset(new float[size_t(frames_ * channels_) + 2]);  // filled before marked ready
+}
+
+std::shared_ptr<AudioClip> AudioClip::CreateProgressiveView(std::string name, int64_t frames, int channels,
+                                                            int frequency, const float* data,
+                                                            std::shared_ptr<const void> owner) {
+  if (!data || frames <= 0 || channels < 1 || channels > 2 || frequency <= 0) {
+    Log::Error("AudioClip: bad view for " + name);
+    return Empty(std::move(name));
+  }
+  auto clip = std::shared_ptr<AudioClip>(new AudioClip(std::move(name), frames, channels, frequency, false));
+  clip->view_ = data;
+  clip->owner_ = std::move(owner);
+  return clip;
 }
 
 AudioClip::~AudioClip() {
@@ -71,6 +84,7 @@ std::shared_ptr<AudioClip> AudioClip::CreateProgressive(std::string name, int64_
 }
 
 void AudioClip::Write(int64_t firstFrame, const float* data, int64_t count) {
+  if (view_) return;  // a view's frames belong to its producer
   if (firstFrame < 0 || count <= 0 || firstFrame + count > frames_) return;
   if (firstFrame < ready_.load(std::memory_order_relaxed)) return;  // ready frames are read-only
   const int64_t wb = windowBegin_.load(std::memory_order_relaxed), we = windowEnd_.load(std::memory_order_relaxed);

@@ -27,6 +27,12 @@ class AudioClip {
                                            const float* data);
   // Storage for `frames` frames, none ready yet. The producer calls Write and MarkReady.
   static std::shared_ptr<AudioClip> CreateProgressive(std::string name, int64_t frames, int channels, int frequency);
+  // Frames produced elsewhere and read in place: `data` holds frames * channels interleaved
+  // samples and stays valid while `owner` lives (the clip keeps it). The producer publishes its
+  // progress with MarkReady and MarkWindowReady; Write is refused.
+  static std::shared_ptr<AudioClip> CreateProgressiveView(std::string name, int64_t frames, int channels,
+                                                          int frequency, const float* data,
+                                                          std::shared_ptr<const void> owner);
   // A resource by name without extension ("Music/aurora" -> <root>/Music/aurora.ogg or .wav).
   static std::shared_ptr<AudioClip> Load(const std::string& resourceName);
   // A file by path; the format is read from its first bytes.
@@ -65,14 +71,15 @@ class AudioClip {
     const int64_t wb = windowBegin_.load(std::memory_order_acquire);
     return frame >= wb && frame + 1 < windowEnd_.load(std::memory_order_acquire);
   }
-  // Direct access to the storage for a producer writing in place (frames not yet ready only).
-  float* writableData() { return data_.get(); }
+  // Direct access to the storage for a producer writing in place (frames not yet ready only);
+  // null for a view.
+  float* writableData() { return view_ ? nullptr : data_.get(); }
 
   // Interleaved samples; only the first framesReady() frames are valid.
-  const float* data() const { return data_.get(); }
+  const float* data() const { return view_ ? view_ : data_.get(); }
 
  private:
-  AudioClip(std::string name, int64_t frames, int channels, int frequency);
+  AudioClip(std::string name, int64_t frames, int channels, int frequency, bool allocate = true);
   friend struct AudioClipLoader;
 
   std::string name_;
@@ -80,6 +87,8 @@ class AudioClip {
   int channels_ = 1;
   int frequency_ = 48000;
   std::unique_ptr<float[]> data_;
+  const float* view_ = nullptr;  // a view's samples, kept alive by owner_
+  std::shared_ptr<const void> owner_;
   std::atomic<int64_t> ready_{0};
   std::atomic<int64_t> windowBegin_{0};
   std::atomic<int64_t> windowEnd_{0};

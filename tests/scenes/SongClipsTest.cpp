@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstring>
 #include <thread>
 
 #include "content/RenderedSong.h"
@@ -18,9 +17,9 @@ bool WaitFor(const std::function<bool()>& done) {
   return done();
 }
 
-// A preview fills its chorus first and the rest around it; a play's clip fills from its start.
-// Either way, once complete, the clip holds exactly the song the synthesiser renders.
-TEST(SongClipsTest, PreviewAndPlayClipsHoldTheRenderedSong) {
+// A preview is published from its chorus first, a play's clip from its start; both read the
+// synthesised song in place and end up wholly ready.
+TEST(SongClipsTest, PreviewAndPlayClipsPlayTheRenderedSongInPlace) {
   TestWorld tw;
   AudioClips::Clear();
   InstallSongClips();
@@ -40,10 +39,11 @@ TEST(SongClipsTest, PreviewAndPlayClipsHoldTheRenderedSong) {
   ASSERT_TRUE(WaitFor([&] { return play->ready(); }));
 
   std::shared_ptr<RenderedSong> song = SongLibrary::StartRender(name);
-  ASSERT_TRUE(song->WaitReady(song->TotalFrames()));
-  const size_t bytes = size_t(song->TotalFrames()) * 2 * sizeof(float);
-  EXPECT_EQ(0, std::memcmp(song->Samples(), preview->data(), bytes));
-  EXPECT_EQ(0, std::memcmp(song->Samples(), play->data(), bytes));
+  ASSERT_TRUE(song->IsComplete());
+  EXPECT_EQ(song->Samples(), play->data()) << "no copy of the song";
+  EXPECT_EQ(song->Samples(), preview->data());
+  EXPECT_EQ(2, play->channels());
+  EXPECT_EQ(48000, play->frequency());
   AudioClips::Clear();
 }
 

@@ -143,3 +143,19 @@ TEST(AudioClipProgressive, ProducerPublishesFramesInOrder) {
   EXPECT_EQ(clip->framesReady(), 1000);
 }
 }  // namespace
+
+namespace {
+TEST(AudioClipView, ReadsItsProducersSamplesInPlaceAndRefusesWrites) {
+  auto samples = std::make_shared<std::vector<float>>(200, 0.5f);
+  auto clip = AudioClip::CreateProgressiveView("v", 100, 2, 48000, samples->data(), samples);
+  EXPECT_EQ(samples->data(), clip->data());
+  EXPECT_EQ(nullptr, clip->writableData());
+  std::vector<float> other(200, 0.25f);
+  clip->Write(0, other.data(), 100);
+  EXPECT_FLOAT_EQ(0.5f, clip->data()[0]);
+  EXPECT_EQ(0, clip->framesReady());
+  clip->MarkReady(100);
+  EXPECT_TRUE(clip->ready());
+  EXPECT_TRUE(AudioClip::CreateProgressiveView("bad", 100, 2, 48000, nullptr, nullptr)->empty());
+}
+}  // namespace
