@@ -235,6 +235,8 @@ int main(int argc, char** argv) {
     while (!world.quitRequested()) {
       if (o.frames >= 0 && frames >= o.frames) break;
       if (o.frames < 0 && run.ended && world.time().frameCount > run.endedFrame + 5) break;
+      // A screenshot run without a report is done once its picture is taken.
+      if (!o.screenshotFile.empty() && o.reportFile.empty() && o.frames < 0 && frames > o.screenshotFrame + 1) break;
       WaitForMusic();
       GiveUpWhenOutOfHealth(world);
       stepped->Advance(o.fixedStep);
