@@ -305,9 +305,7 @@ GameObject* BuildHitEffect(Color c, int burst, float speed) {
   ps->startColor = c;
   ps->endColor = {c.r, c.g, c.b, 0};
   ps->playOnAwake = true;
-  go->SetActive(true);
-  go->SetActive(false);
-  return go;
+  return go;  // switched off; the lane switches it on (and so replays it) at each hit
 }
 
 // ---- Scenery -----------------------------------------------------------------------------
