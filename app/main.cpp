@@ -91,9 +91,10 @@ void PrintSummary(const PlayRun& run) {
   if (!center || !center->rhythmGameController) return;
   const RhythmGameController& c = *center->rhythmGameController;
   std::printf("play: song %d %s, score %d, %.2f%% %s, perfect+ %d perfect %d great %d good %d miss %d, hp %d, %s\n",
-              LevelData::GetNowMusicID(), LevelData::GetNowLevelDiff().c_str(), c.nowScore, double(c.PerGradeNum),
-              c.gradeString.c_str(), center->SuperPerfectNum, center->perfectNum, center->greatNum, center->goodNum,
-              center->missNum, c.hp, run.ended ? "ended" : "not ended");
+              LevelData::GetNowMusicID(), LevelData::GetNowLevelDiff().c_str(), c.state().nowScore,
+              double(c.state().PerGradeNum), c.state().gradeString.c_str(), c.state().SuperPerfectNum,
+              c.state().perfectNum, c.state().greatNum, c.state().goodNum, c.state().missNum, c.state().hp,
+              run.ended ? "ended" : "not ended");
 }
 
 // Headless plays step the clock as fast as they can; the song is synthesised beside them.

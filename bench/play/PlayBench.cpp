@@ -124,7 +124,7 @@ void Headlines() {
     std::printf("play_frame_update_median: %.3f ms\n", frameUs[frameUs.size() / 2] / 1000.0);
     std::printf("play_frame_update_p99: %.3f ms\n", frameUs[frameUs.size() * 99 / 100] / 1000.0);
     if (center && center->rhythmGameController)
-      std::printf("play_bot_percentage: %.2f %%\n", double(center->rhythmGameController->PerGradeNum));
+      std::printf("play_bot_percentage: %.2f %%\n", double(center->rhythmGameController->state().PerGradeNum));
   }
   AudioClips::Clear();
 
