@@ -1,4 +1,5 @@
 #include "play/CamRotat.h"
+
 #include <algorithm>
 
 #include "engine/core/GameObject.h"

@@ -8,6 +8,8 @@
 #include "data/LevelData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "engine/core/SceneManager.h"
 #include "engine/platform/SqlitePreferenceStore.h"
 #include "engine/ui/UILabel.h"
 #include "play/GameCenter.h"
@@ -177,6 +179,53 @@ TEST(SongEndTest, TutorialEndsWhenTheMusicStopsAndHealthIsNeverLost) {
   for (int i = 0; i < 2000 && !c.failToPlay->activeSelf(); ++i) f.StepFrames(1);
   EXPECT_TRUE(c.failToPlay->activeSelf()) << "grade D: the tutorial is failed once the music stops";
   EXPECT_FALSE(c.finishUI->activeSelf());
+}
+
+// A play whose chart is gone or broken does not run: the player is told why, the log says so,
+// nothing is judged or stored, and the main menu follows after a moment.
+TEST(RefusedPlayTest, AMissingOrBrokenChartIsRefusedAndNothingIsStored) {
+  struct Case {
+    const char* what;
+    bool deleteFile;
+    std::vector<NoteEvent> elect;
+  };
+  const int t = 48000 * 4;
+  for (const Case& c : {Case{"deleted chart", true, {{t, t, 1}}},
+                        Case{"a start after its end", false, {{t, t, 1}, {t + 9000, t + 4000, 2}}}}) {
+    SCOPED_TRACE(c.what);
+    PlayFixture f;
+    ChartSpec chart;
+    chart.elect = c.elect;
+    f.WriteChart(chart);
+    if (c.deleteFile) std::filesystem::remove(std::filesystem::path(Resources::Root()) / "Chartbook" / "tsong1.json");
+    f.Start();
+    f.tw.world().RegisterScene("main", [] { GameObject::Create("MainMenu"); });  // a menu that stays
+    RhythmGameController& ctl = f.controller();
+    EXPECT_TRUE(ctl.refused());
+    EXPECT_TRUE(Log::Contains(
+        "RhythmGameController: cannot play: This song's chart (Chartbook/tsong1) is missing or broken, so it "
+        "cannot be played.",
+        LogLevel::Error));
+    GameObject* panel = GameObject::Find("PlayError");
+    ASSERT_NE(nullptr, panel);
+    EXPECT_TRUE(panel->activeInHierarchy());
+    EXPECT_EQ("This song's chart (Chartbook/tsong1) is missing or broken, so it cannot be played.",
+              ctl.hud->errorText->text);
+    EXPECT_TRUE(f.ended()) << "a headless run is told the play is over";
+    f.StepFrames(64 * 2);
+    EXPECT_TRUE(ctl.isPauseState);
+    EXPECT_FALSE(ctl.state().isPass);
+    EXPECT_EQ(0u, f.judgements().size());
+    EXPECT_EQ(0, ctl.state().allperNum);
+    EXPECT_EQ("Game", SceneManager::GetActiveSceneName());
+    f.StepFrames(64 * 2);
+    EXPECT_EQ("main", SceneManager::GetActiveSceneName()) << "back to the menu after a moment";
+    for (const LogLine& line : Log::Lines()) EXPECT_NE(0u, line.text.rfind("levelScore", 0)) << line.text;
+    EXPECT_FALSE(Log::Contains("GAME OVER!"));
+    EXPECT_EQ(0, LevelData::GetScore(1, "d1"));
+    EXPECT_EQ("W", LevelData::GetGrade(1, "d1")) << "no grade was ever stored";
+    Log::Clear();
+  }
 }
 
 TEST(SaveTest, APlaysBestResultsAreInTheStoreFileAfterTheWorldIsGone) {

@@ -128,6 +128,56 @@ TEST(LongNoteTest, HoldingToTheEndScoresOnlyTheHeadAndEarlyReleaseIsAMiss) {
   EXPECT_EQ(0, f.controller().state().comboNum);
 }
 
+struct ReleaseCase {
+  float speed;      // the player's speed factor: the pitch of the music
+  int tailSamples;  // tail left when the key is let go; 1600 samples are 1 unit at 30 units/s
+  bool miss;
+};
+
+class ReleaseTable : public ::testing::TestWithParam<ReleaseCase> {};
+
+// A long note is let go in a frame where exactly `tailSamples` of its tail are left: up to
+// 1 unit of tail is a clean release, more is a miss, at any speed.
+TEST_P(ReleaseTable, ReleaseIsJudgedOnTheTailOfItsFrame) {
+  const ReleaseCase c = GetParam();
+  // The frames of a play fall on the same delayed samples every run: find one to let go in.
+  int release = 0;
+  {
+    PlayFixture dry;
+    dry.WriteChart(ChartSpec{});
+    dry.SetSpeed(c.speed);
+    dry.Start();
+    dry.StepUntilDelayed(48000 * 8);
+    dry.StepFrames(3);
+    release = dry.controller().DelayedSample();
+  }
+  PlayFixture f;
+  ChartSpec chart;
+  const int start = release - 24000;
+  chart.longs = {{start, release + c.tailSamples, 1}};
+  f.WriteChart(chart);
+  f.SetSpeed(c.speed);
+  f.Script({{start, 1, true}, {release, 1, false}});
+  f.Start();
+  f.StepUntilDelayed(release);
+  ASSERT_EQ(release, f.controller().DelayedSample()) << "the release falls on a frame";
+  f.StepUntilDelayed(release + c.tailSamples + W);
+  const auto& j = f.judgements();
+  ASSERT_GE(j.size(), 1u);
+  EXPECT_EQ("hit", j[0].kind);
+  const bool missed = j.size() == 2 && j[1].kind == "miss";
+  EXPECT_EQ(c.miss, missed) << "speed " << c.speed << ", " << c.tailSamples << " samples of tail";
+  EXPECT_EQ(c.miss ? 1u : 0u, unsigned(f.center().state().missNum));
+  EXPECT_EQ(c.miss ? 0 : 1, f.controller().state().comboNum);
+}
+
+INSTANTIATE_TEST_SUITE_P(Speeds, ReleaseTable,
+                         ::testing::Values(ReleaseCase{1.0f, 1600, false}, ReleaseCase{1.0f, 960, false},
+                                           ReleaseCase{1.2f, 1600, false}, ReleaseCase{1.2f, 960, false},
+                                           ReleaseCase{3.0f, 1600, false}, ReleaseCase{3.0f, 960, false},
+                                           // more than 1 unit left is letting go early
+                                           ReleaseCase{1.0f, 1601, true}, ReleaseCase{3.0f, 2400, true}));
+
 TEST(LongNoteTest, AShortHeldNoteCarriedThroughCountsAPerfectWithoutScore) {
   PlayFixture f;
   ChartSpec chart;
