@@ -1,5 +1,4 @@
 #include "play/CamRotat.h"
-
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
