@@ -52,6 +52,7 @@ void LaneController::Start() {
     binding_.target = &transform();
     binding_.clock = &gameController->clock();
     binding_.pool = &gameController->noteObjectPool;
+    binding_.userSetSpeed = gameController->userSetSpeed;
   }
 }
 

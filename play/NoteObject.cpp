@@ -23,6 +23,10 @@ void NoteObject::Initialize(const NoteEvent& evt, const NoteBinding& with, bool 
   target_ = with.target;
   pool_ = with.pool;
   colourSet_ = std::clamp(with.colourSet, 0, 2);
+  if (!speedsSet_ && NoteObj && clock_) {
+    NoteObj->SetPlaySpeeds(clock_->noteSpeed, with.userSetSpeed);
+    speedsSet_ = true;
+  }
   trackedEvent = evt;
   laneController = with.lane;
   bMissed = false;

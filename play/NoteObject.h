@@ -29,6 +29,7 @@ struct NoteBinding {
   const PlayClock* clock = nullptr;   // the play's clock, fresh every frame
   NotePool* pool = nullptr;           // where the note goes back to
   int colourSet = 0;                  // 0 standard, 1 or 2 the alternatives
+  float userSetSpeed = 1;             // the player's speed factor of this play
 };
 
 class NoteObject : public Component {
@@ -80,6 +81,7 @@ class NoteObject : public Component {
   const Transform* target_ = nullptr;
   NotePool* pool_ = nullptr;
   int colourSet_ = 0;
+  bool speedsSet_ = false;
 };
 
 // The notes of one play that are not in use, and the template new ones are made from.
