@@ -5,6 +5,7 @@
 
 #include "data/FixedData.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/ui/UILabel.h"
 #include "play/GameCenter.h"
 #include "play/Grading.h"
@@ -210,6 +211,11 @@ TEST(LongNoteTest, LengthAndTailFollowTheClock) {
   EXPECT_TRUE(note->isLongNote);
   EXPECT_FLOAT_EQ(15.0f, note->length);  // half a second at 30 units per second
   EXPECT_FLOAT_EQ(15.5f, note->redTail->localPosition.z);
+  EXPECT_EQ(Time::frameCount(), f.controller().clock().frame) << "the clock is this frame's";
+  f.StepUntilDelayed(t + 6000);  // inside its window, not yet missed
+  EXPECT_FLOAT_EQ(f.controller().clock().TailLength(t, t + 24000), note->length);
+  EXPECT_LT(note->length, 15.0f);
+  EXPECT_GE(note->length, 11.25f);
 }
 
 struct EmptyTapCase {
