@@ -24,7 +24,7 @@ std::optional<std::vector<ScriptedPress>> ParseInputScript(const std::string& te
       error = "line " + std::to_string(number) + ": expected '<sample> <lane> down|up', got '" + line + "'";
       return std::nullopt;
     }
-    if (sample < 0 || sample > 2147483647LL) {
+    if (sample < -2147483648LL || sample > 2147483647LL) {
       error = "line " + std::to_string(number) + ": sample out of range";
       return std::nullopt;
     }
