@@ -177,7 +177,8 @@ int main(int argc, char** argv) {
 
   UISystem* ui = InstallInputRoute(world);
   // The renderer draws the list the UI builds each frame; it does not own it.
-  world.SetService<UIDrawList>(std::shared_ptr<UIDrawList>(std::shared_ptr<void>(), const_cast<UIDrawList*>(&ui->drawList())));
+  world.SetService<UIDrawList>(
+      std::shared_ptr<UIDrawList>(std::shared_ptr<void>(), const_cast<UIDrawList*>(&ui->drawList())));
 
   const bool offscreen = o.headless && !o.screenshotFile.empty();
   RendererOptions ro;

@@ -38,7 +38,8 @@ std::optional<std::vector<ScriptedPress>> ParseInputScript(const std::string& te
     }
     out.push_back({int(sample), lane, action == "down"});
   }
-  std::stable_sort(out.begin(), out.end(), [](const ScriptedPress& a, const ScriptedPress& b) { return a.sample < b.sample; });
+  std::stable_sort(out.begin(), out.end(),
+                   [](const ScriptedPress& a, const ScriptedPress& b) { return a.sample < b.sample; });
   return out;
 }
 

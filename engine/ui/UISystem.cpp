@@ -60,8 +60,8 @@ void UISystem::RouteInput(InputSystem& input) {
   }
   if (!input.typedText().empty()) input_.Text(input.typedText());
   static const std::pair<KeyCode, UIKey> kEditKeys[] = {
-      {KeyCode::Backspace, UIKey::Backspace}, {KeyCode::Delete, UIKey::Delete},    {KeyCode::LeftArrow, UIKey::Left},
-      {KeyCode::RightArrow, UIKey::Right},    {KeyCode::Return, UIKey::Enter},     {KeyCode::Escape, UIKey::Escape}};
+      {KeyCode::Backspace, UIKey::Backspace}, {KeyCode::Delete, UIKey::Delete}, {KeyCode::LeftArrow, UIKey::Left},
+      {KeyCode::RightArrow, UIKey::Right},    {KeyCode::Return, UIKey::Enter},  {KeyCode::Escape, UIKey::Escape}};
   if (input_.selectedObject())
     for (auto [key, uiKey] : kEditKeys)
       if (input.GetKeyDown(key)) input_.Key(uiKey);

@@ -28,7 +28,9 @@ TEST(FullscreenKeysTest, EachPressTogglesOnce) {
         {E::KeyDown(KeyCode::Return)}},
        2},
       {"Enter alone", {{E::KeyDown(KeyCode::Return)}, {E::KeyUp(KeyCode::Return)}}, 0},
-      {"Alt released before Enter", {{E::KeyDown(KeyCode::LeftAlt)}, {E::KeyUp(KeyCode::LeftAlt)}, {E::KeyDown(KeyCode::Return)}}, 0},
+      {"Alt released before Enter",
+       {{E::KeyDown(KeyCode::LeftAlt)}, {E::KeyUp(KeyCode::LeftAlt)}, {E::KeyDown(KeyCode::Return)}},
+       0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -51,8 +51,8 @@ void At(PlayFixture& f, int sample, const InputEvent& event) {
 TEST(InputRouteTest, WidgetsTakeTheirPressesAndTheRestReachesCollidersAndLanes) {
   struct Case {
     const char* name;
-    bool finger;     // a finger, else the mouse
-    bool onButton;   // pressed on the button, else beside it on the same lane
+    bool finger;    // a finger, else the mouse
+    bool onButton;  // pressed on the button, else beside it on the same lane
     int clicks;
     const char* kind;  // how the lane's note is judged
     const char* collider;

@@ -121,11 +121,12 @@ TEST(InputTest, AnActionBoundToTwoKeysGoesUpOnlyWhenTheLastIsReleased) {
   struct Case {
     const char* name;
     std::vector<std::vector<InputEvent>> frames;  // events applied in each frame
-    std::string seen;  // per frame: d = down, u = up, h = held, - = none; several letters
+    std::string seen;                             // per frame: d = down, u = up, h = held, - = none; several letters
   };
   const Case cases[] = {
       {"one key", {{E::KeyDown(A)}, {}, {E::KeyUp(A)}}, "dh h u"},
-      {"the first let go while the second holds", {{E::KeyDown(A)}, {E::KeyDown(B)}, {E::KeyUp(A)}, {E::KeyUp(B)}},
+      {"the first let go while the second holds",
+       {{E::KeyDown(A)}, {E::KeyDown(B)}, {E::KeyUp(A)}, {E::KeyUp(B)}},
        "dh dh h u"},
       {"the second let go first", {{E::KeyDown(A)}, {E::KeyDown(B)}, {E::KeyUp(B)}, {E::KeyUp(A)}}, "dh dh h u"},
       {"both in one frame", {{E::KeyDown(A), E::KeyDown(B)}, {E::KeyUp(A), E::KeyUp(B)}}, "dh u"},
