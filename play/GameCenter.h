@@ -53,6 +53,9 @@ class GameCenter : public Component, public PlayFlow {
   void ReturnToMain();
   void ReturnToMainNow() override;
   void RefusePlay(const std::string& reason) override;
+  void PlayEnded() override {
+    if (onPlayEnded) onPlayEnded();
+  }
   void Close321();
 
   int IsWuJin() const override { return isWuJin; }

@@ -133,31 +133,55 @@ void LaneController::SetVirtualKey(bool down) {
   virtualHeld_ = down;
 }
 
-void LaneController::ReadInput() {
+bool LaneController::KeyHeld() const {
+  return virtualHeld_ || (keyboardButton != KeyCode::None && Input::GetKey(keyboardButton)) ||
+         (!keyAction.empty() && Input::GetAction(keyAction));
+}
+
+void LaneController::ReadTouches() {
   const int width = Screen::width();
   const int height = Screen::height();
   for (int i = 0; i < Input::touchCount(); ++i) {
     const Touch t = Input::GetTouch(i);
-    if (t.position.y <= 0.1f * float(height)) continue;  // the bottom tenth plays nothing
+    if (t.taken) continue;  // a widget's press is no slash
+    if (t.position.y <= 0.1f * float(height)) continue;
     const bool left = t.position.x <= 0.5f * float(width);
     if ((laneID == 1 && left) || (laneID == 2 && !left)) curTouchPhase = t.phase;
   }
+}
+
+void LaneController::ReadPresses() {
+  ReadTouches();
+  // Each new press of any source (the lane's half, its key, its binding, the bot) is a press;
+  // the lane is released only when the last of them lets go, so a long note held on one key
+  // survives another key or a finger lifting.
+  bool lifted = false;
   if (IsUp(lastTouchPhase) && IsDown(curTouchPhase)) isTouced = true;
-  if (IsDown(lastTouchPhase) && IsUp(curTouchPhase)) isRelease = true;
+  if (IsDown(lastTouchPhase) && IsUp(curTouchPhase)) lifted = true;
   lastTouchPhase = curTouchPhase;
   if (keyboardButton != KeyCode::None) {
     if (Input::GetKeyDown(keyboardButton)) isTouced = true;
-    if (Input::GetKeyUp(keyboardButton)) isRelease = true;
+    if (Input::GetKeyUp(keyboardButton)) lifted = true;
   }
   if (!keyAction.empty()) {
     if (Input::GetActionDown(keyAction)) isTouced = true;
-    if (Input::GetActionUp(keyAction)) isRelease = true;
+    if (Input::GetActionUp(keyAction)) lifted = true;
   }
   if (virtualDown_) isTouced = true;
-  if (virtualUp_) isRelease = true;
+  if (virtualUp_) lifted = true;
   virtualDown_ = virtualUp_ = false;
-  held_ = virtualHeld_ || (keyboardButton != KeyCode::None && Input::GetKey(keyboardButton)) ||
-          (!keyAction.empty() && Input::GetAction(keyAction));
+  if (lifted && !KeyHeld() && !TouchHeld()) isRelease = true;
+}
+
+bool LaneController::TouchHeld() const {
+  const int width = Screen::width();
+  const int height = Screen::height();
+  for (int i = 0; i < Input::touchCount(); ++i) {
+    const Touch t = Input::GetTouch(i);
+    if (t.taken || t.position.y <= 0.1f * float(height) || !IsDown(t.phase)) continue;
+    if ((t.position.x <= 0.5f * float(width)) == (laneID == 1)) return true;
+  }
+  return false;
 }
 
 void LaneController::Update() {
@@ -197,7 +221,7 @@ void LaneController::Update() {
   }
 
   HitDTime222 += Time::deltaTime();
-  ReadInput();
+  ReadPresses();
 
   if (isTouced) {
     isTouced = false;
@@ -209,7 +233,7 @@ void LaneController::Update() {
 
   // Holds and releases are judged on the tail as it is in this frame.
   if (!trackedNotes.empty() && noteObject == trackedNotes.front() &&
-      (held_ || curTouchPhase == TouchPhase::Moved || curTouchPhase == TouchPhase::Stationary)) {
+      (KeyHeld() || curTouchPhase == TouchPhase::Moved || curTouchPhase == TouchPhase::Stationary)) {
     noteObject->RefreshTiming();
     if (noteObject->isLongNote && !noteObject->isLongPassed && !noteObject->isHitedHead && noteObject->length <= 1.0f) {
       noteObject->isLongPassed = true;

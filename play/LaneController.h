@@ -98,15 +98,17 @@ class LaneController : public Component {
   void JudgeHead(NoteObject* note);
   // Reports a judgement of `note` (null: none in particular) to the controller.
   void Report(const NoteObject* note, int grade, const char* kind, int points = 0, int score = 0);
-  // This frame's input of the lane: its half of the screen, its key and binding, and the
-  // virtual key, into curTouchPhase, isTouced, isRelease and held_.
-  void ReadInput();
+  void ReadTouches();
+  // This frame's presses and releases of the lane, from every source: sets isTouced, isRelease.
+  void ReadPresses();
+  bool KeyHeld() const;
+  // Whether a finger (no widget's) is down on this lane's half.
+  bool TouchHeld() const;
   void Vibrate(bool light);
 
   NoteObject* judging_ = nullptr;  // the note being scored, for the effect and the report
   NoteBinding binding_;
   int seenRecover_ = 0;
-  bool held_ = false;  // the key, the binding or the virtual key is down this frame
   bool virtualHeld_ = false;
   bool virtualDown_ = false;
   bool virtualUp_ = false;

@@ -24,6 +24,9 @@ class PlayFlow {
   virtual void ReLoad() = 0;
   // The main menu, now.
   virtual void ReturnToMainNow() = 0;
+  // This play is over without a result of its own (a tutorial): whoever waits for the end of
+  // a play is told.
+  virtual void PlayEnded() = 0;
   // The play cannot run (its chart is missing or broken): nothing is judged or stored, and
   // the main menu follows after a moment. `reason` is shown to the player.
   virtual void RefusePlay(const std::string& reason) = 0;

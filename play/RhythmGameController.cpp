@@ -71,7 +71,7 @@ void RhythmGameController::Awake() {
   state_.hp = FixedData::HP;
   state_.isPass = false;
   world_ = &World::Current();
-  tickHook_ = world_->AddHook(FramePhase::Input, [this] { Tick(); });
+  tickHook_ = world_->AddHook(FramePhase::PreUpdate, [this] { Tick(); });
 }
 
 void RhythmGameController::OnDestroy() {
@@ -273,6 +273,8 @@ void RhythmGameController::Update() {
       // The end of the tutorial is the music stopping; it is handled once.
       if (!musicPlayer->IsPlaying() && !tutorialEndQueued_) {
         tutorialEndQueued_ = true;
+        // Passed or failed, the tutorial's play is over here (what follows is the next one).
+        if (flow) flow->PlayEnded();
         if (state_.gradeString == "D") {
           if (failToPlay) failToPlay->SetActive(true);
           Invoke("FailToReload", 1.0f, [this] { FailToReload(); });

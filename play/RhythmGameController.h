@@ -5,8 +5,9 @@
 // into the play's state, keeps health and the revive checkpoints, raises the tempo in endless
 // mode, and hands the end of the song to the play's manager. Owns the note and effect pools.
 //
-// The clock is published once per frame, in the input phase of the frame (before any Start
-// or Update), so lanes, notes and bots all read the same clock whatever order they update in.
+// The clock is published once per frame, in the frame's PreUpdate phase (after the Starts,
+// before any Update), so lanes, notes and bots all read the same clock whatever order they
+// update in.
 // Lanes report each judgement through Judge(); the HUD only draws what the controller tells it.
 #include <functional>
 #include <map>
@@ -146,7 +147,7 @@ class RhythmGameController : public Component {
   Routine GetSpeedForUI();
   Routine StopPlay();
   // The clock's steps of a frame (music position, pause, lead-in, music starts), then the
-  // snapshot for everyone's updates. Runs in the input phase.
+  // snapshot for everyone's updates. Runs in the PreUpdate phase.
   void Tick();
   void Publish();
   bool LoadChart();

@@ -99,6 +99,7 @@ void World::Frame() {
   dispatcher_->Drain();
   RunHooks(FramePhase::Input);
   RunStarts();
+  RunHooks(FramePhase::PreUpdate);
   RunUpdates(false);
   RunTimers();
   RunRoutines();
@@ -283,9 +284,9 @@ void World::RunRoutines() {
       runningRoutine_ = nullptr;
     }
     auto& list = c->routines_;
-    list.erase(std::remove_if(list.begin(), list.end(),
-                              [](const auto& r) { return !r || r->stopped || r->routine.done(); }),
-               list.end());
+    list.erase(
+        std::remove_if(list.begin(), list.end(), [](const auto& r) { return !r || r->stopped || r->routine.done(); }),
+        list.end());
   }
   routineOwners_.erase(std::remove_if(routineOwners_.begin(), routineOwners_.end(),
                                       [](Component* c) {
@@ -371,7 +372,9 @@ void World::FlushDestroys() {
   }
 }
 
-void World::RegisterScene(const std::string& name, std::function<void()> builder) { scenes_[name] = std::move(builder); }
+void World::RegisterScene(const std::string& name, std::function<void()> builder) {
+  scenes_[name] = std::move(builder);
+}
 
 bool World::HasScene(const std::string& name) const { return scenes_.count(name) > 0; }
 

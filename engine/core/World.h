@@ -6,7 +6,7 @@
 //
 // One frame, in this order:
 //   1. time advances from the clock; the dispatcher is drained; Input hooks run
-//   2. Start of every component due to start
+//   2. Start of every component due to start; then PreUpdate hooks
 //   3. Update
 //   4. delayed calls, then routines
 //   5. LateUpdate; then PostUpdate hooks
@@ -27,12 +27,12 @@ class Component;
 class GameObject;
 class Routine;
 
-enum class FramePhase { Input, PostUpdate, EndOfFrame, Render };
+enum class FramePhase { Input, PreUpdate, PostUpdate, EndOfFrame, Render };
 
 struct TimeState {
-  double time = 0;           // scaled seconds since the world started
+  double time = 0;  // scaled seconds since the world started
   double unscaledTime = 0;
-  float deltaTime = 0;       // scaled, of this frame
+  float deltaTime = 0;  // scaled, of this frame
   float unscaledDeltaTime = 0;
   float timeScale = 1;
   float maximumDeltaTime = 1.0f / 3.0f;
@@ -64,7 +64,9 @@ class World {
 
   // Services: one shared object per type (the audio mixer, the preference store, ...).
   template <class T>
-  void SetService(std::shared_ptr<T> service) { services_[typeid(T)] = std::move(service); }
+  void SetService(std::shared_ptr<T> service) {
+    services_[typeid(T)] = std::move(service);
+  }
   template <class T>
   T* GetService() const {
     auto it = services_.find(typeid(T));
@@ -103,7 +105,7 @@ class World {
     std::string name;
     std::function<void()> fn;
     double due = 0;
-    float rate = -1;  // < 0: once
+    float rate = -1;      // < 0: once
     int ownerIndex = -1;  // place in owner->timers_
     uint32_t generation = 0;
     bool used = false;
