@@ -284,9 +284,9 @@ void World::RunRoutines() {
       runningRoutine_ = nullptr;
     }
     auto& list = c->routines_;
-    list.erase(
-        std::remove_if(list.begin(), list.end(), [](const auto& r) { return !r || r->stopped || r->routine.done(); }),
-        list.end());
+    list.erase(std::remove_if(list.begin(), list.end(),
+                              [](const auto& r) { return !r || r->stopped || r->routine.done(); }),
+               list.end());
   }
   routineOwners_.erase(std::remove_if(routineOwners_.begin(), routineOwners_.end(),
                                       [](Component* c) {
@@ -372,9 +372,7 @@ void World::FlushDestroys() {
   }
 }
 
-void World::RegisterScene(const std::string& name, std::function<void()> builder) {
-  scenes_[name] = std::move(builder);
-}
+void World::RegisterScene(const std::string& name, std::function<void()> builder) { scenes_[name] = std::move(builder); }
 
 bool World::HasScene(const std::string& name) const { return scenes_.count(name) > 0; }
 

@@ -30,9 +30,9 @@ class Routine;
 enum class FramePhase { Input, PreUpdate, PostUpdate, EndOfFrame, Render };
 
 struct TimeState {
-  double time = 0;  // scaled seconds since the world started
+  double time = 0;           // scaled seconds since the world started
   double unscaledTime = 0;
-  float deltaTime = 0;  // scaled, of this frame
+  float deltaTime = 0;       // scaled, of this frame
   float unscaledDeltaTime = 0;
   float timeScale = 1;
   float maximumDeltaTime = 1.0f / 3.0f;
@@ -64,9 +64,7 @@ class World {
 
   // Services: one shared object per type (the audio mixer, the preference store, ...).
   template <class T>
-  void SetService(std::shared_ptr<T> service) {
-    services_[typeid(T)] = std::move(service);
-  }
+  void SetService(std::shared_ptr<T> service) { services_[typeid(T)] = std::move(service); }
   template <class T>
   T* GetService() const {
     auto it = services_.find(typeid(T));
@@ -105,7 +103,7 @@ class World {
     std::string name;
     std::function<void()> fn;
     double due = 0;
-    float rate = -1;      // < 0: once
+    float rate = -1;  // < 0: once
     int ownerIndex = -1;  // place in owner->timers_
     uint32_t generation = 0;
     bool used = false;
