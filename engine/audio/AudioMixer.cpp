@@ -302,12 +302,22 @@ void AudioMixer::Apply(const Command& c) {
   }
 }
 
+namespace {
+// One sample of a clip as float, whatever it is stored as.
+inline float SampleAt(const float* data, int64_t i) { return data[i]; }
+inline float SampleAt(const int16_t* data, int64_t i) { return float(data[i]) * (1.0f / 32767.0f); }
+}  // namespace
+
 void AudioMixer::RenderVoice(Voice& v, float* out, int frames) {
+  if (v.clip->isPcm16()) RenderVoiceFrom(v, v.clip->pcm16(), out, frames);
+  else RenderVoiceFrom(v, v.clip->data(), out, frames);
+}
+
+template <typename Sample>
+void AudioMixer::RenderVoiceFrom(Voice& v, const Sample* data, float* out, int frames) {
   const AudioClip& clip = *v.clip;
   const int64_t total = clip.frames();
-  const int64_t ready = clip.framesReady();
   const int ch = clip.channels();
-  const float* data = clip.data();
   const double step = double(clip.frequency()) / double(config_.sampleRate) * double(v.params.pitch);
   const float pan = v.params.pan;
   const float gl = v.params.volume * std::min(1.0f, 1.0f - pan);
@@ -315,6 +325,9 @@ void AudioMixer::RenderVoice(Voice& v, float* out, int frames) {
   Published& pub = published_[size_t(&v - voices_.get())];
   uint32_t head = v.recentHead;
   double pos = v.position;
+  clip.NotePlaying(int64_t(pos));
+  // The end of the ready run being played; asked again only when the position reaches it.
+  int64_t readyEnd = clip.ReadyEnd(int64_t(pos));
   int i = 0;
   for (; i < frames; ++i) {
     int64_t idx = int64_t(pos);
@@ -322,6 +335,7 @@ void AudioMixer::RenderVoice(Voice& v, float* out, int frames) {
       if (v.params.loop && total > 0) {
         pos = std::fmod(pos, double(total));
         idx = int64_t(pos);
+        readyEnd = clip.ReadyEnd(idx);
       } else {
         v.state = VoiceState::Stopped;
         v.endCount++;
@@ -331,12 +345,20 @@ void AudioMixer::RenderVoice(Voice& v, float* out, int frames) {
     }
     int64_t next = idx + 1;
     if (next >= total) next = v.params.loop ? 0 : idx;
-    if (ready < total && idx + 1 >= ready && !clip.FramePairReady(idx)) break;  // not produced yet: wait, silent
+    if (readyEnd < total && idx + 1 >= readyEnd) {
+      readyEnd = clip.ReadyEnd(idx);
+      if (!(idx + 1 < readyEnd || (readyEnd >= total && idx < readyEnd))) break;  // not produced yet: wait, silent
+    }
     const float frac = float(pos - double(idx));
-    const float* a = data + idx * ch;
-    const float* b = data + next * ch;
-    const float l = a[0] + (b[0] - a[0]) * frac;
-    const float r = ch > 1 ? a[1] + (b[1] - a[1]) * frac : l;
+    const int64_t a = idx * ch;
+    const int64_t b = next * ch;
+    const float la = SampleAt(data, a), lb = SampleAt(data, b);
+    const float l = la + (lb - la) * frac;
+    float r = l;
+    if (ch > 1) {
+      const float ra = SampleAt(data, a + 1), rb = SampleAt(data, b + 1);
+      r = ra + (rb - ra) * frac;
+    }
     out[2 * i] += l * gl;
     out[2 * i + 1] += r * gr;
     pub.recent[head++ & (kRecent - 1)].store(l * gl, std::memory_order_relaxed);

@@ -103,6 +103,8 @@ class AudioMixer {
   uint64_t Send(Command c);
   void Apply(const Command& c);
   void RenderVoice(Voice& v, float* out, int frames);
+  template <typename Sample>
+  void RenderVoiceFrom(Voice& v, const Sample* data, float* out, int frames);
   void Publish(int index, const Voice& v, double time, double seconds, double position, double advanced);
 
   AudioConfig config_;

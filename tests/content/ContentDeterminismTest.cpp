@@ -10,6 +10,7 @@
 
 #include "content/SongCatalog.h"
 #include "content/SongComposer.h"
+#include "content/RenderedSong.h"
 #include "content/SongLibrary.h"
 #include "content/SongRenderer.h"
 #include "tests/content/ContentTestSupport.h"
@@ -45,7 +46,9 @@ TEST(ContentDeterminism, AudioDoesNotDependOnRenderOrder) {
   auto rendered = SongLibrary::StartPreview(info.resource);
   ASSERT_NE(rendered, nullptr);
   ASSERT_TRUE(rendered->WaitReady(rendered->TotalFrames()));
-  EXPECT_EQ(std::memcmp(ref.data(), rendered->Samples(), ref.size() * sizeof(float)), 0);
+  std::vector<int16_t> pcm(ref.size());
+  for (size_t i = 0; i < ref.size(); ++i) pcm[i] = RenderedSong::ToPcm16(ref[i]);
+  EXPECT_EQ(std::memcmp(pcm.data(), rendered->Samples(), pcm.size() * sizeof(int16_t)), 0);
   // And composing twice gives the same events.
   const Song again = SongComposer::Compose(info);
   ASSERT_EQ(again.events.size(), song.events.size());
