@@ -1,16 +1,19 @@
 #include "content/SongLibrary.h"
 
+#include <pthread.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
 #include <condition_variable>
+#include <ctime>
 #include <deque>
 #include <map>
 #include <mutex>
 #include <thread>
 #include <vector>
-
-#include <pthread.h>
-#include <sys/resource.h>
-#include <sys/syscall.h>
-#include <unistd.h>
 
 #include "content/SongCatalog.h"
 #include "content/SongComposer.h"
@@ -38,8 +41,10 @@ class RenderPool {
       std::lock_guard<std::mutex> lock(mutex_);
       for (auto it = jobs_.begin(); it != jobs_.end();) {
         auto sp = it->lock();
-        if (!sp || sp == song) it = jobs_.erase(it);
-        else ++it;
+        if (!sp || sp == song)
+          it = jobs_.erase(it);
+        else
+          ++it;
       }
       jobs_.push_back(song);
       poked_ = true;
@@ -89,13 +94,31 @@ class RenderPool {
             if (chunk < 0) song.reset();
           }
           if (chunk >= 0) break;
-          if (jobs_.empty()) wake_.wait(lock, [&] { return stop_ || poked_; });
-          else wake_.wait_for(lock, kIdlePoll, [&] { return stop_ || poked_; });
+          if (jobs_.empty())
+            wake_.wait(lock, [&] { return stop_ || poked_; });
+          else
+            wake_.wait_for(lock, kIdlePoll, [&] { return stop_ || poked_; });
         }
       }
+      const double cpu0 = ThreadCpuSeconds();
       song->RenderClaimed(chunk, scratch.data());
+      cpuNanos_.fetch_add(static_cast<int64_t>((ThreadCpuSeconds() - cpu0) * 1e9), std::memory_order_relaxed);
+      frames_.fetch_add(
+          std::min<int64_t>(SongRenderer::kChunkFrames, song->TotalFrames() - chunk * SongRenderer::kChunkFrames),
+          std::memory_order_relaxed);
     }
   }
+  static double ThreadCpuSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+  }
+
+ public:
+  std::atomic<int64_t> cpuNanos_{0};
+  std::atomic<int64_t> frames_{0};
+
+ private:
   std::mutex mutex_;
   std::condition_variable wake_;
   std::vector<std::weak_ptr<RenderedSong>> jobs_;
@@ -153,8 +176,10 @@ std::shared_ptr<RenderedSong> SongLibrary::StartRender(const std::string& name, 
     cache.recent.push_back(song);
     while (cache.recent.size() > Cache::kKeep) cache.recent.pop_front();
     for (auto l = cache.live.begin(); l != cache.live.end();) {
-      if (l->second.expired()) l = cache.live.erase(l);
-      else ++l;
+      if (l->second.expired())
+        l = cache.live.erase(l);
+      else
+        ++l;
     }
   }
   song->Prioritise(firstFrame);
@@ -165,6 +190,12 @@ std::shared_ptr<RenderedSong> SongLibrary::StartRender(const std::string& name, 
 std::shared_ptr<RenderedSong> SongLibrary::StartPreview(const std::string& name) {
   return StartRender(name, PreviewStartFrame(name));
 }
+
+double SongLibrary::SynthesisCpuSeconds() {
+  return static_cast<double>(RenderPool::Get().cpuNanos_.load(std::memory_order_relaxed)) * 1e-9;
+}
+
+int64_t SongLibrary::FramesSynthesised() { return RenderPool::Get().frames_.load(std::memory_order_relaxed); }
 
 void SongLibrary::ClearCache() {
   Cache& cache = TheCache();

@@ -27,6 +27,11 @@ class SongLibrary {
   // StartRender from the preview start.
   static std::shared_ptr<RenderedSong> StartPreview(const std::string& name);
 
+  // CPU time the synthesis thread has spent rendering, and the frames it has rendered, since
+  // start-up (benchmarks, diagnostics). Any thread.
+  static double SynthesisCpuSeconds();
+  static int64_t FramesSynthesised();
+
   // Drops the songs kept in memory (tests, benchmarks).
   static void ClearCache();
 };

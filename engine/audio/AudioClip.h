@@ -37,9 +37,8 @@ class AudioClip {
   // Frames produced elsewhere and read in place: `data` holds frames * channels interleaved
   // samples and stays valid while `owner` lives (the clip keeps it). The producer publishes its
   // progress with MarkReady and MarkWindowReady; Write is refused.
-  static std::shared_ptr<AudioClip> CreateProgressiveView(std::string name, int64_t frames, int channels,
-                                                          int frequency, const float* data,
-                                                          std::shared_ptr<const void> owner);
+  static std::shared_ptr<AudioClip> CreateProgressiveView(std::string name, int64_t frames, int channels, int frequency,
+                                                          const float* data, std::shared_ptr<const void> owner);
   // 16-bit frames made by `feed` and read in place: `pcm` holds frames * channels interleaved
   // samples (full scale 32767) and stays valid while `feed` lives (the clip keeps it).
   static std::shared_ptr<AudioClip> CreateFedView(std::string name, int64_t frames, int channels, int frequency,
@@ -108,7 +107,7 @@ class AudioClip {
   int channels_ = 1;
   int frequency_ = 48000;
   std::unique_ptr<float[]> data_;
-  const float* view_ = nullptr;  // a view's samples, kept alive by owner_
+  const float* view_ = nullptr;     // a view's samples, kept alive by owner_
   const int16_t* pcm16_ = nullptr;  // a fed view's samples, kept alive by feed_
   std::shared_ptr<const void> owner_;
   std::shared_ptr<ClipFeed> feed_;

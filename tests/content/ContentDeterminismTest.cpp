@@ -1,16 +1,16 @@
 // Generated content is the same byte for byte on every run, and run-time audio is the same
 // whatever order and threads rendered it.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
-#include <unistd.h>
 #include <filesystem>
 #include <vector>
 
+#include "content/RenderedSong.h"
 #include "content/SongCatalog.h"
 #include "content/SongComposer.h"
-#include "content/RenderedSong.h"
 #include "content/SongLibrary.h"
 #include "content/SongRenderer.h"
 #include "tests/content/ContentTestSupport.h"

@@ -288,3 +288,32 @@ TEST(AudioClipFeed, ASeekPastTheMadeFramesWaitsSilentlyThenPlays) {
   EXPECT_NEAR(16384.0f / 32767.0f, device->captured().back(), 1e-6f);
 }
 }  // namespace
+
+namespace {
+// The clock read between device callbacks: a buffer of 480 frames at head 48000, stamped to play
+// at t = 10 s; the stretch of play it belongs to began at `runStart`.
+TEST(VoiceStatusPosition, FollowsQueuedBuffersBackToTheStartOfTheirStretch) {
+  struct Case {
+    double now, runStart, loopFlag, expected;
+  } cases[] = {
+      {10.005, 0, 0, 48240},     // halfway through the buffer
+      {10.020, 0, 0, 48480},     // late callbacks: never beyond the buffer's end
+      {9.970, 0, 0, 46560},      // queued 3 buffers ahead: followed back 3 buffers
+      {9.970, 47000, 0, 47000},  // ... but not before the stretch began (a seek, a resume)
+      {9.970, 0, 1, 47520},      // a looping voice: at most one buffer back
+      {-5.0, 0, 0, 0},           // never below zero
+  };
+  for (const Case& c : cases) {
+    VoiceStatus s;
+    s.state = VoiceState::Playing;
+    s.position = 48000;
+    s.advanced = 480;
+    s.time = 10.0;
+    s.bufferSeconds = 0.01;
+    s.runStart = c.runStart;
+    s.loop = c.loopFlag != 0;
+    s.clipFrames = 480000;
+    EXPECT_NEAR(c.expected, s.PositionAt(c.now), 1e-6) << "now " << c.now << " run " << c.runStart;
+  }
+}
+}  // namespace
