@@ -214,7 +214,7 @@ int main(int argc, char** argv) {
     for (double ppm : {200.0, -200.0}) {
       const ClockFigures r = MeasureRealisticClock(buffer, ppm);
       char tag[32];
-      std::snprintf(tag, sizeof tag, "%d_%+.0fppm", buffer, ppm);
+      std::snprintf(tag, sizeof tag, "%d_%s%.0fppm", buffer, ppm < 0 ? "minus" : "plus", std::abs(ppm));
       std::printf("clock_realistic_rms_error_ms_%s: %.4f ms\n", tag, r.rmsMs);
       std::printf("clock_realistic_worst_error_ms_%s: %.4f ms\n", tag, r.worstMs);
       std::printf("clock_realistic_backward_steps_%s: %d count\n", tag, r.backwardSteps);
