@@ -93,13 +93,13 @@ bool ScoreServer::Start(const ScoreServerOptions& o, std::string& error) {
     Stamp(res);
   });
   // Whatever no handler answered (an unknown path or method, a body over the cap).
-  s.http.set_error_handler([](const httplib::Request&, httplib::Response& res) {
+  s.http.set_error_handler(httplib::Server::HandlerWithResponse([](const httplib::Request&, httplib::Response& res) {
     if (!res.body.empty()) return httplib::Server::HandlerResponse::Unhandled;  // a handler's own answer
     const char* reason = res.status == 413 ? "body too large" : res.status == 404 ? "unknown path" : "bad request";
     res.set_content(std::string("{\"result\":\"1\",\"error\":\"") + reason + "\"}", "application/json");
     Stamp(res);
     return httplib::Server::HandlerResponse::Handled;
-  });
+  }));
 
   s.host = o.host;
   if (o.port == 0) {
