@@ -32,10 +32,14 @@ std::vector<std::string> Split(const std::string& text, char at) {
 
 int GetGiftManager::CoinsOfGroup(int group) {
   switch (group) {
-    case 1: return 5000;
-    case 2: return 3000;
-    case 3: return 1000;
-    default: return 0;
+    case 1:
+      return 5000;
+    case 2:
+      return 3000;
+    case 3:
+      return 1000;
+    default:
+      return 0;
   }
 }
 
@@ -114,8 +118,8 @@ void GetGiftManager::CheckGift() {
     bool available = false;
     if (answer.is_object()) {
       auto data = answer.find("data");
-      available = data != answer.end() && data->is_array() && !data->empty() && (*data)[0].is_number() &&
-                  (*data)[0] == 0;
+      available =
+          data != answer.end() && data->is_array() && !data->empty() && (*data)[0].is_number() && (*data)[0] == 0;
     }
     Log::Info("礼物码:" + checked + (available ? "，可用" : "，不可用"));
   });

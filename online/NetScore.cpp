@@ -101,8 +101,7 @@ void NetScore::PostRequest(const std::string& url, const std::string& body, OnTe
                        [onSuccess = std::move(onSuccess), onFail = std::move(onFail)](HttpRequest& req) {
                          Log::Info("Status Code: " + std::to_string(req.responseCode()));
                          if (!req.ok()) {
-                           Log::Error(req.error().empty() ? "HTTP " + std::to_string(req.responseCode())
-                                                          : req.error());
+                           Log::Error(req.error().empty() ? "HTTP " + std::to_string(req.responseCode()) : req.error());
                            if (onFail) onFail(req.error());
                            return;
                          }
@@ -123,7 +122,8 @@ void NetScore::UploadMyScore(const std::string& level, const std::string& name, 
   PostRequest(httpIP + "/uploadscore", text, {});
 }
 
-void NetScore::GetTop(const std::string& level, int32_t count, std::function<void(const std::vector<RankItem>&)> onGet) {
+void NetScore::GetTop(const std::string& level, int32_t count,
+                      std::function<void(const std::vector<RankItem>&)> onGet) {
   ordered_json body;
   body["level"] = level;
   body["count"] = count;

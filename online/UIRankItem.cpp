@@ -21,8 +21,10 @@ void UIRankItem::Init(int rank, const std::string& name, int score, int headIcon
 }
 
 void UIRankItem::SetBG(int playerRank) {
-  if (_rank == playerRank) MyBG();
-  else OtherBG();
+  if (_rank == playerRank)
+    MyBG();
+  else
+    OtherBG();
 }
 
 void UIRankItem::MyBG() {

@@ -96,8 +96,10 @@ void Migrate(PGconn* conn) {
     Exec(conn, "CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL)");
     Result read(conn, PQexec(conn, "SELECT version FROM schema_version"));
     int version = 0;
-    if (read.rows() > 0) version = int(read.Int(0, 0));
-    else Exec(conn, "INSERT INTO schema_version (version) VALUES (0)");
+    if (read.rows() > 0)
+      version = int(read.Int(0, 0));
+    else
+      Exec(conn, "INSERT INTO schema_version (version) VALUES (0)");
     const int known = int(std::size(kMigrations));
     if (version > known)
       throw StoreError("postgresql: the database has schema version " + std::to_string(version) +

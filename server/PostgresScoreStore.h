@@ -25,7 +25,7 @@ class PostgresScoreStore : public ScoreStore {
 
  private:
   struct Lease;
-  void* Acquire();          // PGconn*, waits for a free one
+  void* Acquire();           // PGconn*, waits for a free one
   void Release(void* conn);  // puts it back (a broken one is reset first)
 
   std::string url_;

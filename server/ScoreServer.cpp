@@ -2,6 +2,9 @@
 #include "server/ScoreServer.h"
 
 #include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -32,6 +35,24 @@ std::string Redacted(const std::string& db) {
   const size_t colon = db.find(':', scheme + 3);
   if (colon == std::string::npos || colon > at) return db;
   return db.substr(0, colon) + ":***" + db.substr(at);
+}
+
+// The packaged httplib listens with a backlog of 5, so a burst of new connections (a few
+// dozen clients at once) overflows it and clients time out connecting. Listening again on the
+// same socket only raises the backlog; the socket is found by its bound port.
+void RaiseBacklog(int port) {
+  for (int fd = 0; fd < 4096; ++fd) {
+    int listening = 0;
+    socklen_t len = sizeof listening;
+    if (getsockopt(fd, SOL_SOCKET, SO_ACCEPTCONN, &listening, &len) != 0 || !listening) continue;
+    sockaddr_storage addr{};
+    socklen_t alen = sizeof addr;
+    if (getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &alen) != 0) continue;
+    int bound = -1;
+    if (addr.ss_family == AF_INET) bound = ntohs(reinterpret_cast<sockaddr_in*>(&addr)->sin_port);
+    if (addr.ss_family == AF_INET6) bound = ntohs(reinterpret_cast<sockaddr_in6*>(&addr)->sin6_port);
+    if (bound == port) ::listen(fd, SOMAXCONN);
+  }
 }
 
 void Stamp(httplib::Response& res) {
@@ -112,11 +133,14 @@ bool ScoreServer::Start(const ScoreServerOptions& o, std::string& error) {
     s.service.reset();
     return false;
   }
+  RaiseBacklog(s.port);
   s.running = true;
   s.listener = std::thread([&s] {
     s.http.listen_after_bind();
     s.running = false;
   });
+  // Until httplib reports running, a stop would be missed and the listener never end.
+  while (s.running && !s.http.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   s.log("listening on " + url() + ", storage " + Redacted(o.db));
   return true;
 }
@@ -129,6 +153,8 @@ void ScoreServer::Stop() {
   }
   s.running = false;
   s.service.reset();
+  // An httplib server is not started twice: a later Start gets a fresh one.
+  impl_ = std::make_unique<Impl>();
 }
 
 void ScoreServer::Wait() {

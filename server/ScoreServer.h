@@ -16,8 +16,8 @@ struct ScoreServerOptions {
   // Gift tables by the name clients send as "giftTable", each read from its file.
   std::map<std::string, std::string> giftTableFiles;
   ServiceLimits limits;
-  int threads = 32;         // request threads (each keeps one connection while it is open)
-  int dbConnections = 8;    // PostgreSQL connections of this process
+  int threads = 32;                             // request threads (each keeps one connection while it is open)
+  int dbConnections = 8;                        // PostgreSQL connections of this process
   std::function<void(const std::string&)> log;  // null: stderr
 };
 

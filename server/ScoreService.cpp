@@ -83,8 +83,10 @@ std::string Text(const json& body, const char* key, size_t maxBytes, bool allowE
 int64_t Whole(const json& body, const char* key, int64_t lo, int64_t hi) {
   const json& v = Field(body, key);
   if (!v.is_number_integer()) throw BadRequest{std::string(key) + " must be a whole number"};
-  if (v.is_number_unsigned() ? v.get<uint64_t>() > uint64_t(hi) : (v.get<int64_t>() < lo || v.get<int64_t>() > hi))
-    throw BadRequest{std::string(key) + " is out of range"};
+  const bool outside = v.is_number_unsigned()
+                           ? (v.get<uint64_t>() > uint64_t(hi) || (lo > 0 && v.get<uint64_t>() < uint64_t(lo)))
+                           : (v.get<int64_t>() < lo || v.get<int64_t>() > hi);
+  if (outside) throw BadRequest{std::string(key) + " is out of range"};
   return v.get<int64_t>();
 }
 
@@ -124,8 +126,8 @@ std::string HttpDate(long long unixSeconds) {
   std::tm tm{};
   gmtime_r(&t, &tm);
   char buf[40];
-  std::snprintf(buf, sizeof buf, "%s, %02d %s %04d %02d:%02d:%02d GMT", days[tm.tm_wday], tm.tm_mday,
-                months[tm.tm_mon], tm.tm_year + 1900, tm.tm_hour, tm.tm_min, tm.tm_sec);
+  std::snprintf(buf, sizeof buf, "%s, %02d %s %04d %02d:%02d:%02d GMT", days[tm.tm_wday], tm.tm_mday, months[tm.tm_mon],
+                tm.tm_year + 1900, tm.tm_hour, tm.tm_min, tm.tm_sec);
   return buf;
 }
 

@@ -60,7 +60,8 @@ int main(int argc, char** argv) {
         return 2;
       }
       o.host = v.substr(0, colon);
-      if (o.host.size() > 2 && o.host.front() == '[' && o.host.back() == ']') o.host = o.host.substr(1, o.host.size() - 2);
+      if (o.host.size() > 2 && o.host.front() == '[' && o.host.back() == ']')
+        o.host = o.host.substr(1, o.host.size() - 2);
       o.port = int(n);
     } else if (a == "--gift-table") {
       const size_t eq = v.find('=');
@@ -94,7 +95,9 @@ int main(int argc, char** argv) {
   std::printf("listening on %s\n", server.url().c_str());
   std::fflush(stdout);
   while (!stopAsked && server.running()) {
-    struct timespec ts{0, 100 * 1000 * 1000};
+    struct timespec ts {
+      0, 100 * 1000 * 1000
+    };
     nanosleep(&ts, nullptr);
   }
   server.Stop();

@@ -49,7 +49,9 @@ void Exec(sqlite3* db, const char* sql) {
 // A prepared statement, reset and cleared of its bindings on every use.
 class Statement {
  public:
-  Statement(sqlite3* db, const char* sql) : db_(db) { Check(db, sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt_, nullptr), sql); }
+  Statement(sqlite3* db, const char* sql) : db_(db) {
+    Check(db, sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt_, nullptr), sql);
+  }
   ~Statement() { sqlite3_finalize(stmt_); }
   Statement(const Statement&) = delete;
   Statement& operator=(const Statement&) = delete;
@@ -85,8 +87,8 @@ class Statement {
 
 sqlite3* OpenFile(const std::string& path) {
   sqlite3* db = nullptr;
-  const int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                                 nullptr);
+  const int rc =
+      sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc != SQLITE_OK) {
     std::string message = db ? sqlite3_errmsg(db) : "out of memory";
     sqlite3_close(db);
@@ -104,12 +106,15 @@ void Migrate(sqlite3* db) {
     int version = 0;
     {
       Statement read(db, "SELECT version FROM schema_version");
-      if (read.Begin().Step()) version = int(read.Int(0));
-      else Exec(db, "INSERT INTO schema_version (version) VALUES (0)");
+      if (read.Begin().Step())
+        version = int(read.Int(0));
+      else
+        Exec(db, "INSERT INTO schema_version (version) VALUES (0)");
     }
     const int known = int(std::size(kMigrations));
-    if (version > known) throw StoreError("sqlite: the database has schema version " + std::to_string(version) +
-                                          ", newer than this server knows (" + std::to_string(known) + ")");
+    if (version > known)
+      throw StoreError("sqlite: the database has schema version " + std::to_string(version) +
+                       ", newer than this server knows (" + std::to_string(known) + ")");
     for (; version < known; ++version) Exec(db, kMigrations[version]);
     Statement write(db, "UPDATE schema_version SET version = ?1");
     write.Begin().Bind(1, int64_t(known)).Step();
@@ -168,8 +173,8 @@ SqliteScoreStore::Connection& SqliteScoreStore::ThisThread() {
   return *entry->connection;
 }
 
-void SqliteScoreStore::Upload(const std::string& level, const std::string& uid, const std::string& name,
-                              int64_t score, int head) {
+void SqliteScoreStore::Upload(const std::string& level, const std::string& uid, const std::string& name, int64_t score,
+                              int head) {
   Connection& c = ThisThread();
   std::lock_guard lock(writeMutex_);
   c.upload.Begin().Bind(1, level).Bind(2, uid).Bind(3, name).Bind(4, score).Bind(5, int64_t(head)).Step();
