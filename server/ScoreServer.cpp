@@ -99,6 +99,7 @@ bool ScoreServer::Start(const ScoreServerOptions& o, std::string& error) {
   s.http.new_task_queue = [threads] { return new httplib::ThreadPool(size_t(threads)); };
   s.http.set_payload_max_length(o.limits.maxBodyBytes);
   s.http.set_keep_alive_timeout(1);
+  s.http.set_tcp_nodelay(true);  // small answers go out at once, not after a delayed ACK
   s.http.set_keep_alive_max_count(1000);
   s.http.set_read_timeout(5, 0);
   s.http.set_write_timeout(5, 0);

@@ -133,6 +133,7 @@ struct SqliteScoreStore::Connection {
   explicit Connection(sqlite3* handle)
       : db(handle), upload(db, kUpload), top(db, kTop), mine(db, kMine), claim(db, kClaim) {
     Exec(db, "PRAGMA synchronous = NORMAL");
+    Exec(db, "PRAGMA wal_autocheckpoint = 0");
   }
 };
 
@@ -156,10 +157,27 @@ SqliteScoreStore::SqliteScoreStore(std::string path) : path_(std::move(path)), p
     sqlite3_close(db);
     throw;
   }
-  sqlite3_close(db);
+  checkpointer_ = std::thread([this, db] {
+    std::unique_lock lock(stopMutex_);
+    while (!stopAsked_.wait_for(lock, std::chrono::milliseconds(250), [this] { return stopping_; })) {
+      lock.unlock();
+      sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+      lock.lock();
+    }
+    sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    sqlite3_close(db);
+  });
 }
 
-SqliteScoreStore::~SqliteScoreStore() = default;
+SqliteScoreStore::~SqliteScoreStore() {
+  {
+    std::lock_guard lock(stopMutex_);
+    stopping_ = true;
+  }
+  stopAsked_.notify_all();
+  checkpointer_.join();
+  pool_.reset();
+}
 
 SqliteScoreStore::Connection& SqliteScoreStore::ThisThread() {
   std::lock_guard lock(poolMutex_);

@@ -1,10 +1,13 @@
 #pragma once
 // The embedded store: one SQLite file in WAL mode. Readers run in parallel on per-thread
 // connections; writes are serialised inside the process, so no request waits on SQLite's
-// busy retries. One process per file.
+// busy retries. The log is folded back into the file by a background thread, so no request
+// pays for a checkpoint. One process per file.
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 
 #include "server/ScoreStore.h"
 
@@ -29,4 +32,8 @@ class SqliteScoreStore : public ScoreStore {
   std::mutex poolMutex_;
   struct Pool;
   std::unique_ptr<Pool> pool_;
+  std::mutex stopMutex_;
+  std::condition_variable stopAsked_;
+  bool stopping_ = false;
+  std::thread checkpointer_;
 };
