@@ -16,7 +16,7 @@ namespace {
 
 const Color kBack{0.09f, 0.06f, 0.18f, 0.96f};
 const Color kRow{0.20f, 0.16f, 0.34f, 1.0f};
-const Color kRowMine{0.95f, 0.62f, 0.18f, 1.0f};
+const Color kRowMine{0.80f, 0.38f, 0.10f, 1.0f};
 const Color kText{0.96f, 0.95f, 1.0f, 1.0f};
 const Color kGold{1.0f, 0.84f, 0.35f, 1.0f};
 
@@ -83,20 +83,21 @@ GameObject* MakeRow(GameObject* parent) {
 
 rank* BuildRankPanel(GameObject* parent) {
   GameObject* panel = Obj("RankPanel", parent, {0, 0});
+  panel->SetActive(false);  // built hidden: its requests go out when it is shown
   panel->AddComponent<UIPanel>()->depth = 30;
-  Sprite(panel, "Back", {0, 0}, {660, 1140}, "rounded", kBack, 0);
-  UILabel* title = Label(panel, "Title", {0, 520}, 34, kGold, UIPivot::Center, 5);
+  Sprite(panel, "Back", {0, 0}, {660, 1240}, "rounded", kBack, 0);
+  UILabel* title = Label(panel, "Title", {0, 570}, 34, kGold, UIPivot::Center, 5);
   title->text = "Leaderboard";
   rank* board = panel->AddComponent<rank>();
-  board->nameLabel = Label(panel, "SongName", {0, 470}, 40, kText, UIPivot::Center, 5);
-  board->rankItemParent = Obj("Grid", panel, {0, 400});
+  board->nameLabel = Label(panel, "SongName", {0, 520}, 40, kText, UIPivot::Center, 5);
+  board->rankItemParent = Obj("Grid", panel, {0, 450});
   board->RankItemPrefab = [](GameObject* p) { return MakeRow(p); };
   board->pointPrefab = [](GameObject* p) {
     GameObject* gap = Obj("Point", p, {0, 0});
     for (int i = -1; i <= 1; ++i) Sprite(gap, "Dot", {float(i) * 30, 0}, {14, 14}, "circle", kText, 3);
     return gap;
   };
-  UIButton* close = Button(panel, "Close", {0, -500}, {260, 80}, "Close", {0.35f, 0.22f, 0.7f, 1});
+  UIButton* close = Button(panel, "Close", {0, -560}, {260, 80}, "Close", {0.35f, 0.22f, 0.7f, 1});
   close->onClick.push_back([panel] { panel->SetActive(false); });
   panel->SetActive(false);
   return board;
