@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/BuiltinServer.h"
 #include "app/FullscreenKeys.h"
 #include "app/Options.h"
 #include "data/LevelData.h"
@@ -167,6 +168,7 @@ int main(int argc, char** argv) {
   const std::string dataDir = InstallPlatform(world, platform);
   Log::SetFile(dataDir + "/slashbeat.log");
   Log::Info("slashbeat starting; data in " + dataDir + ", resources in " + Resources::Root());
+  StartBuiltinServerIfDefault(world, dataDir);
 
   AudioConfig audio;
   audio.sampleRate = Settings::Current().GetInt("audio_sample_rate");
