@@ -132,7 +132,7 @@ void RhythmGameController::Start() {
 
   const bool tutorial = !IsFirstPlayed();
   if (!tutorial) {
-    kgyName = table.getString(song, 2);
+    kgyName = table.GetResourceName(song);
   } else {
     kgyName = "beat";
     if (HPUI) HPUI->SetActive(false);
@@ -147,7 +147,7 @@ void RhythmGameController::Start() {
     chartResource = "Chartbook/" + kgyName + (diff.empty() ? std::string() : diff.substr(1));
     clipName = kgyName;
   }
-  playingChart = NoteChart::Load(chartResource);
+  playingChart = NoteChart::LoadForClip(chartResource, clipName);
   if (musicPlayer && playingChart) {
     musicPlayer->LoadChart(playingChart);
     sampleAllForClip = musicPlayer->GetTotalSamples(clipName);
@@ -173,7 +173,7 @@ void RhythmGameController::Start() {
 
   for (GameObject* g : SenceOBJ)
     if (g) g->SetActive(false);
-  const int scene = tutorial ? 2 : table.getInt(song, 5) - 1;
+  const int scene = tutorial ? 2 : table.GetSceneIndex(song);
   if (scene >= 0 && scene < int(SenceOBJ.size()) && SenceOBJ[scene]) SenceOBJ[scene]->SetActive(true);
   if (fixed_obj) fixed_obj->SetActive(scene >= 0 && scene <= 2);
   for (GameObject* g : effect)
