@@ -150,7 +150,8 @@ std::shared_ptr<NoteChart> NoteChart::LoadForClip(const std::string& name, const
   }
   auto clip = AudioClips::Get(clipName);
   if (!clip) {
-    Log::Error("NoteChart: chart " + name + " names clip " + clipName + ", which is not there; the chart is not played");
+    Log::Error("NoteChart: chart " + name + " names clip " + clipName +
+               ", which is not there; the chart is not played");
     return nullptr;
   }
   if (clip->frequency() != chart->sampleRate()) {

@@ -1,7 +1,6 @@
 // The controller: dealing the chart to the lanes, percentage and letters, checkpoints, the
 // end of a song in level, endless and tutorial plays, and the saved best results.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <filesystem>
@@ -214,6 +213,50 @@ TEST(SaveTest, APlaysBestResultsAreInTheStoreFileAfterTheWorldIsGone) {
     EXPECT_EQ(0, LevelData::GetScore(1, "d1"));
   }
   std::filesystem::remove_all(dir);
+}
+
+// A chart that does not fit its song's clip is not played: the play would take its length
+// from one clip and play another, or judge in the wrong samples. The play ends at once with
+// the reason in the log, judging nothing and storing no score.
+TEST(SongEndTest, AChartThatDoesNotFitTheSongsClipIsRefusedAndThePlayEnds) {
+  struct Case {
+    const char* name;
+    std::string clip;
+    int sampleRate;
+    bool clipExists;
+    const char* logged;
+  };
+  const Case cases[] = {
+      {"another song's clip", "other", 0, true, "is timed for clip other, not for tsong"},
+      {"an unknown clip", "nosuch", 0, false, "is timed for clip nosuch, not for tsong"},
+      {"the song's clip is missing", "", 0, false, "names clip tsong, which is not there"},
+      {"another sample rate", "", 44100, true, "is timed at 44100 Hz but clip tsong plays at 48000 Hz"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    PlayFixture f;
+    ChartSpec song;  // the song's own clip "tsong", 20 s long, through another difficulty's chart
+    song.name = "tsong2";
+    song.totalSamples = 48000 * 20;
+    song.clipExists = k.clip.empty() ? k.clipExists : true;
+    f.WriteChart(song);
+    ChartSpec chart;
+    chart.totalSamples = 48000 * 20;
+    chart.elect = {{48000 * 3, 48000 * 3, 1}};
+    chart.clip = k.clip;
+    chart.sampleRate = k.sampleRate;
+    chart.clipExists = k.clipExists;
+    f.WriteChart(chart);
+    f.Autoplay();
+    f.Start(1, "d1");
+    f.StepUntilEnded(64 * 10);
+    EXPECT_TRUE(f.ended()) << "the play ends instead of running on";
+    int logged = 0;
+    for (const LogLine& line : Log::Lines()) logged += line.text.find(k.logged) != std::string::npos;
+    EXPECT_EQ(1, logged) << k.logged;
+    EXPECT_TRUE(f.judgements().empty());
+    EXPECT_EQ(0, LevelData::GetScore(1, "d1"));
+  }
 }
 
 }  // namespace

@@ -29,17 +29,16 @@ TEST_P(GradeTable, GradeOfAnOffsetInTheWindow) {
   EXPECT_EQ(c.grade, NoteObject::GradeFor(a, W, c.p, c.grace));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, GradeTable,
-    ::testing::Values(GradeCase{0.2f, 0.52f, false, 4}, GradeCase{0.4f, 0.52f, false, 3},
-                      GradeCase{0.6f, 0.52f, false, 2}, GradeCase{0.75f, 0.52f, false, 1},
-                      GradeCase{0.2f, 0.45f, false, 4}, GradeCase{0.4f, 0.45f, false, 3},
-                      GradeCase{0.6f, 0.45f, false, 2}, GradeCase{0.75f, 0.45f, false, 1},
-                      // within the first 6 seconds every grade is super perfect
-                      GradeCase{0.4f, 0.52f, true, 4}, GradeCase{0.6f, 0.45f, true, 4},
-                      GradeCase{0.75f, 0.52f, true, 4},
-                      // with p at or under 0.3 there is no great
-                      GradeCase{0.6f, 0.3f, false, 3}));
+INSTANTIATE_TEST_SUITE_P(Cases, GradeTable,
+                         ::testing::Values(GradeCase{0.2f, 0.52f, false, 4}, GradeCase{0.4f, 0.52f, false, 3},
+                                           GradeCase{0.6f, 0.52f, false, 2}, GradeCase{0.75f, 0.52f, false, 1},
+                                           GradeCase{0.2f, 0.45f, false, 4}, GradeCase{0.4f, 0.45f, false, 3},
+                                           GradeCase{0.6f, 0.45f, false, 2}, GradeCase{0.75f, 0.45f, false, 1},
+                                           // within the first 6 seconds every grade is super perfect
+                                           GradeCase{0.4f, 0.52f, true, 4}, GradeCase{0.6f, 0.45f, true, 4},
+                                           GradeCase{0.75f, 0.52f, true, 4},
+                                           // with p at or under 0.3 there is no great
+                                           GradeCase{0.6f, 0.3f, false, 3}));
 
 struct ScoreCase {
   float speed;
@@ -156,9 +155,9 @@ TEST(LongNoteTest, HoldingToTheEndScoresOnlyTheHeadAndEarlyReleaseIsAMiss) {
   chart.longs = {{t, t + 48000, 1}, {t + 96000, t + 144000, 2}};
   f.WriteChart(chart);
   f.Script({{t, 1, true},
-            {t + 48000 + 2000, 1, false},           // held past its end
+            {t + 48000 + 2000, 1, false},  // held past its end
             {t + 96000, 2, true},
-            {t + 96000 + 12000, 2, false}});       // let go with 0.75 s of tail left
+            {t + 96000 + 12000, 2, false}});  // let go with 0.75 s of tail left
   f.Start();
   f.StepUntilDelayed(t + 144000 + W + 2000);
   const auto& j = f.judgements();
