@@ -61,16 +61,16 @@ struct TimerRig {
   }
 };
 
-// A play deep into a long chart: 20,000 live note objects, and 1,000 spawns a round that each
-// look up the tagged spawn parent (the tagged object was made first, as the play scene does).
+// A scene of 20,000 objects made before the tagged one (the worst place for it), and 1,000
+// spawns a round that each look up that tagged object, as every spawned note does.
 struct TagRig {
   static constexpr int kLookUps = 1000;
   std::unique_ptr<World> world;
   GameObject* found = nullptr;
   TagRig() {
     world = std::make_unique<World>(std::make_unique<SteppedClock>());
-    GameObject::Create("Track")->tag = "CreatObj";
     for (int i = 0; i < 20000; ++i) GameObject::Create("note");
+    GameObject::Create("Track")->tag = "CreatObj";
     world->Frame();
   }
   void Round() {
