@@ -87,13 +87,15 @@ void PlayFixture::Autoplay() { autoplay_ = true; }
 void PlayFixture::Start(int song, const std::string& diff, bool endless, bool tutorialDone) {
   World& w = tw.world();
   w.SetService<PreferenceStore>(store_);
-  auto session = std::make_shared<PlaySession>();
-  session->autoplay = autoplay_;
-  session->useScript = useScript_;
-  session->script = script_;
-  session->judgements = &judgements_;
-  session->onPlayEnded = [this] { ended_ = true; };
-  w.SetService(session);
+  if (!session_) {
+    session_ = std::make_shared<PlaySession>();
+    session_->autoplay = autoplay_;
+    session_->useScript = useScript_;
+    session_->script = script_;
+    session_->judgements = &judgements_;
+    session_->onPlayEnded = [this] { ended_ = true; };
+  }
+  w.SetService(session_);
   RegisterScenes();
   w.RegisterScene("Empty", [] {});
   LevelData::SetNowMusicID(song);
