@@ -10,6 +10,7 @@ PACKAGES=(
   nlohmann-json3-dev libsqlite3-dev sqlite3 libcurl4-openssl-dev libssl-dev
   libcpp-httplib-dev libpq-dev postgresql libstb-dev libkissfft-dev libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth fonts-dejavu-core ca-certificates xdg-utils
+  clang libclang-rt-dev
 )
 
 missing=()
