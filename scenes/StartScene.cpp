@@ -6,7 +6,9 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
 #include "scenes/GameScene.h"
+#include "scenes/MainScene.h"
 #include "scenes/Scenes.h"
+#include "screens/LoadNextScene.h"
 
 namespace {
 
@@ -25,6 +27,7 @@ StartDestination& Destination() {
 class StartUp : public Component {
  protected:
   void Start() override {
+    LoadNextScene::WriteDefaults();
     if (Destination().scene == "Game") OpenFreeSong();
     SceneManager::LoadScene(Destination().scene);
   }
@@ -48,18 +51,12 @@ void BuildStart() {
   GameObject::Create("StartUp")->AddComponent<StartUp>();
 }
 
-// Until the song list exists the main menu goes straight to a play of the chosen song.
-void BuildMain() {
-  GameObject::Create("MainMenu");
-  SceneManager::LoadScene("Game");
-}
-
 }  // namespace
 
 void SetStartDestination(const std::string& scene) { Destination().scene = scene; }
 
 void RegisterScenes() {
   SceneManager::Register("Start", BuildStart);
-  SceneManager::Register("main", BuildMain);
+  SceneManager::Register("main", BuildMainScene);
   SceneManager::Register("Game", BuildGameScene);
 }
