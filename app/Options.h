@@ -6,17 +6,18 @@
 
 struct Options {
   bool headless = false;
-  int frames = -1;          // headless: frames to run; -1 = until the game quits
+  int frames = -1;  // headless: frames to run; -1 = until the game quits
   float fixedStep = 1.0f / 60.0f;
   std::string resDir;
   std::string dataDir;
   std::string platform = "android";
-  int song = 0;             // 0: the normal start-up
+  int song = 0;  // 0: the normal start-up
   std::string diff = "d1";
   bool endless = false;
   bool autoplay = false;
   std::string reportFile;
   std::string inputScript;
+  std::string uiScript;  // --ui-script: the UI driver's commands
   std::string screenshotFile;
   int screenshotFrame = -1;
   int width = 540, height = 960;

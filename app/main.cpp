@@ -8,12 +8,14 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "app/Options.h"
+#include "app/UiScript.h"
 #include "data/LevelData.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -158,8 +160,23 @@ int main(int argc, char** argv) {
     script = std::move(*presses);
   }
 
-  // A headless run steps its own clock; a window runs on the real one.
-  const bool offscreen = o.headless && !o.screenshotFile.empty();
+  std::optional<UiScript> uiScript;
+  if (!o.uiScript.empty()) {
+    std::string text;
+    if (!ReadFile(o.uiScript, text)) {
+      std::fprintf(stderr, "slashbeat: cannot read the UI script %s\n", o.uiScript.c_str());
+      return 2;
+    }
+    uiScript = UiScript::Parse(text, error);
+    if (!uiScript) {
+      std::fprintf(stderr, "slashbeat: %s: %s\n", o.uiScript.c_str(), error.c_str());
+      return 2;
+    }
+  }
+
+  // A headless run steps its own clock; a window runs on the real one. Headless runs that
+  // take pictures draw offscreen.
+  const bool offscreen = o.headless && (!o.screenshotFile.empty() || uiScript);
   SteppedClock* stepped = nullptr;
   std::unique_ptr<Clock> clock;
   if (o.headless) {
@@ -189,7 +206,8 @@ int main(int argc, char** argv) {
   UISystem* ui = UISystem::Install(world);
   PhysicsSystem::Install(world);
   // The renderer draws the list the UI builds each frame; it does not own it.
-  world.SetService<UIDrawList>(std::shared_ptr<UIDrawList>(std::shared_ptr<void>(), const_cast<UIDrawList*>(&ui->drawList())));
+  world.SetService<UIDrawList>(
+      std::shared_ptr<UIDrawList>(std::shared_ptr<void>(), const_cast<UIDrawList*>(&ui->drawList())));
 
   RendererOptions ro;
   ro.mode = o.headless ? (offscreen ? RenderMode::Offscreen : RenderMode::Headless) : RenderMode::Window;
@@ -234,7 +252,11 @@ int main(int argc, char** argv) {
     // Ends after --frames, or (for a play) a moment after the play has ended.
     while (!world.quitRequested()) {
       if (o.frames >= 0 && frames >= o.frames) break;
-      if (o.frames < 0 && run.ended && world.time().frameCount > run.endedFrame + 5) break;
+      if (uiScript) {
+        if (uiScript->Step(world) != UiScript::State::Running) break;
+      } else if (o.frames < 0 && run.ended && world.time().frameCount > run.endedFrame + 5) {
+        break;
+      }
       // A screenshot run without a report is done once its picture is taken.
       if (!o.screenshotFile.empty() && o.reportFile.empty() && o.frames < 0 && frames > o.screenshotFrame + 1) break;
       WaitForMusic();
@@ -268,6 +290,7 @@ int main(int argc, char** argv) {
           ui->input().Pointer(0, PointerPhase::Ended, {float(e.button.x), float(h - e.button.y)});
         if (e.type == SDL_TEXTINPUT) ui->input().Text(e.text.text);
       }
+      if (uiScript && uiScript->Step(world) != UiScript::State::Running) break;
       if (Input::GetActionDown("fullscreen")) renderer->ToggleFullscreen();
       // The surface may change size without an event we see (a window manager, fullscreen).
       if (renderer->hasContext() && (renderer->width() != Screen::width() || renderer->height() != Screen::height())) {
@@ -291,5 +314,13 @@ int main(int argc, char** argv) {
   std::printf("%s: %d frames, %.2f s of game time, scene '%s'\n", o.headless ? "headless" : "window", frames,
               Time::timeAsDouble(), world.activeSceneName().c_str());
   PlayerPrefs::Save();
+  if (uiScript && uiScript->state() == UiScript::State::Failed) {
+    std::fprintf(stderr, "slashbeat: %s: %s\n", o.uiScript.c_str(), uiScript->error().c_str());
+    return 1;
+  }
+  if (uiScript && uiScript->state() == UiScript::State::Running) {
+    std::fprintf(stderr, "slashbeat: %s: stopped before its end\n", o.uiScript.c_str());
+    return 1;
+  }
   return 0;
 }

@@ -166,7 +166,7 @@ std::shared_ptr<AudioClip> HitTick() {
 // ---- Templates ---------------------------------------------------------------------------
 
 struct NotePalette {
-  std::shared_ptr<Material> box[7];  // Red, Blue, pink, green, purple, yellow, gold
+  std::shared_ptr<Material> box[7];   // Red, Blue, pink, green, purple, yellow, gold
   std::shared_ptr<Material> tail[7];  // Red, blue, Pink, Green, Purple, Yellow, gray
   std::shared_ptr<Material> shadow;
   std::shared_ptr<Mesh> boxMesh, longBoxMesh, tailMesh, shadowMesh;
@@ -228,7 +228,7 @@ GameObject* BuildNote(const std::shared_ptr<NotePalette>& p) {
   move->sonTR = tween;
 
   const char* names[7] = {"BoxRed", "BoxBlue", "BoxPink", "BoxGreen", "BoxPurple", "BoxYellow", "BoxGold"};
-  Transform** shortSlots[7] = {&move->BoxRed, &move->BoxBlue, &move->BoxPink, &move->BoxGreen,
+  Transform** shortSlots[7] = {&move->BoxRed,    &move->BoxBlue,   &move->BoxPink, &move->BoxGreen,
                                &move->BoxPurple, &move->BoxYellow, &move->BoxGold};
   for (int i = 0; i < 7; ++i) {
     GameObject* box = Obj(names[i], spin);
@@ -237,7 +237,7 @@ GameObject* BuildNote(const std::shared_ptr<NotePalette>& p) {
     *shortSlots[i] = &box->transform();
   }
   const char* longNames[6] = {"longRed", "longBlue", "LongPink", "LongGreen", "LongPurple", "LongYellow"};
-  Transform** longSlots[6] = {&move->longRed, &move->longBlue, &move->LongPink,
+  Transform** longSlots[6] = {&move->longRed,   &move->longBlue,   &move->LongPink,
                               &move->LongGreen, &move->LongPurple, &move->LongYellow};
   for (int i = 0; i < 6; ++i) {
     GameObject* box = Obj(longNames[i], spin);
@@ -362,8 +362,9 @@ GameObject* BuildStarfield(const std::string& name) {
   auto rock = Mat(MaterialKind::Opaque, {0.25f, 0.2f, 0.45f, 1}, true);
   for (int i = 0; i < 16; ++i) {
     const float side = i % 2 ? 1.0f : -1.0f;
-    GameObject* cube = Block("Float", root, {side * (7.0f + float(i % 5)), 3.0f + float(i % 4) * 2.0f, 8.0f + float(i) * 10},
-                             {1.5f, 1.5f, 1.5f}, rock);
+    GameObject* cube =
+        Block("Float", root, {side * (7.0f + float(i % 5)), 3.0f + float(i % 4) * 2.0f, 8.0f + float(i) * 10},
+              {1.5f, 1.5f, 1.5f}, rock);
     cube->transform().localEulerAngles = {float(i * 23), float(i * 41), 0};
   }
   return root;
@@ -496,7 +497,8 @@ void BuildGameScene() {
 
   // The track.
   GameObject* track = Root("Track", {0, 0, -12});
-  Draw(Obj("Road", track), Mesh::TrackSegment(5.2f, kTrackLength, 48), Mat(MaterialKind::Opaque, {0.1f, 0.08f, 0.2f, 1}));
+  Draw(Obj("Road", track), Mesh::TrackSegment(5.2f, kTrackLength, 48),
+       Mat(MaterialKind::Opaque, {0.1f, 0.08f, 0.2f, 1}));
   for (int lane = 0; lane < 2; ++lane) {
     const float x = lane == 0 ? -kLaneX : kLaneX;
     Draw(Obj("LaneStrip", track, {x, 0.01f, 0}), Mesh::TrackSegment(1.9f, kTrackLength, 48),

@@ -115,6 +115,7 @@ class MainMenuNav : public Component {
 
  protected:
   void Start() override {
+    scroll->onDragStarted = [this] { spring->SetEnabled(false); };
     scroll->onDragFinished = [this] { CentreOn(NearestSong()); };
   }
   void Update() override {

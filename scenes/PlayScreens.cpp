@@ -1,6 +1,7 @@
 #include "scenes/PlayScreens.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/ui/TweenAlpha.h"
 #include "engine/ui/TweenPosition.h"
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UILabel.h"
@@ -48,6 +49,10 @@ GameObject* BuildResult(GameObject* chain, RhythmGameController* controller) {
 
   GameObject* panelGo = Node(chain, "JieSuan");
   panelGo->AddComponent<UIPanel>()->depth = 8;
+  TweenAlpha* fadeIn = panelGo->AddComponent<TweenAlpha>();
+  fadeIn->from = 0;
+  fadeIn->to = 1;
+  fadeIn->duration = 0.5f;
   Sprite(panelGo, "Back", {0, -20}, {660, 1100}, "rounded", kPanel, 0);
   UIJeiSuan* panel = panelGo->AddComponent<UIJeiSuan>();
   panel->rhy = controller;

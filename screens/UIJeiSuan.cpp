@@ -153,7 +153,10 @@ void UIJeiSuan::Start() {
   const auto [known, count] = CoinCollections::coingetCount();
   (void)known;
   awardGain = AwardGain(count);
-  const float progress = rhy && rhy->ProgressSlider ? rhy->ProgressSlider->value() : 0.0f;
+  // A play that reached the song's end counts as the whole song, though the bar stops a few
+  // thousand samples short of it.
+  const float progress =
+      center && center->isEnd ? 1.0f : (rhy && rhy->ProgressSlider ? rhy->ProgressSlider->value() : 0.0f);
   coinAward = int(std::trunc(progress * 5));
   coinAward2 = coinAward * awardGain;
   if (coinAward > 0) {
