@@ -113,7 +113,8 @@ GameObject* BuildResult(GameObject* chain, RhythmGameController* controller) {
   UIButton* purch = Button(
       award, "purch_get_btn", {150, -100}, {260, 90}, "", {0.85f, 0.45f, 0.2f, 1}, [self] { self->GetCoin3(); }, 34);
   Text(purch->gameObject(), "gain", {0, 0}, 36, "+0", kText, UIPivot::Center, 23);
-  purch->gameObject()->SetActive(false);
+  // The buttons come on 3 seconds after the panel (SetBTN_Open).
+  for (UIButton* b : {plain, video, purch}) b->gameObject()->SetActive(false);
   panel->GetCoinButton = video->gameObject();
   panel->GetCoinButton2 = plain->gameObject();
   panel->GetCoinButton3 = purch->gameObject();
