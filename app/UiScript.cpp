@@ -286,7 +286,8 @@ bool UiScript::Run(World& world, const Line& line) {
     if (line.words.size() > 2 && !ParseFloat(line.words[2], timeout)) timeout = 10;
     if (!FindVisible(world, line.words[1], false).empty()) return true;
     if (elapsed > double(timeout))
-      Fail(line, "wait-for " + line.words[1] + ": not shown within " + (line.words.size() > 2 ? line.words[2] : std::string("10")) + " s");
+      Fail(line, "wait-for " + line.words[1] + ": not shown within " +
+                     (line.words.size() > 2 ? line.words[2] : std::string("10")) + " s");
     return false;
   }
   if (cmd == "expect") {

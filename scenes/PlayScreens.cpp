@@ -63,8 +63,8 @@ GameObject* BuildResult(GameObject* chain, RhythmGameController* controller) {
   const Color tiers[3] = {kGreen, kOrange, kRed};
   for (int i = 0; i < 3; ++i)
     strip->Color[size_t(i)] =
-        Sprite(panelGo, "Color" + std::to_string(i + 1), {0, 420}, {500, 8}, "rounded", tiers[i], 3)->gameObject();
-  GameObject* starRow = Node(panelGo, "stars", {0, -100});
+        Sprite(panelGo, "Color" + std::to_string(i + 1), {0, 425}, {500, 8}, "rounded", tiers[i], 3)->gameObject();
+  GameObject* starRow = Node(panelGo, "stars", {0, -130});
   panel->stars = starRow;
   for (int i = 0; i < 10; ++i) {
     UISprite* slot = Sprite(starRow, "star" + std::to_string(i), {0, 510}, {40, 40}, "star", {0.3f, 0.27f, 0.4f, 1}, 4);
@@ -163,7 +163,7 @@ void BuildPlayScreens(GameObject* ui, GameCenter* center, RhythmGameController* 
   overlay->AddComponent<UIPanel>()->depth = 12;
   Sprite(overlay, "Dim", {0, 0}, {2400, 2400}, "white", {0.02f, 0.01f, 0.06f, 0.6f}, 0);
   Text(overlay, "Title", {0, 120}, 64, "Paused", kText);
-  UIButton* pauseBtn = Button(ui, "PauseButton", {300, 480}, {80, 80}, "", {0.2f, 0.15f, 0.4f, 0.8f}, nullptr);
+  UIButton* pauseBtn = Button(ui, "PauseButton", {0, 560}, {76, 76}, "", {0.2f, 0.15f, 0.4f, 0.8f}, nullptr);
   UISprite* icon = Sprite(pauseBtn->gameObject(), "icon", {0, 0}, {40, 40}, "pause", kText, 23);
   PauseButton* pause = pauseBtn->gameObject()->AddComponent<PauseButton>();
   pause->rhythmGameController = controller;

@@ -99,6 +99,7 @@ void Difficult::Set_B_Btn() {
     const bool low = starNum < 4;
     Show(tips1, low);
     Show(tips2, !low);
+    for (GameObject* t : teach) Show(t, false);
     CancelInvoke("CloseTips");
     Invoke("CloseTips", low ? 3.0f : 2.0f, [this] { CloseTips(); });
     return;

@@ -71,7 +71,7 @@ void MusicItem::LockSetUp() {
   } else if (unlockType == 2) {
     Show(starUnlock, false);
     Show(AD_Unlock, true);
-    if (LockBG) LockBG->color = {1, 1, 1, LockBG->color.a};
+    if (LockBG) LockBG->color = {0.32f, 0.1f, 0.3f, LockBG->color.a};
     ADSinglePer = LevelData::GetADUnlockPer(musicID) / float(ADAllTimes);
     if (ADPerSlider) ADPerSlider->SetValue(ADSinglePer);
     SetText(unlockPerLabel, F0(double(std::clamp(ADSinglePer, 0.0f, 1.0f)) * 100) + "%");

@@ -30,8 +30,8 @@ struct GameRun {
   }
   void Game(const std::string& script, const std::string& flags = "--autoplay") {
     const std::string out = (dir / "out.txt").string();
-    const std::string cmd = std::string(SB_GAME_EXE) + " --headless " + flags + " --data-dir " + (dir / "data").string() +
-                            " --ui-script " + script + " > " + out + " 2>&1";
+    const std::string cmd = std::string(SB_GAME_EXE) + " --headless " + flags + " --data-dir " +
+                            (dir / "data").string() + " --ui-script " + script + " > " + out + " 2>&1";
     const int status = std::system(cmd.c_str());
     exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     std::ifstream in(out);
