@@ -191,8 +191,7 @@ void UiScript::Fail(const Line& line, const std::string& reason) {
 
 void UiScript::Pointer(int phase, Vector2 canvas) {
   const Vector2 screen = CanvasToScreen(canvas);
-  // The same press reaches the widgets and the touches the play reads.
-  if (UISystem* system = UISystem::Get()) system->input().Pointer(kDriverFinger, PointerPhase(phase), screen);
+  // One touch on the input route: the widgets take it, or it reaches the play.
   InputSystem& input = Input::System();
   if (phase == int(PointerPhase::Began)) input.Push(InputEvent::TouchDown(kDriverFinger, screen));
   if (phase == int(PointerPhase::Moved)) input.Push(InputEvent::TouchMove(kDriverFinger, screen));

@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
+#include "play/GameCenter.h"
 #include "scenes/GameScene.h"
 #include "scenes/MainScene.h"
 #include "scenes/Scenes.h"
@@ -28,7 +29,12 @@ class StartUp : public Component {
  protected:
   void Start() override {
     LoadNextScene::WriteDefaults();
-    if (Destination().scene == "Game") OpenFreeSong();
+    if (Destination().scene == "Game") {
+      // A play asked for on the command line starts the way the menus start one: counted.
+      OpenFreeSong();
+      GameCenter::LoadGameScene();
+      return;
+    }
     SceneManager::LoadScene(Destination().scene);
   }
 

@@ -16,6 +16,7 @@
 #include "engine/ui/UISlider.h"
 #include "engine/ui/UISystem.h"
 #include "play/GameCenter.h"
+#include "scenes/InputRoute.h"
 #include "scenes/Scenes.h"
 #include "screens/Difficult.h"
 #include "screens/Loading.h"
@@ -32,8 +33,7 @@ struct Menu {
   Menu() {
     tw.world().SetService<PreferenceStore>(store);
     AudioSystem::Install(tw.world(), AudioDeviceKind::Null);
-    UISystem::Install(tw.world())->SetScreenSize(720, 1280);
-    InstallInput(tw.world());
+    InstallInputRoute(tw.world())->SetScreenSize(720, 1280);
     RegisterScenes();
     tw.world().RegisterScene("Empty", [] {});
     CSV::GetInstance()->loadFile();
