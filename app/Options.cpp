@@ -23,6 +23,7 @@ const char* UsageText() {
          "  --plays N             headless: stop after N plays have ended (default 1)\n"
          "  --autoplay            a bot presses every note at its start sample\n"
          "  --input-script FILE   replay presses: '<sample> <lane> down|up' per line\n"
+         "  --ui-script FILE      drive the screens: tap, swipe, key, click, wait, wait-for, expect, shot, dump, quit\n"
          "  --report FILE         write the play's judgements and totals as JSON\n"
          "  --screenshot FILE     write a PNG of frame --screenshot-frame N\n"
          "  --screenshot-frame N  the frame to capture (default 60)\n"
@@ -88,6 +89,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
       if (!value(o.reportFile)) return std::nullopt;
     } else if (a == "--input-script") {
       if (!value(o.inputScript)) return std::nullopt;
+    } else if (a == "--ui-script") {
+      if (!value(o.uiScript)) return std::nullopt;
     } else if (a == "--screenshot") {
       if (!value(o.screenshotFile)) return std::nullopt;
       if (o.screenshotFrame < 0) o.screenshotFrame = 60;

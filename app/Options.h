@@ -12,12 +12,13 @@ struct Options {
   std::string resDir;
   std::string dataDir;
   std::string platform = "android";
-  int song = 0;             // 0: the normal start-up
+  int song = 0;  // 0: the normal start-up
   std::string diff = "d1";
   bool endless = false;
   bool autoplay = false;
   std::string reportFile;
   std::string inputScript;
+  std::string uiScript;  // --ui-script: the UI driver's commands
   std::string screenshotFile;
   int screenshotFrame = -1;
   int width = 540, height = 960;

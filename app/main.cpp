@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -16,6 +17,7 @@
 #include "app/BuiltinServer.h"
 #include "app/FullscreenKeys.h"
 #include "app/Options.h"
+#include "app/UiScript.h"
 #include "data/LevelData.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
@@ -69,11 +71,16 @@ void FollowSurfaceSize(UISystem& ui, const Renderer& renderer) {
 }
 
 // Ends after --frames, once the asked-for plays have ended, or after the screenshot.
-int RunHeadless(World& world, SteppedClock& clock, HeadlessRun& run, const Options& o) {
+int RunHeadless(World& world, SteppedClock& clock, HeadlessRun& run, const Options& o, UiScript* uiScript) {
   int frames = 0;
   while (!world.quitRequested()) {
     if (o.frames >= 0 && frames >= o.frames) break;
-    if (o.frames < 0 && run.Finished()) break;
+    // A UI script decides when the run is over; otherwise the asked-for plays do.
+    if (uiScript) {
+      if (uiScript->Step(world) != UiScript::State::Running) break;
+    } else if (o.frames < 0 && run.Finished()) {
+      break;
+    }
     // A screenshot run without a report is done once its picture is taken.
     if (!o.screenshotFile.empty() && o.reportFile.empty() && o.frames < 0 && frames > o.screenshotFrame + 1) break;
     run.BeforeFrame();
@@ -85,7 +92,7 @@ int RunHeadless(World& world, SteppedClock& clock, HeadlessRun& run, const Optio
 }
 
 // The window's loop: SDL's events go to the input system, which the frame applies.
-int RunWindow(World& world, Renderer& renderer, UISystem& ui, const Options& o) {
+int RunWindow(World& world, Renderer& renderer, UISystem& ui, const Options& o, UiScript* uiScript) {
   SdlInputAdapter adapter(&Input::System(), &Device::Current());
   int frames = 0;
   auto last = std::chrono::steady_clock::now();
@@ -96,6 +103,7 @@ int RunWindow(World& world, Renderer& renderer, UISystem& ui, const Options& o) 
                      renderer.hasContext() ? renderer.height() : o.height);
       if (e.type == SDL_QUIT) world.RequestQuit();
     }
+    if (uiScript && uiScript->Step(world) != UiScript::State::Running) break;
     // The surface may change size with or without an event (a window manager, fullscreen).
     FollowSurfaceSize(ui, renderer);
     world.Frame();
@@ -182,7 +190,21 @@ int main(int argc, char** argv) {
   world.SetService<UIDrawList>(
       std::shared_ptr<UIDrawList>(std::shared_ptr<void>(), const_cast<UIDrawList*>(&ui->drawList())));
 
-  const bool offscreen = o.headless && !o.screenshotFile.empty();
+  std::optional<UiScript> uiScript;
+  if (!o.uiScript.empty()) {
+    std::string text;
+    if (!ReadFile(o.uiScript, text)) {
+      std::fprintf(stderr, "slashbeat: cannot read the UI script %s\n", o.uiScript.c_str());
+      return 2;
+    }
+    uiScript = UiScript::Parse(text, error);
+    if (!uiScript) {
+      std::fprintf(stderr, "slashbeat: %s: %s\n", o.uiScript.c_str(), error.c_str());
+      return 2;
+    }
+  }
+  // Headless runs that take pictures draw offscreen.
+  const bool offscreen = o.headless && (!o.screenshotFile.empty() || uiScript);
   RendererOptions ro;
   ro.mode = o.headless ? (offscreen ? RenderMode::Offscreen : RenderMode::Headless) : RenderMode::Window;
   ro.width = o.width;
@@ -209,12 +231,21 @@ int main(int argc, char** argv) {
   SetStartDestination(o.song > 0 ? "Game" : "main");
   world.LoadSceneNow("Start");
 
-  const int frames = o.headless ? RunHeadless(world, *stepped, run, o) : RunWindow(world, *renderer, *ui, o);
+  const int frames = o.headless ? RunHeadless(world, *stepped, run, o, uiScript ? &*uiScript : nullptr)
+                                : RunWindow(world, *renderer, *ui, o, uiScript ? &*uiScript : nullptr);
 
   if (!o.reportFile.empty()) run.WriteReport(o.reportFile);
   for (const std::string& line : run.SummaryLines()) std::printf("%s\n", line.c_str());
   std::printf("%s: %d frames, %.2f s of game time, scene '%s'\n", o.headless ? "headless" : "window", frames,
               Time::timeAsDouble(), world.activeSceneName().c_str());
   PlayerPrefs::Save();
+  if (uiScript && uiScript->state() == UiScript::State::Failed) {
+    std::fprintf(stderr, "slashbeat: %s: %s\n", o.uiScript.c_str(), uiScript->error().c_str());
+    return 1;
+  }
+  if (uiScript && uiScript->state() == UiScript::State::Running) {
+    std::fprintf(stderr, "slashbeat: %s: stopped before its end\n", o.uiScript.c_str());
+    return 1;
+  }
   return 0;
 }
