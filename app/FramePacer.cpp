@@ -17,8 +17,8 @@ int FrameRateSetting(const Settings& settings) {
 FramePacer::FramePacer(int targetFps, bool displayPaces, int refreshHz, Hooks hooks)
     : targetFps_(targetFps > 0 ? targetFps : 60),
       displayPaces_(displayPaces),
-      refresh_(std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(
-          1.0 / (refreshHz > 0 ? refreshHz : 240)))),
+      refresh_(std::chrono::duration_cast<Clock::duration>(
+          std::chrono::duration<double>(1.0 / (refreshHz > 0 ? refreshHz : 240)))),
       period_(std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / targetFps_))),
       hooks_(std::move(hooks)) {
   next_ = lastFrame_ = Now();

@@ -3,8 +3,8 @@
 #include <unistd.h>
 
 #include <charconv>
-#include <limits>
 #include <filesystem>
+#include <limits>
 #include <system_error>
 
 namespace {
@@ -72,8 +72,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
       std::string s;
       if (!value(s)) return false;
       if (!ParseInt(s, out) || out < lo || out > hi) {
-        error = a + " needs a whole number from " + std::to_string(lo) + " to " + std::to_string(hi) + ", not '" +
-                s + "'";
+        error =
+            a + " needs a whole number from " + std::to_string(lo) + " to " + std::to_string(hi) + ", not '" + s + "'";
         return false;
       }
       return true;
@@ -114,8 +114,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
       const auto x = s.find('x');
       if (x == std::string::npos || !ParseInt(s.substr(0, x), o.width) || !ParseInt(s.substr(x + 1), o.height) ||
           o.width < 64 || o.height < 64 || o.width > kMaxSide || o.height > kMaxSide) {
-        error = "--size needs WIDTHxHEIGHT from 64 to " + std::to_string(kMaxSide) + " each, like 540x960, not '" +
-                s + "'";
+        error =
+            "--size needs WIDTHxHEIGHT from 64 to " + std::to_string(kMaxSide) + " each, like 540x960, not '" + s + "'";
         return std::nullopt;
       }
     } else if (a == "--fullscreen") {

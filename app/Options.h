@@ -6,12 +6,12 @@
 
 struct Options {
   bool headless = false;
-  int frames = -1;          // frames to run; -1 = until the game quits (given: 0 or more)
-  int plays = 1;            // headless: plays to run before stopping
+  int frames = -1;  // frames to run; -1 = until the game quits (given: 0 or more)
+  int plays = 1;    // headless: plays to run before stopping
   std::string resDir;
   std::string dataDir;
   std::string platform = "android";
-  int song = 0;             // 0: the normal start-up
+  int song = 0;  // 0: the normal start-up
   std::string diff = "d1";
   bool endless = false;
   bool autoplay = false;

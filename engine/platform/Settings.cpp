@@ -2,9 +2,9 @@
 
 #include <cctype>
 #include <charconv>
-#include <limits>
 #include <cstdlib>
 #include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -134,9 +134,9 @@ int Settings::GetInt(const std::string& key, int lo, int hi) const {
   if (whole && ec == std::errc() && n >= lo && n <= hi) return n;
   for (const SettingInfo& s : Known())
     if (key == s.key) {
-      const std::string why = !whole ? " is not a whole number ('" + v + "')"
-                                     : " is out of range ('" + v + "', from " + std::to_string(lo) + " to " +
-                                           std::to_string(hi) + ")";
+      const std::string why =
+          !whole ? " is not a whole number ('" + v + "')"
+                 : " is out of range ('" + v + "', from " + std::to_string(lo) + " to " + std::to_string(hi) + ")";
       Log::Warning("settings: " + key + why + "; using " + s.defaultValue);
       return std::atoi(s.defaultValue);
     }

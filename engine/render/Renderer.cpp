@@ -833,5 +833,4 @@ void Renderer::RequestScreenshot(const std::string& path, int frame) {
 
 ScreenshotState Renderer::screenshotState() const { return impl_->shotState; }
 
-bool Renderer::vsync() const { return impl_->ok() && impl_->vsync;
-}
+bool Renderer::vsync() const { return impl_->ok() && impl_->vsync; }

@@ -44,7 +44,7 @@ enum class ScreenshotState {
   None,     // none was asked for
   Pending,  // its frame has not been drawn yet
   Written,
-  Failed,   // its frame was drawn but the file could not be written (logged)
+  Failed,  // its frame was drawn but the file could not be written (logged)
 };
 
 struct RenderStats {
