@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -45,11 +46,14 @@ class GameProcess {
     fs::remove_all(dir_);
   }
 
-  void Start(std::vector<std::string> args) {
+  // `makesGlContext`: the run draws, and in a sanitizer build the GL driver, unloaded before the
+  // leak check, would leave its own allocations reported as leaks: that run skips the check.
+  void Start(std::vector<std::string> args, bool makesGlContext = false) {
     args.insert(args.begin(), {SB_GAME_BINARY, "--data-dir", data().string()});
     const std::string out = (dir_ / "stdout").string(), err = (dir_ / "stderr").string();
     pid_ = ::fork();
     if (pid_ == 0) {
+      if (makesGlContext) ::setenv("ASAN_OPTIONS", "detect_leaks=0:abort_on_error=1", 1);
       if (!std::freopen(out.c_str(), "w", stdout) || !std::freopen(err.c_str(), "w", stderr)) ::_exit(127);
       std::vector<char*> argv;
       for (std::string& a : args) argv.push_back(a.data());
@@ -65,8 +69,8 @@ class GameProcess {
     pid_ = -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
   }
-  int Run(std::vector<std::string> args) {
-    Start(std::move(args));
+  int Run(std::vector<std::string> args, bool makesGlContext = false) {
+    Start(std::move(args), makesGlContext);
     return Wait();
   }
   void Signal(int signal) const { ::kill(pid_, signal); }
@@ -128,7 +132,9 @@ TEST(GameRunTest, BadCommandLinesAndSettingsAreRefusedWithTheirReason) {
       if (a[0] == '@') a = game.dir().string() + a.substr(1);
       args.push_back(a);
     }
-    EXPECT_EQ(c.status, game.Run(args));
+    const bool draws = std::find(args.begin(), args.end(), "--screenshot") != args.end() &&
+                       std::find(args.begin(), args.end(), "--headless") != args.end();
+    EXPECT_EQ(c.status, game.Run(args, draws));
     EXPECT_NE(std::string::npos, game.err().find(c.message)) << game.err();
   }
 }
