@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/BuiltinServer.h"
 #include "app/FramePacer.h"
 #include "app/FullscreenKeys.h"
 #include "app/Options.h"
@@ -200,6 +201,7 @@ int main(int argc, char** argv) {
   const std::string dataDir = InstallPlatform(world, platform);
   Log::SetFile(dataDir + "/slashbeat.log");
   Log::Info("slashbeat starting; data in " + dataDir + ", resources in " + Resources::Root());
+  StartBuiltinServerIfDefault(world, dataDir);
 
   AudioConfig audio;
   audio.sampleRate = Settings::Current().GetInt("audio_sample_rate", 8000, 192000);

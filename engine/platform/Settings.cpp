@@ -31,8 +31,10 @@ bool IsKnown(const std::string& key) {
 
 const std::vector<SettingInfo>& Settings::Known() {
   static const std::vector<SettingInfo> known = {
-      {"score_server", "http://scores.slashbeat.invalid:8000",
-       "base address of the score server (scheme, host, port; no trailing slash)"},
+      {"score_server", "builtin",
+       "base address of the score server (scheme, host, port; no trailing slash), or builtin: the game's own "
+       "server on loopback, keeping the boards in the data directory"},
+      {"gift_table", "", "gift table file (public,private,group per line); empty: the development table"},
       {"time_site", "https://time.slashbeat.invalid", "HTTPS address whose Date response header gives the server time"},
       {"page_site", "https://pages.slashbeat.invalid", "scheme and host of the agreement and privacy pages"},
       {"company_name", "Slashbeat Placeholder Company", "operating company's name, shown in the agreement pages"},

@@ -26,7 +26,7 @@ TEST(SettingsTest, AMissingFileIsWrittenWithTheDefaults) {
   TempDir dir;
   Settings s;
   s.Load(dir.path(), {});
-  EXPECT_EQ("http://scores.slashbeat.invalid:8000", s.GetString("score_server"));
+  EXPECT_EQ("builtin", s.GetString("score_server"));
   EXPECT_EQ(256, s.GetInt("audio_buffer_frames"));
   EXPECT_EQ(48000, s.GetInt("audio_sample_rate"));
   std::ifstream in(dir / "settings.json");
