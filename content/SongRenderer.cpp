@@ -62,11 +62,16 @@ float PanR(float pan) { return std::sqrt(0.5f * (1.0f + pan)); }
 // Release time in frames after a pitched note's length.
 int ReleaseFrames(const Song& song, Voice v) {
   switch (v) {
-    case Voice::Bass: return 1600;
-    case Voice::Chord: return song.timbre.chordStyle == 0 ? 24000 : (song.timbre.chordStyle == 1 ? 4000 : 14000);
-    case Voice::Lead: return 6000;
-    case Voice::Arp: return 5000;
-    default: return 0;
+    case Voice::Bass:
+      return 1600;
+    case Voice::Chord:
+      return song.timbre.chordStyle == 0 ? 24000 : (song.timbre.chordStyle == 1 ? 4000 : 14000);
+    case Voice::Lead:
+      return 6000;
+    case Voice::Arp:
+      return 5000;
+    default:
+      return 0;
   }
 }
 
@@ -79,17 +84,38 @@ void RenderEvent(const Song& song, const SongEvent& e, int64_t from, int64_t to,
   if (n1 <= n0) return;
   VoiceMix mix{0.f, 0.f, 0.f, false};
   switch (e.voice) {
-    case Voice::Kick: mix = {0.95f, 0.f, 0.f, false}; break;
-    case Voice::Snare: mix = {0.5f, 0.05f, 0.25f, false}; break;
-    case Voice::Clap: mix = {0.5f, -0.05f, 0.3f, false}; break;
-    case Voice::HatClosed: mix = {0.16f, 0.3f, 0.05f, false}; break;
-    case Voice::HatOpen: mix = {0.13f, -0.3f, 0.1f, false}; break;
-    case Voice::Crash: mix = {0.2f, -0.2f, 0.2f, false}; break;
-    case Voice::Bass: mix = {0.42f, 0.f, 0.f, true}; break;
-    case Voice::Chord: mix = {0.085f, (e.pitch % 3 - 1) * 0.35f, 0.4f, true}; break;
-    case Voice::Lead: mix = {(e.flags & kEcho) ? 0.16f : 0.2f, (e.flags & kEcho) ? 0.35f : 0.f, 0.3f, false}; break;
-    case Voice::Arp: mix = {0.085f, (e.pitch % 2 ? 0.4f : -0.4f), 0.35f, true}; break;
-    default: return;
+    case Voice::Kick:
+      mix = {0.95f, 0.f, 0.f, false};
+      break;
+    case Voice::Snare:
+      mix = {0.5f, 0.05f, 0.25f, false};
+      break;
+    case Voice::Clap:
+      mix = {0.5f, -0.05f, 0.3f, false};
+      break;
+    case Voice::HatClosed:
+      mix = {0.16f, 0.3f, 0.05f, false};
+      break;
+    case Voice::HatOpen:
+      mix = {0.13f, -0.3f, 0.1f, false};
+      break;
+    case Voice::Crash:
+      mix = {0.2f, -0.2f, 0.2f, false};
+      break;
+    case Voice::Bass:
+      mix = {0.42f, 0.f, 0.f, true};
+      break;
+    case Voice::Chord:
+      mix = {0.085f, (e.pitch % 3 - 1) * 0.35f, 0.4f, true};
+      break;
+    case Voice::Lead:
+      mix = {(e.flags & kEcho) ? 0.16f : 0.2f, (e.flags & kEcho) ? 0.35f : 0.f, 0.3f, false};
+      break;
+    case Voice::Arp:
+      mix = {0.085f, (e.pitch % 2 ? 0.4f : -0.4f), 0.35f, true};
+      break;
+    default:
+      return;
   }
   mix.send *= tb.reverb * 3.0f;
   const float gl = mix.gain * vel * PanL(mix.pan), gr = mix.gain * vel * PanR(mix.pan);
@@ -171,10 +197,18 @@ void RenderEvent(const Song& song, const SongEvent& e, int64_t from, int64_t to,
         }
         float osc;
         switch (tb.bassWave) {
-          case 0: osc = Saw(p1, dt); break;
-          case 1: osc = Pulse(p1, dt, 0.5f); break;
-          case 2: osc = std::tanh(2.2f * static_cast<float>(std::sin(kTwoPi * p1))); break;
-          default: osc = Tri(p1); break;
+          case 0:
+            osc = Saw(p1, dt);
+            break;
+          case 1:
+            osc = Pulse(p1, dt, 0.5f);
+            break;
+          case 2:
+            osc = std::tanh(2.2f * static_cast<float>(std::sin(kTwoPi * p1)));
+            break;
+          default:
+            osc = Tri(p1);
+            break;
         }
         lp1 += g * (osc - lp1);
         lp2 += g * (lp1 - lp2);
@@ -212,10 +246,18 @@ void RenderEvent(const Song& song, const SongEvent& e, int64_t from, int64_t to,
         }
         float osc;
         switch (tb.leadWave) {
-          case 0: osc = 0.5f * (Saw(p1, dt) + Saw(p2, dt * 1.0045f)); break;
-          case 1: osc = Pulse(p1, dt, 0.5f) * 0.7f; break;
-          case 2: osc = Pulse(p1, dt, 0.25f + 0.1f * std::sin(t * 3.0f)) * 0.7f; break;
-          default: osc = 0.7f * Tri(p1) + 0.5f * static_cast<float>(std::sin(kTwoPi * p1)); break;
+          case 0:
+            osc = 0.5f * (Saw(p1, dt) + Saw(p2, dt * 1.0045f));
+            break;
+          case 1:
+            osc = Pulse(p1, dt, 0.5f) * 0.7f;
+            break;
+          case 2:
+            osc = Pulse(p1, dt, 0.25f + 0.1f * std::sin(t * 3.0f)) * 0.7f;
+            break;
+          default:
+            osc = 0.7f * Tri(p1) + 0.5f * static_cast<float>(std::sin(kTwoPi * p1));
+            break;
         }
         lp1 += g * (osc - lp1);
         lp2 += g * (lp1 - lp2);
@@ -229,7 +271,8 @@ void RenderEvent(const Song& song, const SongEvent& e, int64_t from, int64_t to,
         s = lp1 * pitchedEnv(t, 0.002f, 14.f, 0.f) * releaseGain(t);
         break;
       }
-      default: break;
+      default:
+        break;
     }
     if (freq > 0.0) {
       float vib = 1.0f;
@@ -295,6 +338,10 @@ class Reverb {
 }  // namespace
 
 void SongRenderer::RenderChunk(const Song& song, int64_t chunk, float* out) {
+  RenderChunk(song, chunk, out, kAllVoices);
+}
+
+void SongRenderer::RenderChunk(const Song& song, int64_t chunk, float* out, uint32_t voiceMask) {
   const int64_t begin = chunk * kChunkFrames;
   const int64_t end = std::min(song.totalFrames, begin + kChunkFrames);
   if (begin >= end) return;
@@ -306,7 +353,9 @@ void SongRenderer::RenderChunk(const Song& song, int64_t chunk, float* out) {
   constexpr int64_t kLongest = 6 * kSongSampleRate;
   auto first = std::lower_bound(song.events.begin(), song.events.end(), from - kLongest,
                                 [](const SongEvent& e, int64_t v) { return e.start < v; });
-  for (auto it = first; it != song.events.end() && it->start < end; ++it) RenderEvent(song, *it, from, end, b);
+  for (auto it = first; it != song.events.end() && it->start < end; ++it) {
+    if (voiceMask & (1u << static_cast<int>(it->voice))) RenderEvent(song, *it, from, end, b);
+  }
 
   // Kick ducking of pads, bass and arpeggios.
   const float depth = song.timbre.sidechain;
@@ -350,6 +399,8 @@ void SongRenderer::RenderChunk(const Song& song, int64_t chunk, float* out) {
   }
 }
 
-void SongRenderer::RenderAll(const Song& song, float* out) {
-  for (int64_t c = 0; c < ChunkCount(song); ++c) RenderChunk(song, c, out + c * kChunkFrames * 2);
+void SongRenderer::RenderAll(const Song& song, float* out) { RenderAll(song, out, kAllVoices); }
+
+void SongRenderer::RenderAll(const Song& song, float* out, uint32_t voiceMask) {
+  for (int64_t c = 0; c < ChunkCount(song); ++c) RenderChunk(song, c, out + c * kChunkFrames * 2, voiceMask);
 }
