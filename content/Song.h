@@ -7,6 +7,10 @@
 
 constexpr int kSongSampleRate = 48000;
 
+// Changes whenever the composer or the synthesiser would give other samples for the same song:
+// audio stored from an earlier generator is stale when its version differs.
+constexpr int kSongGeneratorVersion = 2;
+
 enum class Voice : uint8_t { Kick, Snare, Clap, HatClosed, HatOpen, Crash, Bass, Chord, Lead, Arp, Count };
 
 enum class SectionKind : uint8_t { Intro, Verse, Chorus, Break, Outro };
@@ -14,6 +18,7 @@ enum class SectionKind : uint8_t { Intro, Verse, Chorus, Break, Outro };
 // Event flags.
 constexpr uint8_t kAccent = 1;  // a section's downbeat hit: charted for both lanes
 constexpr uint8_t kEcho = 2;    // a delay repeat of a lead note: heard, never charted
+constexpr uint8_t kFill = 4;    // a drum fill hit leading into the next phrase
 
 struct SongEvent {
   int64_t start = 0;   // first sample of the sound

@@ -33,7 +33,30 @@ struct SongResult {
   double correlation = 0;
   std::vector<ChartRow> charts;
   std::vector<double> distancesMs;  // every note of both charts
+  std::map<int, std::vector<double>> byVoice;  // the same by the loudest-charted voice at the note
 };
+
+// The voice a note most likely follows: of the events starting on its sample, the one the
+// charts prefer.
+int VoiceAt(const Song& song, int64_t start) {
+  static const Voice kOrder[] = {Voice::Crash, Voice::Lead, Voice::Snare, Voice::Clap, Voice::Kick,
+                                 Voice::Bass,  Voice::Chord, Voice::Arp};
+  auto it = std::lower_bound(song.events.begin(), song.events.end(), start,
+                             [](const SongEvent& e, int64_t v) { return e.start < v; });
+  uint32_t seen = 0;
+  for (; it != song.events.end() && it->start == start; ++it) {
+    if (!(it->flags & kEcho)) seen |= 1u << static_cast<int>(it->voice);
+  }
+  for (Voice v : kOrder) {
+    if (seen & (1u << static_cast<int>(v))) return static_cast<int>(v);
+  }
+  return -1;
+}
+
+const char* VoiceName(int v) {
+  static const char* const kNames[] = {"kick", "snare", "clap", "hat", "openhat", "crash", "bass", "chord", "lead", "arp"};
+  return v >= 0 && v < 10 ? kNames[v] : "?";
+}
 
 double Percentile(std::vector<double> v, double p) {
   if (v.empty()) return 0;
@@ -55,8 +78,10 @@ SongResult Examine(const SongInfo& info) {
     r.charts.push_back({info.stars, diff, SongAnalysis::Measure(chart, song)});
     for (const auto* list : {&chart.taps, &chart.holds}) {
       for (const ChartEvent& e : *list) {
-        r.distancesMs.push_back(1000.0 * static_cast<double>(SongAnalysis::NearestDistance(onsets, e.start)) /
-                                kSongSampleRate);
+        const double ms =
+            1000.0 * static_cast<double>(SongAnalysis::NearestDistance(onsets, e.start)) / kSongSampleRate;
+        r.distancesMs.push_back(ms);
+        r.byVoice[VoiceAt(song, e.start)].push_back(ms);
       }
     }
   }
@@ -164,6 +189,7 @@ int main(int argc, char** argv) {
   double worstP95 = 0;
   int worstSong = 0;
   std::map<int, std::pair<double, int>> corr;
+  std::map<int, std::vector<double>> byVoice;
   for (const SongResult& r : results) {
     for (const ChartRow& c : r.charts) {
       Acc& a = acc[{r.number == 0 ? 0 : c.stars, c.diff}];
@@ -176,6 +202,7 @@ int main(int argc, char** argv) {
       a.lengths += c.m.holdLengths, a.offbeat += c.m.offbeatShare;
     }
     all.insert(all.end(), r.distancesMs.begin(), r.distancesMs.end());
+    for (const auto& [v, d] : r.byVoice) byVoice[v].insert(byVoice[v].end(), d.begin(), d.end());
     const double p95 = Percentile(r.distancesMs, 0.95);
     if (p95 > worstP95) worstP95 = p95, worstSong = r.number;
     if (r.number) corr[r.style].first += r.correlation, ++corr[r.style].second;
@@ -204,6 +231,11 @@ int main(int argc, char** argv) {
       "p95 %.1f ms (song %d)\n",
       all.size(), Percentile(all, 0.5), Percentile(all, 0.95), Percentile(all, 0.99), Percentile(all, 1.0), worstP95,
       worstSong);
+  for (const auto& [v, d] : byVoice) {
+    std::printf("  %-6s %6zu notes: median %.1f ms, p95 %.1f ms, p99 %.1f ms, over 15 ms %zu\n", VoiceName(v), d.size(),
+                Percentile(d, 0.5), Percentile(d, 0.95), Percentile(d, 0.99),
+                static_cast<size_t>(std::count_if(d.begin(), d.end(), [](double x) { return x > 15.0; })));
+  }
   std::printf("L/R correlation by style:");
   for (const auto& [style, c] : corr) std::printf(" %s %.3f", StyleName(style), c.first / c.second);
   std::printf("\n");
