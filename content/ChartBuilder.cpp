@@ -56,12 +56,18 @@ Part PartOf(Voice v) {
   switch (v) {
     case Voice::Kick:
     case Voice::Snare:
-    case Voice::Clap: return Part::Drums;
-    case Voice::Bass: return Part::Bass;
-    case Voice::Chord: return Part::Chord;
-    case Voice::Lead: return Part::Lead;
-    case Voice::Arp: return Part::Arp;
-    default: return Part::None;
+    case Voice::Clap:
+      return Part::Drums;
+    case Voice::Bass:
+      return Part::Bass;
+    case Voice::Chord:
+      return Part::Chord;
+    case Voice::Lead:
+      return Part::Lead;
+    case Voice::Arp:
+      return Part::Arp;
+    default:
+      return Part::None;
   }
 }
 
@@ -73,8 +79,8 @@ Part FocusFor(SectionKind kind, uint32_t parts, uint32_t roll) {
     int weight;
   };
   static const std::vector<W> kIntro = {{Part::Drums, 50}, {Part::Bass, 30}, {Part::Arp, 20}};
-  static const std::vector<W> kVerse = {{Part::Lead, 45}, {Part::Drums, 22}, {Part::Bass, 20}, {Part::Arp, 8},
-                                        {Part::Chord, 5}};
+  static const std::vector<W> kVerse = {
+      {Part::Lead, 45}, {Part::Drums, 22}, {Part::Bass, 20}, {Part::Arp, 8}, {Part::Chord, 5}};
   static const std::vector<W> kChorus = {{Part::Lead, 50}, {Part::Arp, 20}, {Part::Drums, 15}, {Part::Bass, 15}};
   static const std::vector<W> kBreak = {{Part::Chord, 60}, {Part::Lead, 40}};
   static const std::vector<W> kOutro = {{Part::Drums, 50}, {Part::Bass, 30}, {Part::Lead, 20}};
@@ -118,7 +124,8 @@ Chart ChartBuilder::Build(const Song& song, const SongInfo& info, int difficulty
   // fills come in as it rises.
   const double level = std::clamp((info.stars - 2) / 8.0, 0.0, 1.0) * (hard ? 1.0 : 0.6);
   // Same-lane spacing: the hardest window on hard charts, wider on easy ones and easy songs.
-  int64_t laneGap = hard ? (info.stars <= 4 ? kSongSampleRate * 180 / 1000 : kMinLaneGap) : kSongSampleRate * 240 / 1000;
+  int64_t laneGap =
+      hard ? (info.stars <= 4 ? kSongSampleRate * 180 / 1000 : kMinLaneGap) : kSongSampleRate * 240 / 1000;
   laneGap = std::max(laneGap, kMinLaneGap);
   const int64_t crossGap = hard ? kSongSampleRate * 60 / 1000 : kSongSampleRate * 140 / 1000;
   const int holdSteps = hard ? 3 : 4;
@@ -191,11 +198,14 @@ Chart ChartBuilder::Build(const Song& song, const SongInfo& info, int difficulty
     // Gentle charts keep to the beats; syncopation comes in with the level.
     int metric = inBar == 0 ? 30 : inBar % 8 == 0 ? 20 : inBar % 4 == 0 ? 12 : inBar % 2 == 0 ? 4 : 0;
     metric = static_cast<int>(metric * (1.3 - level));
-    if (inBar % 2 == 1) metric -= static_cast<int>(45 * (1.0 - level));
-    else if (inBar % 4 == 2) metric -= static_cast<int>(15 * (1.0 - level));
-    int sectionBias = sec->kind == SectionKind::Chorus ? 10
+    if (inBar % 2 == 1)
+      metric -= static_cast<int>(45 * (1.0 - level));
+    else if (inBar % 4 == 2)
+      metric -= static_cast<int>(15 * (1.0 - level));
+    int sectionBias = sec->kind == SectionKind::Chorus                                       ? 10
                       : (sec->kind == SectionKind::Intro || sec->kind == SectionKind::Outro) ? -15
-                      : sec->kind == SectionKind::Break ? -8 : 0;
+                      : sec->kind == SectionKind::Break                                      ? -8
+                                                                                             : 0;
     Candidate c;
     c.start = e.start;
     c.end = e.start;
@@ -221,7 +231,10 @@ Chart ChartBuilder::Build(const Song& song, const SongInfo& info, int difficulty
         if (e.pitch == prevLead && !focused) c.lane = handLane;
         base = 60;
         if (e.length >= holdSteps * step - step / 2 && e.length >= holdMin) {
-          c.end = e.start + e.length;
+          // Long notes are sometimes let go a quarter early, on a step, so held notes vary in length.
+          const int64_t part = (e.length * 3 / 4 + step / 2) / step * step;
+          const bool early = part >= kSongSampleRate * 3 / 10 && part >= 2 * step && Hash(e.start) % 3 == 0;
+          c.end = e.start + (early ? part : e.length);
           base += 8;
         }
         use = true;
@@ -232,8 +245,10 @@ Chart ChartBuilder::Build(const Song& song, const SongInfo& info, int difficulty
         if (tutorial) break;
         if (e.flags & kFill) {
           // A fill alternates hands, from where the phrase's figure leaves off.
-          if (e.start - lastFill > 4 * step) fillLane = handLane;
-          else fillLane = 3 - fillLane;
+          if (e.start - lastFill > 4 * step)
+            fillLane = handLane;
+          else
+            fillLane = 3 - fillLane;
           lastFill = e.start;
           c.lane = fillLane;
           base = 40 + static_cast<int>(40 * level);
@@ -259,7 +274,11 @@ Chart ChartBuilder::Build(const Song& song, const SongInfo& info, int difficulty
         c.lane = contour(e.pitch, prevBass, bassLane);
         if (e.pitch == prevBass) c.lane = handLane;
         base = 30;
-        if (hard && e.length >= 4 * step - step / 2 && e.length >= holdMin) c.end = e.start + e.length, base += 6;
+        if (hard && e.length >= 4 * step - step / 2 && e.length >= holdMin) {
+          const int64_t half = std::max<int64_t>(2, (e.length / 2 + step / 2) / step) * step;
+          c.end = e.start + (Hash(e.start) % 3 == 0 ? half : e.length);
+          base += 6;
+        }
         use = true;
         break;
       case Voice::HatClosed:
@@ -296,7 +315,8 @@ Chart ChartBuilder::Build(const Song& song, const SongInfo& info, int difficulty
         }
         use = true;
         break;
-      default: break;
+      default:
+        break;
     }
     if (!use) continue;
     if (!c.accent) c.weight = base + metric + sectionBias + (focused ? 35 : 0);
@@ -342,8 +362,10 @@ Chart ChartBuilder::Build(const Song& song, const SongInfo& info, int difficulty
       if (!other.Free(c.start, otherEnd, crossGap)) continue;
       own.Add(c.start, c.end);
       if (!hard && hold) other.Add(c.start, c.end);
-      if (hold) chart.holds.push_back({c.start, c.end, lane});
-      else chart.taps.push_back({c.start, c.start, lane});
+      if (hold)
+        chart.holds.push_back({c.start, c.end, lane});
+      else
+        chart.taps.push_back({c.start, c.start, lane});
       ++placed;
       break;
     }

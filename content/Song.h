@@ -24,8 +24,8 @@ struct SongEvent {
   int64_t start = 0;   // first sample of the sound
   int32_t length = 0;  // samples the note is held (the release comes after)
   Voice voice = Voice::Kick;
-  uint8_t pitch = 60;     // MIDI note number (pitched voices)
-  uint8_t velocity = 100; // 1..127
+  uint8_t pitch = 60;      // MIDI note number (pitched voices)
+  uint8_t velocity = 100;  // 1..127
   uint8_t flags = 0;
 };
 
@@ -37,9 +37,9 @@ struct SongSection {
 
 // Sound choices of one song; read by the renderer.
 struct SongTimbre {
-  int leadWave = 0;   // 0 saw, 1 square, 2 pulse, 3 triangle+sine
-  int bassWave = 0;   // 0 saw, 1 square, 2 sine+drive, 3 triangle
-  int chordStyle = 0; // 0 pad, 1 stab, 2 pluck keys
+  int leadWave = 0;    // 0 saw, 1 square, 2 pulse, 3 triangle+sine
+  int bassWave = 0;    // 0 saw, 1 square, 2 sine+drive, 3 triangle
+  int chordStyle = 0;  // 0 pad, 1 stab, 2 pluck keys
   float leadCutoff = 3000.f;
   float bassCutoff = 600.f;
   float sidechain = 0.f;  // 0..0.8: how far the kick ducks pads and bass

@@ -47,55 +47,125 @@ struct StyleDef {
 };
 
 const StyleDef kStyles[SongComposer::kStyleCount] = {
-    {"synthpop", 108, 124,
+    {"synthpop",
+     108,
+     124,
      {"x...x...x...x...", "x.....x.x...x...", "x...x.....x.x...", "x..x..x...x....."},
      {"....x.......x...", "....x.......x..g", "....x..g....x..."},
      {"x.x.x.x.x.x.x.x.", "xxxxxxxxxxxxxxxx", "x.x.x.xox.x.x.xo", "..x...x...x...x."},
      {"x.x.x.x.x.x.x.x.", "x..x..x.x..x..x.", "x-..x-..x-..x-5.", "x.xox.x.x.xox.5."},
      {"x-------x-------", "x-----x---------", "x--x--x--x--x---"},
-     false, 0, {0, 1}, 0, 0.25f, 0.3f, 0.f, 50, true},
-    {"house", 120, 128,
+     false,
+     0,
+     {0, 1},
+     0,
+     0.25f,
+     0.3f,
+     0.f,
+     50,
+     true},
+    {"house",
+     120,
+     128,
      {"x...x...x...x...", "x...x...x...x..x", "x...x...x.x.x..."},
      {"....x.......x...", "....x.......x.x.", "....x..x....x..."},
      {"x.xox.xox.xox.xo", "..o...o...o...o.", "xxoxxxoxxxoxxxox"},
      {"..x...x...x...x.", "..xx..x...xo..x.", "x..x..x..x..x.x.", "..o..5..x..o..5."},
      {"...x..x....x..x.", "x..x..x..x..x...", "..x...x...x..x.."},
-     true, 1, {1, 2}, 1, 0.6f, 0.22f, 0.f, 40, false},
-    {"breaks", 164, 174,
+     true,
+     1,
+     {1, 2},
+     1,
+     0.6f,
+     0.22f,
+     0.f,
+     40,
+     false},
+    {"breaks",
+     164,
+     174,
      {"x.........x.....", "x.x.......x..x..", "x.........xx....", "x......x..x....."},
      {"....x.......x...", "....x..g.g..x...", "....x.......x..g"},
      {"x.x.x.x.x.x.x.x.", "x.xxx.x.x.xxx.x.", "x...x...x...x..o"},
      {"x.......x.......", "x-----..x--.x-..", "x.....x...x....."},
      {"x-------x-------", "x---------------", "x-----x---x-----"},
-     false, 0, {0, 3}, 0, 0.3f, 0.28f, 0.f, 35, true},
-    {"chip", 136, 152,
+     false,
+     0,
+     {0, 3},
+     0,
+     0.3f,
+     0.28f,
+     0.f,
+     35,
+     true},
+    {"chip",
+     136,
+     152,
      {"x.......x.x.....", "x...x...x...x...", "x.....x.x......."},
      {"....x.......x...", "....x.......x.x.", "....x..x....x..."},
      {"x.x.x.x.x.x.x.x.", "xxxxxxxxxxxxxxxx", "x...x...x...x..."},
      {"x.xox.xox.xox.xo", "xoxoxoxoxoxoxoxo", "x.x.o.x.x.x.o.5.", "x..xo.x.x..xo.5."},
      {"x.......x.......", "x..x..x.........", "x...x...x...x..."},
-     false, 1, {1, 2}, 3, 0.f, 0.08f, 0.f, 100, false},
-    {"lofi", 84, 98,
+     false,
+     1,
+     {1, 2},
+     3,
+     0.f,
+     0.08f,
+     0.f,
+     100,
+     false},
+    {"lofi",
+     84,
+     98,
      {"x......x..x.....", "x.........x..x..", "x..x......x.....", "x.....x...x....."},
      {"....x.......x...", "....x.......x..g", "....x..g....x..."},
      {"x.x.x.x.x.x.x.x.", "x.xxx.x.x.xxx.x.", "x.x.x.x.x.x.x.xo"},
      {"x.........x.....", "x-----..x-....5.", "x.....x.......x."},
      {"x.......x.......", "x..........x....", "x-----x---x-----"},
-     false, 2, {3, 0}, 2, 0.f, 0.35f, 0.22f, 30, true},
-    {"trance", 134, 140,
-     {"x...x...x...x...", "x...x...x...x..x"},
-     {"....x.......x...", "....x.......x..x"},
+     false,
+     2,
+     {3, 0},
+     2,
+     0.f,
+     0.35f,
+     0.22f,
+     30,
+     true},
+    {"trance",
+     134,
+     140,
+     {"x...x...x...x...", "x...x...x...x..x", "x...x...x...x.x."},
+     {"....x.......x...", "....x.......x..x", "....x.......x.xx"},
      {"..x...x...x...x.", "..o...o...o...o.", "x.xox.xox.xox.xo"},
-     {".xxx.xxx.xxx.xxx", "..xx..xx..xx..xx", ".xxo.xxo.xxo.xxo"},
-     {"x---------------", "x-------x-------"},
-     true, 0, {0, 2}, 0, 0.5f, 0.3f, 0.f, 100, true},
-    {"disco", 112, 120,
+     {".xxx.xxx.xxx.xxx", "..xx..xx..xx..xx", ".xxo.xxo.xxo.xxo", "..x...x...x...x."},
+     {"x---------------", "x-------x-------", "x-------x---x---"},
+     true,
+     0,
+     {0, 2},
+     0,
+     0.5f,
+     0.3f,
+     0.f,
+     100,
+     true},
+    {"disco",
+     112,
+     120,
      {"x...x...x...x...", "x...x...x...x.x."},
      {"....x.......x...", "....x.......x..g"},
      {"xxoxxxoxxxoxxxox", "x.o.x.o.x.o.x.o."},
      {"xox.xox.xox.xox.", "xo.oxo.oxo.oxo.o", "x.ox.5ox.ox.5o.o"},
      {".x....x...x..x..", "..x...x...x...x.", "x..x..x...x..x.."},
-     false, 1, {1, 0}, 1, 0.2f, 0.2f, 0.08f, 40, false},
+     false,
+     1,
+     {1, 0},
+     1,
+     0.2f,
+     0.2f,
+     0.08f,
+     40,
+     false},
 };
 
 const int kMajor[7] = {0, 2, 4, 5, 7, 9, 11};
@@ -110,21 +180,57 @@ struct Form {
 };
 // Song forms; the composer takes the one whose length is nearest to the song's target length.
 const std::vector<std::vector<Form>> kForms = {
-    {{SectionKind::Intro, 2}, {SectionKind::Verse, 8}, {SectionKind::Chorus, 8}, {SectionKind::Break, 4},
-     {SectionKind::Chorus, 4}, {SectionKind::Outro, 2}},
-    {{SectionKind::Intro, 4}, {SectionKind::Verse, 4}, {SectionKind::Chorus, 8}, {SectionKind::Break, 4},
-     {SectionKind::Chorus, 8}, {SectionKind::Outro, 4}},
-    {{SectionKind::Intro, 4}, {SectionKind::Verse, 8}, {SectionKind::Chorus, 8}, {SectionKind::Break, 4},
-     {SectionKind::Chorus, 8}, {SectionKind::Outro, 4}},
-    {{SectionKind::Intro, 4}, {SectionKind::Verse, 8}, {SectionKind::Chorus, 8}, {SectionKind::Verse, 8},
-     {SectionKind::Chorus, 8}, {SectionKind::Break, 4}, {SectionKind::Chorus, 8}, {SectionKind::Outro, 4}},
-    {{SectionKind::Intro, 4}, {SectionKind::Verse, 8}, {SectionKind::Chorus, 8}, {SectionKind::Verse, 8},
-     {SectionKind::Chorus, 8}, {SectionKind::Break, 8}, {SectionKind::Chorus, 8}, {SectionKind::Outro, 4}},
-    {{SectionKind::Intro, 8}, {SectionKind::Verse, 8}, {SectionKind::Chorus, 8}, {SectionKind::Verse, 8},
-     {SectionKind::Chorus, 8}, {SectionKind::Break, 8}, {SectionKind::Chorus, 8}, {SectionKind::Chorus, 8},
+    {{SectionKind::Intro, 2},
+     {SectionKind::Verse, 8},
+     {SectionKind::Chorus, 8},
+     {SectionKind::Break, 4},
+     {SectionKind::Chorus, 4},
+     {SectionKind::Outro, 2}},
+    {{SectionKind::Intro, 4},
+     {SectionKind::Verse, 4},
+     {SectionKind::Chorus, 8},
+     {SectionKind::Break, 4},
+     {SectionKind::Chorus, 8},
+     {SectionKind::Outro, 4}},
+    {{SectionKind::Intro, 4},
+     {SectionKind::Verse, 8},
+     {SectionKind::Chorus, 8},
+     {SectionKind::Break, 4},
+     {SectionKind::Chorus, 8},
+     {SectionKind::Outro, 4}},
+    {{SectionKind::Intro, 4},
+     {SectionKind::Verse, 8},
+     {SectionKind::Chorus, 8},
+     {SectionKind::Verse, 8},
+     {SectionKind::Chorus, 8},
+     {SectionKind::Break, 4},
+     {SectionKind::Chorus, 8},
+     {SectionKind::Outro, 4}},
+    {{SectionKind::Intro, 4},
+     {SectionKind::Verse, 8},
+     {SectionKind::Chorus, 8},
+     {SectionKind::Verse, 8},
+     {SectionKind::Chorus, 8},
+     {SectionKind::Break, 8},
+     {SectionKind::Chorus, 8},
+     {SectionKind::Outro, 4}},
+    {{SectionKind::Intro, 8},
+     {SectionKind::Verse, 8},
+     {SectionKind::Chorus, 8},
+     {SectionKind::Verse, 8},
+     {SectionKind::Chorus, 8},
+     {SectionKind::Break, 8},
+     {SectionKind::Chorus, 8},
+     {SectionKind::Chorus, 8},
      {SectionKind::Outro, 8}},
-    {{SectionKind::Intro, 8}, {SectionKind::Verse, 8}, {SectionKind::Chorus, 16}, {SectionKind::Verse, 8},
-     {SectionKind::Chorus, 16}, {SectionKind::Break, 8}, {SectionKind::Chorus, 16}, {SectionKind::Outro, 8}},
+    {{SectionKind::Intro, 8},
+     {SectionKind::Verse, 8},
+     {SectionKind::Chorus, 16},
+     {SectionKind::Verse, 8},
+     {SectionKind::Chorus, 16},
+     {SectionKind::Break, 8},
+     {SectionKind::Chorus, 16},
+     {SectionKind::Outro, 8}},
 };
 
 int FormBars(const std::vector<Form>& f) {
@@ -188,7 +294,7 @@ class Builder {
     song_.totalFrames = musicEnd + SongComposer::kTailFrames;
 
     // Harmony: the chorus always moves to another progression than the verse.
-    const int (*progs)[4] = song_.minor ? kMinorProgs : kMajorProgs;
+    const int(*progs)[4] = song_.minor ? kMinorProgs : kMajorProgs;
     const int verseIdx = rng_.Range(0, 5);
     const int chorusIdx = (verseIdx + rng_.Range(1, 5)) % 6;
     const int* verseProg = tutorial ? kMajorProgs[0] : progs[verseIdx];
@@ -200,7 +306,9 @@ class Builder {
     // the verse; how often fills come; where arpeggios play. Busier songs carry higher ratings.
     auto pick = [&](const Patterns& p) { return tutorial ? 0 : rng_.Range(0, static_cast<int>(p.size()) - 1); };
     auto other = [&](const Patterns& p, int v) {
-      return tutorial || p.size() < 2 ? v : (v + rng_.Range(1, static_cast<int>(p.size()) - 1)) % static_cast<int>(p.size());
+      return tutorial || p.size() < 2
+                 ? v
+                 : (v + rng_.Range(1, static_cast<int>(p.size()) - 1)) % static_cast<int>(p.size());
     };
     const int kickV = pick(sd.kick), kickC = rng_.Chance(50) ? kickV : other(sd.kick, kickV);
     const int snareV = pick(sd.snare), snareC = rng_.Chance(50) ? snareV : other(sd.snare, snareV);
@@ -216,8 +324,10 @@ class Builder {
     // Melodic motifs: a call and an answer per section kind, reused so that the song has a
     // recognisable hook.
     const int busy = tutorial ? 0 : std::max(0, stars - 5) * 5;
-    std::vector<Note> verseMotif[2] = {MakeMotif(false, fastTempo, tutorial, busy), MakeMotif(false, fastTempo, tutorial, busy)};
-    std::vector<Note> chorusMotif[2] = {MakeMotif(true, fastTempo, tutorial, busy), MakeMotif(true, fastTempo, tutorial, busy)};
+    std::vector<Note> verseMotif[2] = {MakeMotif(false, fastTempo, tutorial, busy),
+                                       MakeMotif(false, fastTempo, tutorial, busy)};
+    std::vector<Note> chorusMotif[2] = {MakeMotif(true, fastTempo, tutorial, busy),
+                                        MakeMotif(true, fastTempo, tutorial, busy)};
     if (tutorial) verseMotif[1] = verseMotif[0], chorusMotif[1] = chorusMotif[0];
 
     for (size_t si = 0; si < song_.sections.size(); ++si) {
@@ -263,7 +373,8 @@ class Builder {
             if ((st % 4 == 2 || st == 0) && !tutorial) Add(at16, 1500, Voice::HatClosed, 0, st == 0 ? 60 : 45, 0);
             continue;
           }
-          if (Hit(kickP, st) || (tutorial && st % 4 == 0)) Add(at16, 12000, Voice::Kick, 0, drumVel(tutorial ? 115 : 108), 0);
+          if (Hit(kickP, st) || (tutorial && st % 4 == 0))
+            Add(at16, 12000, Voice::Kick, 0, drumVel(tutorial ? 115 : 108), 0);
           if (introLight) {
             if (st % 4 == 2) Add(at16, 1500, Voice::HatClosed, 0, 55, 0);
             continue;
@@ -322,10 +433,11 @@ class Builder {
             }
           }
           // Arpeggios.
-          if ((arpChorus && chorus) || (arpVerse && verse) || (arpChorus && sec.kind == SectionKind::Break && bar >= 2 &&
-                                                                !lastBar)) {
+          if ((arpChorus && chorus) || (arpVerse && verse) ||
+              (arpChorus && sec.kind == SectionKind::Break && bar >= 2 && !lastBar)) {
             const int stride = fastTempo ? 2 : 1;
-            static const int kShapes[3][8] = {{0, 1, 2, 3, 4, 5, 3, 4}, {0, 1, 2, 3, 2, 1, 0, 1}, {0, 2, 1, 3, 2, 4, 3, 5}};
+            static const int kShapes[3][8] = {
+                {0, 1, 2, 3, 4, 5, 3, 4}, {0, 1, 2, 3, 2, 1, 0, 1}, {0, 2, 1, 3, 2, 4, 3, 5}};
             for (int st = 0, k = 0; st < 16; st += stride, ++k) {
               const int idx = kShapes[arpShape][k % 8];
               int p = chord[static_cast<size_t>(idx % 3)] + 12 + 12 * (idx / 3);
@@ -437,11 +549,16 @@ class Builder {
     std::vector<int> onsets;
     for (int st = 0; st < 32; ++st) {
       int chance;
-      if (tutorial) chance = st % 8 == 0 ? 100 : 0;
-      else if (st % 8 == 0) chance = 90;
-      else if (st % 4 == 0) chance = chorus ? 70 : 55;
-      else if (st % 2 == 0) chance = (fastTempo ? 15 : (chorus ? 45 : 30)) + busy;
-      else chance = fastTempo ? 0 : (chorus ? 12 : 6) + busy;
+      if (tutorial)
+        chance = st % 8 == 0 ? 100 : 0;
+      else if (st % 8 == 0)
+        chance = 90;
+      else if (st % 4 == 0)
+        chance = chorus ? 70 : 55;
+      else if (st % 2 == 0)
+        chance = (fastTempo ? 15 : (chorus ? 45 : 30)) + busy;
+      else
+        chance = fastTempo ? 0 : (chorus ? 12 : 6) + busy;
       if (st >= 28) chance = 0;  // breathe before the phrase repeats
       if (st == 0) chance = 100;
       if (rng_.Chance(chance)) onsets.push_back(st);

@@ -29,8 +29,10 @@ class RenderPool {
       std::lock_guard<std::mutex> lock(mutex_);
       for (auto it = jobs_.begin(); it != jobs_.end();) {
         auto sp = it->lock();
-        if (!sp || sp == song) it = jobs_.erase(it);
-        else ++it;
+        if (!sp || sp == song)
+          it = jobs_.erase(it);
+        else
+          ++it;
       }
       jobs_.push_back(song);
     }
@@ -124,8 +126,10 @@ std::shared_ptr<RenderedSong> SongLibrary::StartRender(const std::string& name, 
     cache.recent.push_back(song);
     while (cache.recent.size() > Cache::kKeep) cache.recent.pop_front();
     for (auto l = cache.live.begin(); l != cache.live.end();) {
-      if (l->second.expired()) l = cache.live.erase(l);
-      else ++l;
+      if (l->second.expired())
+        l = cache.live.erase(l);
+      else
+        ++l;
     }
   }
   song->Prioritise(firstFrame);

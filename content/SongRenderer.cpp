@@ -87,31 +87,45 @@ void RenderEvent(const Song& song, const SongEvent& e, int64_t from, int64_t to,
   // to the right.
   const bool oddStep = song.stepSamples > 0 && (e.start / song.stepSamples) % 2 == 1;
   switch (e.voice) {
-    case Voice::Kick: mix = {0.62f, 0.f, 0.f, false}; break;
-    case Voice::Snare: mix = {0.85f, 0.05f, 0.25f, false}; break;
-    case Voice::Clap: mix = {0.85f, -0.05f, 0.3f, false}; break;
+    case Voice::Kick:
+      mix = {0.62f, 0.f, 0.f, false};
+      break;
+    case Voice::Snare:
+      mix = {0.85f, 0.05f, 0.25f, false};
+      break;
+    case Voice::Clap:
+      mix = {0.85f, -0.05f, 0.3f, false};
+      break;
     case Voice::HatClosed:
-      mix = {0.7f, 0.45f, 0.05f, false}; break;
+      mix = {0.7f, 0.45f, 0.05f, false};
+      break;
     case Voice::HatOpen:
-      mix = {0.45f, -0.45f, 0.1f, false}; break;
-    case Voice::Crash: mix = {0.3f, -0.2f, 0.2f, false}; break;
+      mix = {0.45f, -0.45f, 0.1f, false};
+      break;
+    case Voice::Crash:
+      mix = {0.3f, -0.2f, 0.2f, false};
+      break;
     case Voice::Bass: {
       // The waves differ in loudness once filtered; each is levelled to sit under the lead.
-      static const float kBassLevel[4] = {0.62f, 0.42f, 0.22f, 0.34f};
+      static const float kBassLevel[4] = {0.62f, 0.33f, 0.22f, 0.34f};
       mix = {kBassLevel[tb.bassWave & 3], 0.f, 0.f, true};
       break;
     }
-    case Voice::Chord: mix = {0.15f, 0.f, 0.4f, true}; break;
-    case Voice::Lead:
-    {
+    case Voice::Chord:
+      mix = {0.15f, 0.f, 0.4f, true};
+      break;
+    case Voice::Lead: {
       static const float kLeadLevel[4] = {0.6f, 0.6f, 0.6f, 0.95f};
       const float level = kLeadLevel[tb.leadWave & 3];
       mix = (e.flags & kEcho) ? VoiceMix{0.68f * level, oddStep ? 0.55f : -0.55f, 0.3f, false}
                               : VoiceMix{level, 0.f, 0.3f, false};
       break;
     }
-    case Voice::Arp: mix = {0.36f, oddStep ? 0.65f : -0.65f, 0.35f, false}; break;
-    default: return;
+    case Voice::Arp:
+      mix = {0.36f, oddStep ? 0.65f : -0.65f, 0.35f, false};
+      break;
+    default:
+      return;
   }
   mix.send *= tb.reverb * 3.0f;
   const float gl = mix.gain * vel * PanL(mix.pan), gr = mix.gain * vel * PanR(mix.pan);

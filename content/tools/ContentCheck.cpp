@@ -32,15 +32,15 @@ struct SongResult {
   int number = 0, style = 0;
   double correlation = 0;
   std::vector<ChartRow> charts;
-  std::vector<double> distancesMs;  // every note of both charts
+  std::vector<double> distancesMs;             // every note of both charts
   std::map<int, std::vector<double>> byVoice;  // the same by the loudest-charted voice at the note
 };
 
 // The voice a note most likely follows: of the events starting on its sample, the one the
 // charts prefer.
 int VoiceAt(const Song& song, int64_t start) {
-  static const Voice kOrder[] = {Voice::Crash, Voice::Lead, Voice::Snare, Voice::Clap, Voice::Kick,
-                                 Voice::Bass,  Voice::Chord, Voice::Arp};
+  static const Voice kOrder[] = {Voice::Crash, Voice::Lead, Voice::Snare, Voice::Clap,
+                                 Voice::Kick,  Voice::Bass, Voice::Chord, Voice::Arp};
   auto it = std::lower_bound(song.events.begin(), song.events.end(), start,
                              [](const SongEvent& e, int64_t v) { return e.start < v; });
   uint32_t seen = 0;
@@ -54,7 +54,8 @@ int VoiceAt(const Song& song, int64_t start) {
 }
 
 const char* VoiceName(int v) {
-  static const char* const kNames[] = {"kick", "snare", "clap", "hat", "openhat", "crash", "bass", "chord", "lead", "arp"};
+  static const char* const kNames[] = {"kick",  "snare", "clap",  "hat",  "openhat",
+                                       "crash", "bass",  "chord", "lead", "arp"};
   return v >= 0 && v < 10 ? kNames[v] : "?";
 }
 

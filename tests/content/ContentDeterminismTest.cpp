@@ -1,10 +1,10 @@
 // Generated content is the same byte for byte on every run, and run-time audio is the same
 // whatever order and threads rendered it.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
-#include <unistd.h>
 #include <filesystem>
 #include <vector>
 
