@@ -450,7 +450,8 @@ class Builder {
         // Lead: call and answer over each four bars, fitted to the chords; the section's last
         // phrase ends on the tonic.
         if ((verse || chorus || (sec.kind == SectionKind::Break && bar < sec.bars - 1)) && bar % 2 == 0) {
-          const std::vector<Note>& motif = (chorus ? chorusMotif : verseMotif)[(bar / 2) % 2];
+          const std::vector<Note>* motifs = chorus ? chorusMotif : verseMotif;
+          const std::vector<Note>& motif = motifs[(bar / 2) % 2];
           const bool cadence = bar + 2 >= sec.bars;
           const int shift = (bar / 4) % 2 == 1 ? (chorus ? 1 : -1) : 0;
           for (size_t k = 0; k < motif.size(); ++k) {
