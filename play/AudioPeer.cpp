@@ -24,6 +24,8 @@ Spectrum& Current() {
 AudioPeer::Samples& AudioPeer::_samples() { return Current().samples; }
 AudioPeer::Bands& AudioPeer::_freqBand() { return Current().bands; }
 
+float AudioPeer::FreqBand(int band) { return band >= 0 && band < kBands ? Current().bands[size_t(band)] : 0.0f; }
+
 AudioPeer::Bands AudioPeer::MakeFrequencyBands(const Samples& samples) {
   Bands bands{};
   int k = 0;

@@ -20,6 +20,8 @@ class AudioPeer : public Component {
 
   static Samples& _samples();
   static Bands& _freqBand();
+  // Band `band` of the current world's analyser (0 for a band out of range).
+  static float FreqBand(int band);
   // Band b sums samples[k] x (k + 1) over the next 2 x 2^b samples (band 7: 2 more), as
   // far as 128 reach, and divides by the running index after the band, times 10.
   static Bands MakeFrequencyBands(const Samples& samples);

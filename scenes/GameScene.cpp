@@ -59,6 +59,7 @@
 #include "play/SwordHit.h"
 #include "play/UVmove.h"
 #include "play/instantiateCubes.h"
+#include "scenes/PlayScreens.h"
 
 namespace {
 
@@ -844,6 +845,7 @@ void BuildGameScene() {
   again->onClick.push_back([] { GameCenter::LoadGameScene(); });
   summary->SetActive(false);
   center->summaryUI = summary;
+  BuildPlayScreens(ui, center, controller);
   order.push_back(ui);
 
   // One hit-sound player for both lanes, on its own object.
