@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "bridges/GameOverAdCounter.h"
 #include "data/CSV.h"
 #include "data/LevelData.h"
 #include "data/PerWorld.h"
@@ -324,6 +325,7 @@ void UIJeiSuan::GetCoin2() {
   Log::Info("直接获取钻石");
   if (collected_) return;
   collected_ = true;
+  GameOverAdCounter::Instance().OnGameOver();
   CoinArt();
   Invoke("AddCoin2", 1.0f, [this] { AddCoin2(); });
 }
