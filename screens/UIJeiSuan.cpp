@@ -156,8 +156,7 @@ void UIJeiSuan::Start() {
   awardGain = AwardGain(count);
   // A play that reached the song's end counts as the whole song, though the bar stops a few
   // thousand samples short of it.
-  const float progress =
-      center && center->isEnd ? 1.0f : (rhy ? rhy->state().gameProgress : 0.0f);
+  const float progress = center && center->isEnd ? 1.0f : (rhy ? rhy->state().gameProgress : 0.0f);
   coinAward = int(std::trunc(progress * 5));
   coinAward2 = coinAward * awardGain;
   if (coinAward > 0) {
