@@ -69,7 +69,7 @@ void AdOverlay::Build() {
   GameObject* root = gameObject();
   card_ = Node(root, "Advertisement", {0, 0});
   card_->AddComponent<UIPanel>()->depth = 1000;
-  Sprite(card_, "Dimmer", {0, 0}, {2400, 2400}, "white", {0.01f, 0.0f, 0.04f, 0.9f}, 0)
+  Sprite(card_, "Dimmer", {0, 0}, {2400, 2400}, "white", {0.01f, 0.0f, 0.04f, 0.8f}, 0)
       ->gameObject()
       ->AddComponent<UICollider>();
   GameObject* card = Sprite(card_, "Card", {0, 0}, {640, 1040}, "rounded", kCardTop, 1)->gameObject();
