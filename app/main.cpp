@@ -15,6 +15,7 @@
 
 #include "app/Options.h"
 #include "data/LevelData.h"
+#include "data/PrefKeys.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
@@ -224,7 +225,7 @@ int main(int argc, char** argv) {
     LevelData::SetNowMusicID(o.song);
     LevelData::SetNowLevelDiff(o.diff);
     LevelData::SetWJ(o.endless ? 1 : 0);
-    PlayerPrefs::SetInt("isFirstPlayed", 1);
+    PrefKeys::isFirstPlayed.Set(1);
   }
   SetStartDestination(o.song > 0 ? "Game" : "main");
   world.LoadSceneNow("Start");

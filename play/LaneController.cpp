@@ -4,12 +4,12 @@
 #include <cmath>
 
 #include "data/LevelData.h"
+#include "data/PrefKeys.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Device.h"
-#include "engine/platform/PlayerPrefs.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/Vibration.h"
 #include "engine/ui/Animation.h"
@@ -58,7 +58,7 @@ void LaneController::Start() {
   }
   GameCenter* center = GameCenter::instance();
   songSpeed = center && center->isWuJin == 1 ? 1.0f : LevelData::GetUserSpeed();
-  camShakeNum = PlayerPrefs::GetFloat("camShakeLevel", 1.0f);
+  camShakeNum = PrefKeys::camShakeLevel.Get();
   if (camShakeNum == 0.0f && CamShake) CamShake->SetEnabled(false);
   if (center) center->startGameD.push_back([this] { InitEffectPool(); });
   lastTouchPhase = curTouchPhase = TouchPhase::Ended;
@@ -67,8 +67,8 @@ void LaneController::Start() {
 
 int LaneController::EffectSetIndex() const {
   GameCenter* center = GameCenter::instance();
-  const bool owned = PlayerPrefs::GetInt("goldSwordGift", 0) == 1 || (center && center->isBuyOnce);
-  const int id = PlayerPrefs::GetInt("nowBoxColorID", 0);
+  const bool owned = PrefKeys::goldSwordGift.Get() == 1 || (center && center->isBuyOnce);
+  const int id = PrefKeys::nowBoxColorID.Get();
   return owned && (id == 1 || id == 2) ? id : 0;
 }
 
@@ -298,7 +298,7 @@ void LaneController::Vibrate(bool light) {
 
 void LaneController::SetHitlevel(int hitLevel, NoteObject* note) {
   gameController->comboNum += 1;
-  const float shake = PlayerPrefs::GetFloat("shakeLevel", 1.0f);
+  const float shake = PrefKeys::shakeLevel.Get();
   if (shake == 1.0f) {
     Vibrate(false);
   } else if (shake > 0.4f && shake < 0.6f) {

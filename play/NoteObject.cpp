@@ -4,8 +4,8 @@
 #include <cstdlib>
 
 #include "data/FixedData.h"
+#include "data/PrefKeys.h"
 #include "engine/core/GameObject.h"
-#include "engine/platform/PlayerPrefs.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "play/GameCenter.h"
@@ -19,8 +19,8 @@ const char* const kLongColour[3][2] = {{"LongRed", "LongBlue"}, {"LongPink", "Lo
 }  // namespace
 
 int NoteObject::ColourSet() const {
-  const bool owned = PlayerPrefs::GetInt("goldSwordGift", 0) == 1 || (GameCenter::instance() && GameCenter::instance()->isBuyOnce);
-  const int id = PlayerPrefs::GetInt("nowBoxColorID", 0);
+  const bool owned = PrefKeys::goldSwordGift.Get() == 1 || (GameCenter::instance() && GameCenter::instance()->isBuyOnce);
+  const int id = PrefKeys::nowBoxColorID.Get();
   return owned && (id == 1 || id == 2) ? id : 0;
 }
 

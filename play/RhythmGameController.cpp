@@ -7,13 +7,13 @@
 #include "data/CSV.h"
 #include "data/FixedData.h"
 #include "data/LevelData.h"
+#include "data/PrefKeys.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Application.h"
-#include "engine/platform/PlayerPrefs.h"
 #include "engine/rhythm/MusicPlayer.h"
 #include "engine/ui/Animation.h"
 #include "engine/ui/UILabel.h"
@@ -74,7 +74,7 @@ std::string RhythmGameController::GradeLetter(float p) {
   return "D";
 }
 
-bool RhythmGameController::IsFirstPlayed() const { return PlayerPrefs::GetInt("isFirstPlayed", 0) != 0; }
+bool RhythmGameController::IsFirstPlayed() const { return PrefKeys::isFirstPlayed.Get() != 0; }
 
 void RhythmGameController::Awake() {
   Time::SetTargetFrameRate(60);
@@ -202,7 +202,7 @@ void RhythmGameController::Update() {
   if (leadInTimeLeft > 0) leadInTimeLeft = std::max(0.0f, leadInTimeLeft - dt);
   if (timeLeftToPlay > -1) {
     timeLeftToPlay -= dt;
-    const float o = PlatformOffset() + PlayerPrefs::GetFloat("DelayTime", 0.0f);
+    const float o = PlatformOffset() + PrefKeys::DelayTime.Get();
     if (timeLeftToPlay < o && !isIn) {
       isIn = true;
       musicPlayer->Play();
@@ -219,7 +219,7 @@ void RhythmGameController::Update() {
   }
   if (musicPlayer->IsPlaying()) RefreshPerUI();
   if (gameStart) {
-    if (PlayerPrefs::GetInt("isFirstPlayed", 0) == 1) {
+    if (PrefKeys::isFirstPlayed.Get() == 1) {
       if (nowSample >= sampleAllForClip - 10000) {
         GameCenter* center = GameCenter::instance();
         if (center && center->isWuJin == 1) {
@@ -281,7 +281,7 @@ void RhythmGameController::FailToReload() {
 
 void RhythmGameController::TryOver() {
   if (GameCenter* center = GameCenter::instance()) center->ReturnToMainNow();
-  PlayerPrefs::SetInt("isFirstPlayed", 1);
+  PrefKeys::isFirstPlayed.Set(1);
 }
 
 void RhythmGameController::PlayMusic() {

@@ -5,13 +5,13 @@
 #include <random>
 
 #include "data/LevelData.h"
+#include "data/PrefKeys.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioClips.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/platform/MemoryPreferenceStore.h"
-#include "engine/platform/PlayerPrefs.h"
 #include "engine/ui/UISystem.h"
 #include "play/GameCenter.h"
 #include "play/LaneController.h"
@@ -95,7 +95,7 @@ void PlayFixture::Start(int song, const std::string& diff, bool endless, bool tu
   LevelData::SetNowMusicID(song);
   LevelData::SetNowLevelDiff(diff);
   LevelData::SetWJ(endless ? 1 : 0);
-  PlayerPrefs::SetInt("isFirstPlayed", tutorialDone ? 1 : 0);
+  PrefKeys::isFirstPlayed.Set(tutorialDone ? 1 : 0);
   SetStartDestination("Game");
   w.LoadSceneNow("Start");
   tw.Step(3);  // the start scene starts, asks for the play, the play scene starts
