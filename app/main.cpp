@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/Options.h"
+#include "data/GameSettings.h"
 #include "data/LevelData.h"
 #include "data/PrefKeys.h"
 #include "engine/audio/AudioClip.h"
@@ -176,13 +177,14 @@ int main(int argc, char** argv) {
   platform.dataDir = o.dataDir;
   ParsePlatformKind(o.platform, platform.platform);
   platform.overrides = o.extra;
+  GameSettings::Configure(platform);
   const std::string dataDir = InstallPlatform(world, platform);
   Log::SetFile(dataDir + "/slashbeat.log");
   Log::Info("slashbeat starting; data in " + dataDir + ", resources in " + Resources::Root());
 
   AudioConfig audio;
-  audio.sampleRate = Settings::Current().GetInt("audio_sample_rate");
-  audio.bufferFrames = Settings::Current().GetInt("audio_buffer_frames");
+  audio.sampleRate = Settings::Current().GetInt(GameSettings::audio_sample_rate.key);
+  audio.bufferFrames = Settings::Current().GetInt(GameSettings::audio_buffer_frames.key);
   if (audio.sampleRate <= 0) audio.sampleRate = 48000;
   if (audio.bufferFrames <= 0) audio.bufferFrames = 256;
   AudioSystem::Install(world, o.headless ? AudioDeviceKind::Null : AudioDeviceKind::Sdl, audio);
@@ -197,6 +199,7 @@ int main(int argc, char** argv) {
   ro.width = o.width;
   ro.height = o.height;
   ro.fullscreen = o.fullscreen;
+  ro.title = GameSettings::kWindowTitle;
   ro.screenshotFile = o.screenshotFile;
   ro.screenshotFrame = o.screenshotFrame;
   std::shared_ptr<Renderer> renderer = Renderer::Install(world, ro);
@@ -269,7 +272,7 @@ int main(int argc, char** argv) {
           ui->input().Pointer(0, PointerPhase::Ended, {float(e.button.x), float(h - e.button.y)});
         if (e.type == SDL_TEXTINPUT) ui->input().Text(e.text.text);
       }
-      if (Input::GetActionDown("fullscreen")) renderer->ToggleFullscreen();
+      if (Input::GetActionDown(GameSettings::fullscreen.action)) renderer->ToggleFullscreen();
       // The surface may change size without an event we see (a window manager, fullscreen).
       if (renderer->hasContext() && (renderer->width() != Screen::width() || renderer->height() != Screen::height())) {
         ui->SetScreenSize(renderer->width(), renderer->height());

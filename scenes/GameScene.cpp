@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "data/FixedData.h"
+#include "data/GameSettings.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
@@ -598,7 +599,7 @@ void BuildGameScene() {
     LaneController* lc = laneGo->AddComponent<LaneController>();
     lc->laneID = lane;
     lc->keyboardButton = KeyCode::None;
-    lc->keyAction = lane == 1 ? "lane1" : "lane2";
+    lc->keyAction = lane == 1 ? GameSettings::lane1.action : GameSettings::lane2.action;
     GameObject* target = Obj("Target", laneGo);
     lc->targetVisuals = &target->transform();
     GameObject* pic = Obj("TargetPic", target, {0, -kNoteY + 0.03f, 0.1f});

@@ -79,7 +79,8 @@ class InputSystem {
   // Whether the left mouse button also acts as a touch (the desktop default).
   void SetMouseAsTouch(bool on) { mouseAsTouch_ = on; }
 
-  // Key bindings: named actions ("lane1", "lane2", "pause", "fullscreen") to keys.
+  // Key bindings: named actions to keys. The program declares its actions and their default
+  // keys as settings (Settings::DeclareAction); an action nobody bound has no keys.
   void Bind(const std::string& action, std::vector<KeyCode> keys) { bindings_[action] = std::move(keys); }
   const std::vector<KeyCode>& Binding(const std::string& action) const;
   bool GetAction(const std::string& action) const;

@@ -1,0 +1,19 @@
+#include "data/GameSettings.h"
+
+#include "engine/platform/Platform.h"
+
+namespace GameSettings {
+
+void Declare(Settings& settings) {
+  for (const SettingInfo& s :
+       {score_server, time_site, page_site, company_name, company_address, audio_buffer_frames, audio_sample_rate})
+    settings.Declare(s);
+  for (const InputActionInfo& a : {lane1, lane2, pause, fullscreen}) settings.DeclareAction(a);
+}
+
+void Configure(PlatformConfig& config) {
+  config.appName = kDataFolderName;
+  config.declareSettings = Declare;
+}
+
+}  // namespace GameSettings
