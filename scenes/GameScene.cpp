@@ -425,10 +425,10 @@ void BuildGameScene() {
   PlaySession* session = world.GetService<PlaySession>();
   std::vector<GameObject*> order;  // switched on in this order at the end
 
-  RenderSettings::fog = true;
-  RenderSettings::fogColor = kSky;
-  RenderSettings::fogStartDistance = 45;
-  RenderSettings::fogEndDistance = 125;
+  RenderSettings::Current().fog = true;
+  RenderSettings::Current().fogColor = kSky;
+  RenderSettings::Current().fogStartDistance = 45;
+  RenderSettings::Current().fogEndDistance = 125;
 
   // The play manager first, so that its instance is there for everyone's Awake.
   GameObject* centerGo = Root("GameCenter");
