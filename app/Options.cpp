@@ -20,13 +20,14 @@ const char* UsageText() {
          "  --endless             endless mode\n"
          "  --headless            no window, no audio device; runs at a fixed step\n"
          "  --frames N            headless: stop after N frames\n"
+         "  --plays N             headless: stop after N plays have ended (default 1)\n"
          "  --autoplay            a bot presses every note at its start sample\n"
          "  --input-script FILE   replay presses: '<sample> <lane> down|up' per line\n"
          "  --report FILE         write the play's judgements and totals as JSON\n"
          "  --screenshot FILE     write a PNG of frame --screenshot-frame N\n"
          "  --screenshot-frame N  the frame to capture (default 60)\n"
          "  --size WxH            window size (default 540x960)\n"
-         "  --fullscreen          start fullscreen (F11 toggles)\n"
+         "  --fullscreen          start fullscreen (F11 or Alt+Enter toggles)\n"
          "  --data-dir DIR        where saves, settings and logs live\n"
          "  --res-dir DIR         where generated resources are read from\n"
          "  --platform android|editor|other   which platform rules apply (default android)\n"
@@ -61,6 +62,12 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
       o.headless = true;
     } else if (a == "--frames") {
       if (!intValue(o.frames)) return std::nullopt;
+    } else if (a == "--plays") {
+      if (!intValue(o.plays)) return std::nullopt;
+      if (o.plays < 1) {
+        error = "--plays must be 1 or more";
+        return std::nullopt;
+      }
     } else if (a == "--song") {
       if (!intValue(o.song)) return std::nullopt;
       if (o.song < 1 || o.song > 152) {

@@ -7,6 +7,7 @@
 struct Options {
   bool headless = false;
   int frames = -1;          // headless: frames to run; -1 = until the game quits
+  int plays = 1;            // headless: plays to run before stopping
   float fixedStep = 1.0f / 60.0f;
   std::string resDir;
   std::string dataDir;

@@ -11,6 +11,12 @@ void Declare(Settings& settings) {
   for (const InputActionInfo& a : {lane1, lane2, pause, fullscreen}) settings.DeclareAction(a);
 }
 
+void BindDefaultKeys(InputSystem& input) {
+  Settings settings;
+  Declare(settings);
+  settings.ApplyKeyBindings(input);
+}
+
 void Configure(PlatformConfig& config) {
   config.appName = kDataFolderName;
   config.declareSettings = Declare;

@@ -39,6 +39,9 @@ inline constexpr InputActionInfo fullscreen{"fullscreen", "key_fullscreen", "F11
 // Declares every setting and action above, in this order.
 void Declare(Settings& settings);
 
+// Binds every action to its declared default keys (runs without a settings file: tests, tools).
+void BindDefaultKeys(InputSystem& input);
+
 // The game's folder name and declarations, for InstallPlatform.
 void Configure(PlatformConfig& config);
 

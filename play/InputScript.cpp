@@ -24,7 +24,7 @@ std::optional<std::vector<ScriptedPress>> ParseInputScript(const std::string& te
       error = "line " + std::to_string(number) + ": expected '<sample> <lane> down|up', got '" + line + "'";
       return std::nullopt;
     }
-    if (sample < 0 || sample > 2147483647LL) {
+    if (sample < -2147483648LL || sample > 2147483647LL) {
       error = "line " + std::to_string(number) + ": sample out of range";
       return std::nullopt;
     }
@@ -38,7 +38,8 @@ std::optional<std::vector<ScriptedPress>> ParseInputScript(const std::string& te
     }
     out.push_back({int(sample), lane, action == "down"});
   }
-  std::stable_sort(out.begin(), out.end(), [](const ScriptedPress& a, const ScriptedPress& b) { return a.sample < b.sample; });
+  std::stable_sort(out.begin(), out.end(),
+                   [](const ScriptedPress& a, const ScriptedPress& b) { return a.sample < b.sample; });
   return out;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Scripted presses for headless plays. A script has one press or release per line:
 //   <sample> <lane> down|up
-// where <sample> is in delayed-sample units, <lane> is 1 or 2 (the lane's key). Blank lines
+// where <sample> is in delayed-sample units (negative during the lead-in, before the music's
+// first sample), <lane> is 1 or 2 (the lane's key). Blank lines
 // and lines starting with '#' are skipped. Each entry is delivered in the first frame whose
 // delayed sample reaches it, in file order.
 #include <optional>

@@ -153,10 +153,45 @@ void LaneController::ReadTouches() {
   const int height = Screen::height();
   for (int i = 0; i < Input::touchCount(); ++i) {
     const Touch t = Input::GetTouch(i);
+    if (t.taken) continue;  // a widget's press is no slash
     if (t.position.y <= 0.1f * float(height)) continue;
     const bool left = t.position.x <= 0.5f * float(width);
     if ((laneID == 1 && left) || (laneID == 2 && !left)) curTouchPhase = t.phase;
   }
+}
+
+void LaneController::ReadPresses() {
+  ReadTouches();
+  // Each new press of any source (the lane's half, its key, its binding, the bot) is a press;
+  // the lane is released only when the last of them lets go, so a long note held on one key
+  // survives another key or a finger lifting.
+  bool lifted = false;
+  if (IsUp(lastTouchPhase) && IsDown(curTouchPhase)) isTouced = true;
+  if (IsDown(lastTouchPhase) && IsUp(curTouchPhase)) lifted = true;
+  lastTouchPhase = curTouchPhase;
+  if (keyboardButton != KeyCode::None) {
+    if (Input::GetKeyDown(keyboardButton)) isTouced = true;
+    if (Input::GetKeyUp(keyboardButton)) lifted = true;
+  }
+  if (!keyAction.empty()) {
+    if (Input::GetActionDown(keyAction)) isTouced = true;
+    if (Input::GetActionUp(keyAction)) lifted = true;
+  }
+  if (virtualDown_) isTouced = true;
+  if (virtualUp_) lifted = true;
+  virtualDown_ = virtualUp_ = false;
+  if (lifted && !KeyHeld() && !TouchHeld()) isRelease = true;
+}
+
+bool LaneController::TouchHeld() const {
+  const int width = Screen::width();
+  const int height = Screen::height();
+  for (int i = 0; i < Input::touchCount(); ++i) {
+    const Touch t = Input::GetTouch(i);
+    if (t.taken || t.position.y <= 0.1f * float(height) || !IsDown(t.phase)) continue;
+    if ((t.position.x <= 0.5f * float(width)) == (laneID == 1)) return true;
+  }
+  return false;
 }
 
 void LaneController::Update() {
@@ -196,21 +231,7 @@ void LaneController::Update() {
   }
 
   HitDTime222 += Time::deltaTime();
-  ReadTouches();
-  if (IsUp(lastTouchPhase) && IsDown(curTouchPhase)) isTouced = true;
-  if (IsDown(lastTouchPhase) && IsUp(curTouchPhase)) isRelease = true;
-  lastTouchPhase = curTouchPhase;
-  if (keyboardButton != KeyCode::None) {
-    if (Input::GetKeyDown(keyboardButton)) isTouced = true;
-    if (Input::GetKeyUp(keyboardButton)) isRelease = true;
-  }
-  if (!keyAction.empty()) {
-    if (Input::GetActionDown(keyAction)) isTouced = true;
-    if (Input::GetActionUp(keyAction)) isRelease = true;
-  }
-  if (virtualDown_) isTouced = true;
-  if (virtualUp_) isRelease = true;
-  virtualDown_ = virtualUp_ = false;
+  ReadPresses();
 
   if (isTouced) {
     isTouced = false;

@@ -102,7 +102,11 @@ class LaneController : public Component {
  private:
   void Judge(NoteObject* note);
   void ReadTouches();
+  // This frame's presses and releases of the lane, from every source: sets isTouced, isRelease.
+  void ReadPresses();
   bool KeyHeld() const;
+  // Whether a finger (no widget's) is down on this lane's half.
+  bool TouchHeld() const;
   void Vibrate(bool light);
   int EffectSetIndex() const;
 

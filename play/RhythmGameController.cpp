@@ -243,6 +243,8 @@ void RhythmGameController::Update() {
       // The end of the tutorial is the music stopping; it is handled once.
       if (!musicPlayer->IsPlaying() && !tutorialEndQueued_) {
         tutorialEndQueued_ = true;
+        // Passed or failed, the tutorial's play is over here (what follows is the next one).
+        if (GameCenter* center = GameCenter::instance(); center && center->onPlayEnded) center->onPlayEnded();
         if (gradeString == "D") {
           if (failToPlay) failToPlay->SetActive(true);
           Invoke("FailToReload", 1.0f, [this] { FailToReload(); });

@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
+#include "play/GameCenter.h"
 #include "scenes/GameScene.h"
 #include "scenes/Scenes.h"
 
@@ -25,7 +26,12 @@ StartDestination& Destination() {
 class StartUp : public Component {
  protected:
   void Start() override {
-    if (Destination().scene == "Game") OpenFreeSong();
+    if (Destination().scene == "Game") {
+      // A play asked for on the command line starts the way the menus start one: counted.
+      OpenFreeSong();
+      GameCenter::LoadGameScene();
+      return;
+    }
     SceneManager::LoadScene(Destination().scene);
   }
 
@@ -51,7 +57,7 @@ void BuildStart() {
 // Until the song list exists the main menu goes straight to a play of the chosen song.
 void BuildMain() {
   GameObject::Create("MainMenu");
-  SceneManager::LoadScene("Game");
+  GameCenter::LoadGameScene();
 }
 
 }  // namespace

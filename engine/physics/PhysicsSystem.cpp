@@ -6,7 +6,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsEvents.h"
-#include "engine/ui/UISystem.h"
 
 bool Physics::queriesHitTriggers = true;
 
@@ -32,21 +31,12 @@ PhysicsSystem* PhysicsSystem::Install(World& world) {
     world.SetService<PhysicsSystem>(owned);
     world.AddHook(FramePhase::PostUpdate, [p] { p->CheckTriggers(); });
   }
-  p->HookUI();
   return p;
 }
 
 PhysicsSystem* PhysicsSystem::Get() {
   World* w = World::CurrentOrNull();
   return w ? w->GetService<PhysicsSystem>() : nullptr;
-}
-
-void PhysicsSystem::HookUI() {
-  if (uiHooked_) return;
-  if (UISystem* ui = world_.GetService<UISystem>()) {
-    ui->input().AddFallthrough([this](int id, PointerPhase phase, Vector2 p) { Pointer(id, phase, p); });
-    uiHooked_ = true;
-  }
 }
 
 void PhysicsSystem::Register(Collider* c) {
@@ -110,11 +100,11 @@ void PhysicsSystem::CheckTriggers() {
   }
 }
 
-void PhysicsSystem::Pointer(int id, PointerPhase phase, Vector2 screenPixel) {
+void PhysicsSystem::Pointer(int id, TouchPhase phase, Vector2 screenPixel) {
   const Ray ray = Physics::ScreenPointToRay(screenPixel);
   RaycastHit hit;
   const bool any = Raycast(ray, hit, 1e30f, Physics::AllLayers, Physics::queriesHitTriggers);
-  if (phase == PointerPhase::Began) {
+  if (phase == TouchPhase::Began) {
     if (!any) return;
     pressed_[id] = {hit.collider, hit.collider->LifeToken()};
     Send(hit.collider->gameObject(), [](PhysicsEvents& e) { e.OnMouseDown(); });
@@ -127,14 +117,14 @@ void PhysicsSystem::Pointer(int id, PointerPhase phase, Vector2 screenPixel) {
     pressed_.erase(it);
     return;
   }
-  if (phase == PointerPhase::Moved || phase == PointerPhase::Stationary) {
+  if (phase == TouchPhase::Moved || phase == TouchPhase::Stationary) {
     Send(p.collider->gameObject(), [](PhysicsEvents& e) { e.OnMouseDrag(); });
     return;
   }
   pressed_.erase(it);
   GameObject* go = p.collider->gameObject();
   Send(go, [](PhysicsEvents& e) { e.OnMouseUp(); });
-  if (phase == PointerPhase::Ended && any && hit.collider == p.collider && !p.token.expired())
+  if (phase == TouchPhase::Ended && any && hit.collider == p.collider && !p.token.expired())
     Send(go, [](PhysicsEvents& e) { e.OnMouseUpAsButton(); });
 }
 

@@ -1,10 +1,9 @@
 #pragma once
 // The colliders of one world, installed as its service `PhysicsSystem` (the first enabled
 // collider installs it too). Each PostUpdate it tests trigger pairs and sends enter and exit
-// events; it answers ray casts; and it turns pointers that no widget took into presses on 3D
-// colliders, through the main camera. Install it after UISystem so that it receives those
-// pointers (UIInputRouter fall-through); without a UI, the app calls Pointer itself.
-// Main thread only.
+// events; it answers ray casts; and it turns pointers into presses on 3D colliders, through
+// the main camera. It knows nothing of widgets: the app hands it the pointers that no widget
+// took (the UI's fall-through). Main thread only.
 #include <map>
 #include <memory>
 #include <utility>
@@ -12,7 +11,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/physics/Collider.h"
-#include "engine/ui/UIInputRouter.h"
+#include "engine/platform/Input.h"
 
 class World;
 
@@ -30,12 +29,12 @@ class PhysicsSystem {
   bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int layerMask, bool hitTriggers) const;
   // Tests every pair with a trigger and sends enter/exit events (the PostUpdate hook).
   void CheckTriggers();
-  // A pointer in screen pixels (origin bottom-left), cast through Camera::main().
-  void Pointer(int id, PointerPhase phase, Vector2 screenPixel);
+  // A pointer in screen pixels (origin bottom-left), cast through Camera::main(): its press,
+  // moves and release, with the touch's phases.
+  void Pointer(int id, TouchPhase phase, Vector2 screenPixel);
 
  private:
   World& world_;
-  bool uiHooked_ = false;
   std::vector<Collider*> colliders_;
   struct Pair {
     Collider* a;
@@ -48,8 +47,6 @@ class PhysicsSystem {
     std::weak_ptr<void> token;
   };
   std::map<int, Pressed> pressed_;
-
-  void HookUI();
 };
 
 // Ray casts against the current world's colliders.

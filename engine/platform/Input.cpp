@@ -17,6 +17,9 @@ InputSystem::InputSystem() = default;
 void InputSystem::BeginFrame() {
   down_.reset();
   up_.reset();
+  actionDown_.clear();
+  actionUp_.clear();
+  typed_.clear();
   std::erase_if(touches_,
                 [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
   for (Touch& t : touches_) {
@@ -31,6 +34,22 @@ void InputSystem::BeginFrame() {
   std::vector<InputEvent> events;
   events.swap(queue_);
   for (const InputEvent& e : events) Apply(e);
+  for (auto& consumer : consumers_) consumer(*this);
+}
+
+void InputSystem::MarkTaken(int fingerId) {
+  if (Touch* t = FindTouch(fingerId)) t->taken = true;
+}
+
+void InputSystem::KeyChanged(KeyCode k, bool down) {
+  for (const auto& [action, keys] : bindings_) {
+    if (std::find(keys.begin(), keys.end(), k) == keys.end()) continue;
+    if (down) {
+      actionDown_.push_back(action);
+    } else if (std::none_of(keys.begin(), keys.end(), [this](KeyCode other) { return held_[size_t(other)]; })) {
+      actionUp_.push_back(action);
+    }
+  }
 }
 
 Touch* InputSystem::FindTouch(int id) {
@@ -41,7 +60,7 @@ Touch* InputSystem::FindTouch(int id) {
 
 void InputSystem::TouchDown(int id, Vector2 p) {
   std::erase_if(touches_, [id](const Touch& t) { return t.fingerId == id; });
-  touches_.push_back({id, p, {0, 0}, TouchPhase::Began});
+  touches_.push_back({id, p, {0, 0}, TouchPhase::Began, false});
 }
 
 void InputSystem::TouchMove(int id, Vector2 p) {
@@ -74,12 +93,14 @@ void InputSystem::Apply(const InputEvent& e) {
       if (k > 0 && k < kKeys && !held_[k]) {
         held_[k] = true;
         down_[k] = true;
+        KeyChanged(e.key, true);
       }
       break;
     case T::KeyUp:
       if (k > 0 && k < kKeys && held_[k]) {
         held_[k] = false;
         up_[k] = true;
+        KeyChanged(e.key, false);
       }
       break;
     case T::TouchDown:
@@ -108,6 +129,9 @@ void InputSystem::Apply(const InputEvent& e) {
       mouse_ = e.position;
       if (held_[size_t(KeyCode::Mouse0)] && mouseAsTouch_) TouchMove(kMouseFingerId, e.position);
       break;
+    case T::Text:
+      typed_ += e.text;
+      break;
   }
 }
 
@@ -122,12 +146,10 @@ bool InputSystem::GetAction(const std::string& action) const {
   return std::any_of(keys.begin(), keys.end(), [this](KeyCode k) { return GetKey(k); });
 }
 bool InputSystem::GetActionDown(const std::string& action) const {
-  const auto& keys = Binding(action);
-  return std::any_of(keys.begin(), keys.end(), [this](KeyCode k) { return GetKeyDown(k); });
+  return std::find(actionDown_.begin(), actionDown_.end(), action) != actionDown_.end();
 }
 bool InputSystem::GetActionUp(const std::string& action) const {
-  const auto& keys = Binding(action);
-  return std::any_of(keys.begin(), keys.end(), [this](KeyCode k) { return GetKeyUp(k); });
+  return std::find(actionUp_.begin(), actionUp_.end(), action) != actionUp_.end();
 }
 
 InputSystem& Input::System() {
@@ -162,6 +184,7 @@ bool Input::GetActionDown(const std::string& action) { return System().GetAction
 bool Input::GetActionUp(const std::string& action) { return System().GetActionUp(action); }
 
 InputSystem* InstallInput(World& world) {
+  if (InputSystem* existing = world.GetService<InputSystem>()) return existing;
   auto input = std::make_shared<InputSystem>();
   world.SetService<InputSystem>(input);
   std::weak_ptr<InputSystem> weak = input;

@@ -9,6 +9,11 @@
 // two frames is Began in one frame and Ended in the next, so a quick tap is never lost.
 // Positions are in window pixels with the origin at the bottom left. The desktop mouse
 // (left button) is also a touch, with fingerId kMouseFingerId.
+//
+// One route: in the Input phase, right after the frame's events are applied, the consumers
+// run (the UI's widgets hit-test the touches there, topmost first) and mark the touches they
+// took; a taken touch stays taken until it lifts. Lanes and other readers skip taken touches;
+// what no widget took falls through to the 3D colliders (wired by the app).
 // Main thread only; the static Input front reads the current world's InputSystem.
 #include <array>
 #include <bitset>
@@ -29,24 +34,28 @@ struct Touch {
   Vector2 position{0, 0};
   Vector2 deltaPosition{0, 0};
   TouchPhase phase = TouchPhase::Began;
+  // A widget took this touch when it began; nothing else acts on it.
+  bool taken = false;
 };
 
 struct InputEvent {
-  enum class Type { KeyDown, KeyUp, TouchDown, TouchMove, TouchUp, TouchCancel, MouseDown, MouseUp, MouseMove };
+  enum class Type { KeyDown, KeyUp, TouchDown, TouchMove, TouchUp, TouchCancel, MouseDown, MouseUp, MouseMove, Text };
   Type type = Type::KeyDown;
   KeyCode key = KeyCode::None;  // keys
   int id = 0;                   // touches: finger id; mouse: button 0 left, 1 right, 2 middle
   Vector2 position{0, 0};       // touches and mouse
+  std::string text;             // Text: UTF-8 typed on the keyboard
 
-  static InputEvent KeyDown(KeyCode k) { return {Type::KeyDown, k, 0, {}}; }
-  static InputEvent KeyUp(KeyCode k) { return {Type::KeyUp, k, 0, {}}; }
-  static InputEvent TouchDown(int finger, Vector2 p) { return {Type::TouchDown, KeyCode::None, finger, p}; }
-  static InputEvent TouchMove(int finger, Vector2 p) { return {Type::TouchMove, KeyCode::None, finger, p}; }
-  static InputEvent TouchUp(int finger, Vector2 p) { return {Type::TouchUp, KeyCode::None, finger, p}; }
-  static InputEvent TouchCancel(int finger) { return {Type::TouchCancel, KeyCode::None, finger, {}}; }
-  static InputEvent MouseDown(int button, Vector2 p) { return {Type::MouseDown, KeyCode::None, button, p}; }
-  static InputEvent MouseUp(int button, Vector2 p) { return {Type::MouseUp, KeyCode::None, button, p}; }
-  static InputEvent MouseMove(Vector2 p) { return {Type::MouseMove, KeyCode::None, 0, p}; }
+  static InputEvent KeyDown(KeyCode k) { return {Type::KeyDown, k, 0, {}, {}}; }
+  static InputEvent KeyUp(KeyCode k) { return {Type::KeyUp, k, 0, {}, {}}; }
+  static InputEvent TouchDown(int finger, Vector2 p) { return {Type::TouchDown, KeyCode::None, finger, p, {}}; }
+  static InputEvent TouchMove(int finger, Vector2 p) { return {Type::TouchMove, KeyCode::None, finger, p, {}}; }
+  static InputEvent TouchUp(int finger, Vector2 p) { return {Type::TouchUp, KeyCode::None, finger, p, {}}; }
+  static InputEvent TouchCancel(int finger) { return {Type::TouchCancel, KeyCode::None, finger, {}, {}}; }
+  static InputEvent MouseDown(int button, Vector2 p) { return {Type::MouseDown, KeyCode::None, button, p, {}}; }
+  static InputEvent MouseUp(int button, Vector2 p) { return {Type::MouseUp, KeyCode::None, button, p, {}}; }
+  static InputEvent MouseMove(Vector2 p) { return {Type::MouseMove, KeyCode::None, 0, p, {}}; }
+  static InputEvent Text(std::string utf8) { return {Type::Text, KeyCode::None, 0, {}, std::move(utf8)}; }
 };
 
 constexpr int kMouseFingerId = 99;
@@ -59,14 +68,21 @@ class InputSystem {
   void Push(const InputEvent& event) { queue_.push_back(event); }
   // A source asked for its events at the start of every frame, before they are applied.
   void AddSource(std::function<void(InputSystem&)> source) { sources_.push_back(std::move(source)); }
-  // The Input phase: ages last frame's state, then applies what was queued.
+  // Run in the Input phase after the frame's events are applied, in adding order: the
+  // widgets take their touches here (see MarkTaken).
+  void AddConsumer(std::function<void(InputSystem&)> consumer) { consumers_.push_back(std::move(consumer)); }
+  // The Input phase: ages last frame's state, applies what was queued, runs the consumers.
   void BeginFrame();
 
   bool GetKey(KeyCode k) const { return held_[size_t(k)]; }
   bool GetKeyDown(KeyCode k) const { return down_[size_t(k)]; }
   bool GetKeyUp(KeyCode k) const { return up_[size_t(k)]; }
   const std::vector<Touch>& touches() const { return touches_; }
+  // Marks a current touch as taken by a widget, until it lifts.
+  void MarkTaken(int fingerId);
   Vector2 mousePosition() const { return mouse_; }
+  // Text typed since the last frame (UTF-8), for the focused text field.
+  const std::string& typedText() const { return typed_; }
 
   // The screen (window) size in pixels; the shell sets it, the SDL adapter on every event.
   void SetScreenSize(int width, int height) {
@@ -81,6 +97,9 @@ class InputSystem {
 
   // Key bindings: named actions to keys. The program declares its actions and their default
   // keys as settings (Settings::DeclareAction); an action nobody bound has no keys.
+  // An action is held while any of its keys is; it goes down on each new press of one of its
+  // keys, and up only when the last of its held keys is released (so one key let go while
+  // another still holds it is no release). Edges follow the order the events came in.
   void Bind(const std::string& action, std::vector<KeyCode> keys) { bindings_[action] = std::move(keys); }
   const std::vector<KeyCode>& Binding(const std::string& action) const;
   bool GetAction(const std::string& action) const;
@@ -93,8 +112,10 @@ class InputSystem {
   void TouchDown(int id, Vector2 p);
   void TouchMove(int id, Vector2 p);
   void TouchEnd(int id, Vector2 p, bool moved, TouchPhase phase);
+  void KeyChanged(KeyCode k, bool down);
 
   std::vector<std::function<void(InputSystem&)>> sources_;
+  std::vector<std::function<void(InputSystem&)>> consumers_;
   std::vector<InputEvent> queue_;
   static constexpr size_t kKeys = size_t(KeyCode::Count);
   std::bitset<kKeys> held_, down_, up_;
@@ -104,6 +125,9 @@ class InputSystem {
   bool mouseAsTouch_ = true;
   int screenWidth_ = 540, screenHeight_ = 960;
   std::map<std::string, std::vector<KeyCode>> bindings_;
+  // Actions that went down / up this frame.
+  std::vector<std::string> actionDown_, actionUp_;
+  std::string typed_;
 };
 
 // The game's view of the current world's input.
@@ -127,5 +151,5 @@ class Input {
   static InputSystem& System();
 };
 
-// Attaches an InputSystem to the world, applied in its Input phase. Returns it.
+// Attaches an InputSystem to the world, applied in its Input phase, or returns the one it has.
 InputSystem* InstallInput(World& world);

@@ -105,6 +105,9 @@ void SdlInputAdapter::Handle(const SDL_Event& e, int width, int height) {
       }
       break;
     }
+    case SDL_TEXTINPUT:
+      input_->Push(InputEvent::Text(e.text.text));
+      break;
     case SDL_WINDOWEVENT:
       if (!device_) break;
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) device_->SetFocus(true);

@@ -1,5 +1,6 @@
 #pragma once
-// Turns the desktop shell's SDL events into input events, focus changes and quit requests.
+// Turns the desktop shell's SDL events into input events (keys, mouse, touches, typed text),
+// focus changes and quit requests.
 // The shell calls Handle for every event it polls, on the main thread, before World::Frame.
 // Mouse events that SDL synthesises from touches are ignored (the touch itself is used).
 #include <cstdint>

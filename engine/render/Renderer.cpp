@@ -243,18 +243,7 @@ struct Renderer::Impl {
   std::vector<Group> groups;
   std::vector<Matrix4> instances;
   RenderStats stats;
-  bool uiListRefused = false;
-  bool toggleRequested = false;  // F11 or Alt+Enter seen; applied at the next frame
-
-  // Sees every event whoever pumps them (the input layer); only notes the request.
-  static int WatchKeys(void* self, SDL_Event* e) {
-    if (e->type == SDL_KEYDOWN && !e->key.repeat) {
-      const SDL_Keycode k = e->key.keysym.sym;
-      if (k == SDLK_F11 || (k == SDLK_RETURN && (e->key.keysym.mod & KMOD_ALT)))
-        static_cast<Impl*>(self)->toggleRequested = true;
-    }
-    return 0;
-  }  // the error is logged once per run of bad lists
+  bool uiListRefused = false;  // the error is logged once per run of bad lists
   std::string shotPath;
   int shotFrame = -1;
   std::vector<Transparent> transparent;
@@ -307,7 +296,6 @@ struct Renderer::Impl {
     contextGeneration = ++contextGenerations;
     if (!offscreen) {
       SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
-      SDL_AddEventWatch(&Impl::WatchKeys, this);
     }
     fullscreen = options.fullscreen && !offscreen;
     Log::Info(std::string("renderer: ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
@@ -388,10 +376,7 @@ struct Renderer::Impl {
       context = nullptr;
       contextGeneration = 0;
     }
-    if (window) {
-      SDL_DelEventWatch(&Impl::WatchKeys, this);
-      SDL_DestroyWindow(window);
-    }
+    if (window) SDL_DestroyWindow(window);
     window = nullptr;
     if (videoInit) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     videoInit = false;
@@ -780,10 +765,6 @@ void Renderer::ToggleFullscreen() { SetFullscreen(!impl_->fullscreen); }
 
 void Renderer::RenderFrame() {
   if (!impl_->ok()) return;
-  if (impl_->toggleRequested) {
-    impl_->toggleRequested = false;
-    ToggleFullscreen();
-  }
   impl_->BeginFrame();
   Camera* cam = Camera::main();
   const Color bg = cam ? cam->backgroundColor : Color::black();

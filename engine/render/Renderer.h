@@ -61,8 +61,7 @@ class Renderer {
   int height() const;
   // Offscreen: resizes the framebuffer; window: resizes the window.
   void SetSize(int width, int height);
-  // Window mode: desktop fullscreen on or off. F11 or Alt+Enter toggles it too (seen through
-  // an SDL event watch, whoever pumps the events; applied at the next frame).
+  // Window mode: desktop fullscreen on or off (the app toggles it on its fullscreen keys).
   void SetFullscreen(bool fullscreen);
   void ToggleFullscreen();
   bool fullscreen() const;

@@ -1,10 +1,11 @@
 #pragma once
-// Routes the app's pointer and keyboard events to widgets. The app calls Pointer for every
-// touch (or the mouse as touch 0) in screen pixels, origin bottom-left, before the frame's
-// updates; the press goes to the topmost object with an enabled UICollider under it (panel
-// depth, then widget depth, then drawing order) and that object keeps the pointer until it is
-// released. A press that hits no widget goes to the fall-through handlers (3D objects).
-// Typed text and editing keys go to the selected object's UIInput. Main thread only.
+// Routes pointers and keyboard input to widgets. UISystem calls Pointer for every touch of the
+// input system (the desktop mouse is one of them) in the Input phase, in screen pixels, origin
+// bottom-left; tests may call it directly. A press goes to the topmost object with an enabled
+// UICollider under it (panel depth, then widget depth, then drawing order) and that object
+// keeps the pointer until it is released. A press that hits no widget goes to the fall-through
+// handlers (the app connects the 3D colliders there). Typed text and editing keys go to the
+// selected object's UIInput. Main thread only.
 #include <functional>
 #include <map>
 #include <memory>
@@ -12,12 +13,14 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/platform/Input.h"
 
 class GameObject;
 class UISystem;
 struct UIPointerEvent;
 
-enum class PointerPhase { Began, Moved, Stationary, Ended, Canceled };
+// A pointer's phases are the input system's touch phases.
+using PointerPhase = TouchPhase;
 enum class UIKey { Backspace, Delete, Left, Right, Home, End, Enter, Escape };
 
 class UIInputRouter {

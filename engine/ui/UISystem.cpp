@@ -5,6 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/platform/Input.h"
 #include "engine/ui/UICollider.h"
 #include "engine/ui/UIPanel.h"
 #include "engine/ui/UIRoot.h"
@@ -33,7 +34,37 @@ UISystem* UISystem::Install(World& world) {
   UISystem* raw = ui.get();
   world.SetService<UISystem>(ui);
   world.AddHook(FramePhase::PostUpdate, [raw] { raw->Build(); });
+  std::weak_ptr<UISystem> weak = ui;
+  InstallInput(world)->AddConsumer([weak](InputSystem& input) {
+    if (auto self = weak.lock()) self->RouteInput(input);
+  });
   return raw;
+}
+
+void UISystem::RouteInput(InputSystem& input) {
+  // By index: a handler may not add touches, but MarkTaken writes to them.
+  for (size_t i = 0; i < input.touches().size(); ++i) {
+    const Touch t = input.touches()[i];
+    switch (t.phase) {
+      case TouchPhase::Began:
+        if (input_.Pointer(t.fingerId, t.phase, t.position)) input.MarkTaken(t.fingerId);
+        break;
+      case TouchPhase::Moved:
+      case TouchPhase::Ended:
+      case TouchPhase::Canceled:
+        input_.Pointer(t.fingerId, t.phase, t.position);
+        break;
+      case TouchPhase::Stationary:
+        break;
+    }
+  }
+  if (!input.typedText().empty()) input_.Text(input.typedText());
+  static const std::pair<KeyCode, UIKey> kEditKeys[] = {
+      {KeyCode::Backspace, UIKey::Backspace}, {KeyCode::Delete, UIKey::Delete}, {KeyCode::LeftArrow, UIKey::Left},
+      {KeyCode::RightArrow, UIKey::Right},    {KeyCode::Return, UIKey::Enter},  {KeyCode::Escape, UIKey::Escape}};
+  if (input_.selectedObject())
+    for (auto [key, uiKey] : kEditKeys)
+      if (input.GetKeyDown(key)) input_.Key(uiKey);
 }
 
 UISystem* UISystem::Get() {

@@ -2,9 +2,10 @@
 // The UI of one world, installed as its service `UISystem`:
 //   UISystem* ui = UISystem::Install(world);   // once, when the world is made
 //   ui->SetScreenSize(w, h);                     // at start and on every window resize
-//   ui->input().Pointer(id, phase, {x, y});      // each touch, screen pixels, origin bottom-left
-//   ui->input().Text(utf8); ui->input().Key(k);  // keyboard
 //   world.GetService<UISystem>()->drawList()     // the renderer, in FramePhase::Render
+// In the Input phase, right after the world's InputSystem has applied the frame's events, it
+// hands every touch to its router (RouteInput) and marks the touches a widget took, so that
+// nothing else acts on them; typed text and the editing keys go to the focused text field.
 // In FramePhase::PostUpdate it walks every UIRoot and builds the frame's UIDrawList: panels
 // by depth, widgets by depth within them, consecutive triangles that share a texture and clip
 // rectangle merged into one command. Main thread only.
@@ -16,6 +17,7 @@
 #include "engine/ui/UIInputRouter.h"
 
 class GameObject;
+class InputSystem;
 class UIWidget;
 class UIPanel;
 class World;
@@ -42,6 +44,8 @@ class UISystem {
   Vector2 UIToScreen(Vector2 uiPoint) const;
 
   UIInputRouter& input() { return input_; }
+  // The widgets' share of this frame's input (what Install's consumer runs).
+  void RouteInput(InputSystem& input);
   // Builds the draw list now (the PostUpdate hook calls this).
   void Build();
   const UIDrawList& drawList() const { return drawList_; }

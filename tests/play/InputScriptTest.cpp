@@ -15,6 +15,16 @@ TEST(InputScriptTest, ReadsPressesInSampleOrderAndSkipsCommentsAndBlankLines) {
   EXPECT_EQ(2, (*presses)[2].lane);
 }
 
+TEST(InputScriptTest, NegativeSamplesArePressesDuringTheLeadIn) {
+  std::string error;
+  auto presses = ParseInputScript("0 1 down\n-24000 2 down\n-2147483648 1 up\n", error);
+  ASSERT_TRUE(presses) << error;
+  ASSERT_EQ(3u, presses->size());
+  EXPECT_EQ(-2147483648LL, (*presses)[0].sample);
+  EXPECT_EQ(-24000, (*presses)[1].sample);
+  EXPECT_EQ(0, (*presses)[2].sample);
+}
+
 TEST(InputScriptTest, ABadLineIsNamedWithItsNumber) {
   const struct {
     const char* text;
@@ -22,7 +32,8 @@ TEST(InputScriptTest, ABadLineIsNamedWithItsNumber) {
   } cases[] = {
       {"100 1 down\n100 3 up\n", "line 2: lane must be 1 or 2"},
       {"100 1 press\n", "line 1: action must be down or up"},
-      {"-5 1 down\n", "line 1: sample out of range"},
+      {"2147483648 1 down\n", "line 1: sample out of range"},
+      {"-2147483649 1 down\n", "line 1: sample out of range"},
       {"100 1\n", "line 1: expected '<sample> <lane> down|up', got '100 1'"},
       {"100 1 down extra\n", "line 1: expected '<sample> <lane> down|up', got '100 1 down extra'"},
   };

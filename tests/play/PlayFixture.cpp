@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <random>
 
+#include "data/GameSettings.h"
 #include "data/LevelData.h"
 #include "data/PrefKeys.h"
 #include "engine/audio/AudioClip.h"
@@ -11,6 +12,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
+#include "engine/platform/Input.h"
 #include "engine/platform/MemoryPreferenceStore.h"
 #include "engine/ui/UISystem.h"
 #include "play/GameCenter.h"
@@ -39,6 +41,7 @@ PlayFixture::PlayFixture() {
   store_ = memory_;
   AudioSystem::Install(tw.world(), AudioDeviceKind::Null);
   UISystem::Install(tw.world());
+  GameSettings::BindDefaultKeys(*InstallInput(tw.world()));  // the lanes' keys, as a start-up binds them
   SetTableRow(3);
 }
 
@@ -64,8 +67,8 @@ void PlayFixture::WriteChart(const ChartSpec& spec) {
   tracks.push_back({{"name", "Elect"}, {"events", Events(spec.elect)}});
   if (spec.withLong) tracks.push_back({{"name", "long"}, {"events", Events(spec.longs)}});
   const std::string clip = spec.name.substr(0, spec.name.size() - 1);
-  nlohmann::json chart = {{"format", 1}, {"clip", clip}, {"sampleRate", kRate}, {"totalSamples", spec.totalSamples},
-                          {"tracks", tracks}};
+  nlohmann::json chart = {
+      {"format", 1}, {"clip", clip}, {"sampleRate", kRate}, {"totalSamples", spec.totalSamples}, {"tracks", tracks}};
   std::ofstream(dir_ / "Chartbook" / (spec.name + ".json"), std::ios::binary) << chart.dump();
   std::vector<float> silence(size_t(spec.totalSamples) * 2, 0.0f);
   AudioClips::Register(clip, AudioClip::Create(clip, spec.totalSamples, 2, kRate, silence.data()));
@@ -83,13 +86,15 @@ void PlayFixture::Autoplay() { autoplay_ = true; }
 void PlayFixture::Start(int song, const std::string& diff, bool endless, bool tutorialDone) {
   World& w = tw.world();
   w.SetService<PreferenceStore>(store_);
-  auto session = std::make_shared<PlaySession>();
-  session->autoplay = autoplay_;
-  session->useScript = useScript_;
-  session->script = script_;
-  session->judgements = &judgements_;
-  session->onPlayEnded = [this] { ended_ = true; };
-  w.SetService(session);
+  if (!session_) {
+    session_ = std::make_shared<PlaySession>();
+    session_->autoplay = autoplay_;
+    session_->useScript = useScript_;
+    session_->script = script_;
+    session_->judgements = &judgements_;
+    session_->onPlayEnded = [this] { ended_ = true; };
+  }
+  w.SetService(session_);
   RegisterScenes();
   w.RegisterScene("Empty", [] {});
   LevelData::SetNowMusicID(song);

@@ -17,6 +17,7 @@ class GameCenter;
 class LaneController;
 class MemoryPreferenceStore;
 class PreferenceStore;
+struct PlaySession;
 
 struct ChartSpec {
   std::string name = "tsong1";
@@ -39,6 +40,9 @@ class PlayFixture {
   void SetTableRow(int stars, int unlockType = 1);
   // Before Start: the store this play uses (a fresh memory store by default).
   void UseStore(std::shared_ptr<PreferenceStore> store);
+  // Before Start: the session the play scene reads, instead of the fixture's own (whose
+  // judgements(), ended(), Script() and Autoplay() then say nothing).
+  void UseSession(std::shared_ptr<PlaySession> session) { session_ = std::move(session); }
   // Builds the start scene, which opens the play of song `song` on `diff`.
   void Start(int song = 1, const std::string& diff = "d1", bool endless = false, bool tutorialDone = true);
   void Script(std::vector<ScriptedPress> presses);
@@ -63,6 +67,7 @@ class PlayFixture {
   std::string previousRoot_;
   std::shared_ptr<MemoryPreferenceStore> memory_;
   std::shared_ptr<PreferenceStore> store_;
+  std::shared_ptr<PlaySession> session_;
   std::vector<Judgement> judgements_;
   std::vector<ScriptedPress> script_;
   bool useScript_ = false;

@@ -6,10 +6,6 @@
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Camera.h"
-#include "engine/ui/UICollider.h"
-#include "engine/ui/UIRoot.h"
-#include "engine/ui/UISprite.h"
-#include "engine/ui/UISystem.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
@@ -65,9 +61,7 @@ TEST(Physics, RaycastHitsTheNearestCollider) {
 
 TEST(Physics, ScreenRayAndPointerPressOnColliders) {
   TestWorld tw;
-  UISystem* ui = UISystem::Install(tw.world());
-  ui->SetScreenSize(540, 960);
-  PhysicsSystem::Install(tw.world());
+  PhysicsSystem* physics = PhysicsSystem::Install(tw.world());
   GameObject* camGo = GameObject::Create("Main Camera");
   camGo->tag = "MainCamera";
   camGo->transform().localPosition = {0, 2, -10};
@@ -84,26 +78,16 @@ TEST(Physics, ScreenRayAndPointerPressOnColliders) {
   ASSERT_TRUE(Physics::Raycast(Physics::ScreenPointToRay({sp.x, sp.y}), hit));
   EXPECT_EQ(hit.gameObject(), piece);
 
-  // Pointers that no widget takes reach the collider under them.
-  EXPECT_FALSE(ui->input().Pointer(0, PointerPhase::Began, {sp.x, sp.y}));
-  ui->input().Pointer(0, PointerPhase::Moved, {sp.x + 5, sp.y});
-  ui->input().Pointer(0, PointerPhase::Ended, {sp.x + 5, sp.y});
+  // A pointer reaches the collider under it.
+  physics->Pointer(0, TouchPhase::Began, {sp.x, sp.y});
+  physics->Pointer(0, TouchPhase::Moved, {sp.x + 5, sp.y});
+  physics->Pointer(0, TouchPhase::Ended, {sp.x + 5, sp.y});
   EXPECT_EQ(rec->log, "down drag up button ");
   const Vector3 other = cam->WorldToScreenPoint(blocker->transform().position());
   rec->log.clear();
-  ui->input().Pointer(0, PointerPhase::Began, {sp.x, sp.y});
-  ui->input().Pointer(0, PointerPhase::Ended, {other.x, other.y});  // released elsewhere
+  physics->Pointer(0, TouchPhase::Began, {sp.x, sp.y});
+  physics->Pointer(0, TouchPhase::Ended, {other.x, other.y});  // released elsewhere
   EXPECT_EQ(rec->log, "down up ");
-
-  // A widget over the piece takes the pointer first.
-  GameObject* root = UIRoot::Create();
-  GameObject* button = GameObject::Create("button", root);
-  button->AddComponent<UISprite>()->SetDimensions(2000, 3000);
-  button->AddComponent<UICollider>();
-  rec->log.clear();
-  EXPECT_TRUE(ui->input().Pointer(0, PointerPhase::Began, {sp.x, sp.y}));
-  ui->input().Pointer(0, PointerPhase::Ended, {sp.x, sp.y});
-  EXPECT_EQ(rec->log, "");
 }
 
 TEST(Physics, TriggersReportEnterAndExitOnce) {

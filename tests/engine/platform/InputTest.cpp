@@ -117,6 +117,43 @@ TEST(InputTest, KeysAreDownForOneFrameHeldUntilUpAndUpForOneFrame) {
   EXPECT_TRUE(Input::GetActionDown("pause"));
 }
 
+TEST(InputTest, AnActionBoundToTwoKeysGoesUpOnlyWhenTheLastIsReleased) {
+  using E = InputEvent;
+  const KeyCode A = KeyCode::F, B = KeyCode::LeftArrow;
+  struct Case {
+    const char* name;
+    std::vector<std::vector<InputEvent>> frames;  // events applied in each frame
+    std::string seen;                             // per frame: d = down, u = up, h = held, - = none; several letters
+  };
+  const Case cases[] = {
+      {"one key", {{E::KeyDown(A)}, {}, {E::KeyUp(A)}}, "dh h u"},
+      {"the first let go while the second holds",
+       {{E::KeyDown(A)}, {E::KeyDown(B)}, {E::KeyUp(A)}, {E::KeyUp(B)}},
+       "dh dh h u"},
+      {"the second let go first", {{E::KeyDown(A)}, {E::KeyDown(B)}, {E::KeyUp(B)}, {E::KeyUp(A)}}, "dh dh h u"},
+      {"both in one frame", {{E::KeyDown(A), E::KeyDown(B)}, {E::KeyUp(A), E::KeyUp(B)}}, "dh u"},
+      {"handed over within a frame", {{E::KeyDown(A)}, {E::KeyDown(B), E::KeyUp(A)}, {E::KeyUp(B)}}, "dh dh u"},
+      {"a tap between two frames", {{E::KeyDown(A), E::KeyUp(A)}, {}}, "du -"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestWorld tw;
+    InputSystem* input = InstallInput(tw.world());
+    input->Bind("lane1", {A, B});
+    std::string seen;
+    for (const auto& frame : c.frames) {
+      for (const InputEvent& e : frame) input->Push(e);
+      tw.Step();
+      std::string f;
+      if (input->GetActionDown("lane1")) f += "d";
+      if (input->GetActionUp("lane1")) f += "u";
+      if (input->GetAction("lane1")) f += "h";
+      seen += (seen.empty() ? "" : " ") + (f.empty() ? std::string("-") : f);
+    }
+    EXPECT_EQ(c.seen, seen);
+  }
+}
+
 TEST(InputTest, SdlEventsBecomeKeysTouchesFocusAndQuit) {
   TestWorld tw;
   InputSystem* input = InstallInput(tw.world());

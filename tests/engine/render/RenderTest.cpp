@@ -318,26 +318,6 @@ TEST(RendererRestartTest, MeshesAndTexturesKeptAcrossRenderersAreDrawnAgain) {
   }
 }
 
-TEST(RendererWindowTest, F11TogglesFullscreen) {
-  TestWorld tw;
-  RendererOptions o;
-  o.mode = RenderMode::Window;
-  o.width = 120;
-  o.height = 200;
-  o.vsync = false;
-  auto r = Renderer::Install(tw.world(), o);
-  if (!r->hasContext()) GTEST_SKIP() << "no GL window";
-  SDL_Event e{};
-  e.type = SDL_KEYDOWN;
-  e.key.keysym.sym = SDLK_F11;
-  SDL_PushEvent(&e);
-  SDL_PumpEvents();
-  tw.Step(1);
-  EXPECT_TRUE(r->fullscreen());
-  r->SetFullscreen(false);
-  EXPECT_FALSE(r->fullscreen());
-}
-
 TEST(RendererLifetimeTest, EitherTheWorldOrTheRendererMayGoFirst) {
   std::shared_ptr<Renderer> kept;
   {

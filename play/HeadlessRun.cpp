@@ -1,0 +1,165 @@
+#include "play/HeadlessRun.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <nlohmann/json.hpp>
+#include <thread>
+
+#include "data/LevelData.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "play/GameCenter.h"
+#include "play/PlayReport.h"
+#include "play/PlaySession.h"
+
+namespace {
+// Frames a headless run goes on after its last play has ended (the end's own steps run).
+constexpr int kFramesAfterEnd = 5;
+// Frames of the out-of-health panel before a headless run gives up for the player.
+constexpr int kGiveUpFrames = 120;
+}  // namespace
+
+HeadlessRun::HeadlessRun(World& world, HeadlessRunOptions options)
+    : world_(world), options_(std::move(options)), session_(std::make_shared<PlaySession>()) {
+  session_->autoplay = options_.autoplay;
+  session_->useScript = options_.useScript;
+  session_->script = options_.script;
+  session_->judgements = &judgements_;
+  alive_ = std::make_shared<HeadlessRun*>(this);
+  session_->onPlayEnded = [weak = std::weak_ptr<HeadlessRun*>(alive_)] {
+    if (auto self = weak.lock()) (*self)->OnPlayEnded();
+  };
+  world_.SetService(session_);
+  // At the start of each frame, before a newly built play scene starts.
+  hook_ = world_.AddHook(FramePhase::Input, [this] { TrackPlay(); });
+}
+
+HeadlessRun::~HeadlessRun() {
+  alive_.reset();
+  world_.RemoveHook(hook_);
+  session_->judgements = nullptr;
+  session_->onPlayEnded = nullptr;
+}
+
+bool HeadlessRun::IsCurrent(const GameCenter* center) const {
+  if (!center || current_.expired()) return false;
+  const std::weak_ptr<void> token = center->LifeToken();
+  return !current_.owner_before(token) && !token.owner_before(current_);
+}
+
+void HeadlessRun::TrackPlay() {
+  GameCenter* center = GameCenter::instance();
+  if (!center || IsCurrent(center)) return;
+  // A new play scene: what was judged before belongs to a play that is over.
+  current_ = center->LifeToken();
+  currentEnded_ = false;
+  gameOverShownSince_ = -1;
+  judgements_.clear();
+}
+
+void HeadlessRun::OnPlayEnded() {
+  TrackPlay();
+  if (currentEnded_) return;
+  Play play;
+  if (!Snapshot(true, play)) return;
+  plays_.push_back(std::move(play));
+  currentEnded_ = true;
+  lastEndedFrame_ = world_.time().frameCount;
+  judgements_.clear();
+}
+
+bool HeadlessRun::Snapshot(bool ended, Play& out) const {
+  GameCenter* center = GameCenter::instance();
+  if (!center || !center->rhythmGameController) return false;
+  const RhythmGameController& c = *center->rhythmGameController;
+  PlayReportInfo info;
+  info.song = LevelData::GetNowMusicID();
+  info.difficulty = LevelData::GetNowLevelDiff();
+  info.endless = LevelData::IsWJ() == 1;
+  info.chartResource = c.playingChart ? c.playingChart->name() : std::string();
+  out.report = nlohmann::json::parse(BuildPlayReport(info, c, *center, judgements_)).dump();
+  char line[320];
+  std::snprintf(line, sizeof line,
+                "play: song %d %s, score %d, %.2f%% %s, perfect+ %d perfect %d great %d good %d miss %d, hp %d, %s",
+                info.song, info.difficulty.c_str(), c.nowScore, double(c.PerGradeNum), c.gradeString.c_str(),
+                center->SuperPerfectNum, center->perfectNum, center->greatNum, center->goodNum, center->missNum, c.hp,
+                ended ? "ended" : "not ended");
+  out.summary = line;
+  return true;
+}
+
+std::vector<HeadlessRun::Play> HeadlessRun::AllPlays() const {
+  std::vector<Play> all = plays_;
+  Play going;
+  const bool recorded = IsCurrent(GameCenter::instance()) && currentEnded_;
+  if (!recorded && Snapshot(false, going)) all.push_back(std::move(going));
+  return all;
+}
+
+std::string HeadlessRun::ReportJson() const {
+  const std::vector<Play> all = AllPlays();
+  if (all.empty()) return {};
+  if (options_.plays <= 1 && all.size() == 1) return nlohmann::json::parse(all.front().report).dump(2);
+  nlohmann::json list = nlohmann::json::array();
+  for (const Play& p : all) list.push_back(nlohmann::json::parse(p.report));
+  return list.dump(2);
+}
+
+bool HeadlessRun::WriteReport(const std::string& path) const {
+  const std::string json = ReportJson();
+  if (json.empty()) {
+    Log::Error("report: no play was run, nothing written to " + path);
+    return false;
+  }
+  return WritePlayReport(path, json);
+}
+
+std::vector<std::string> HeadlessRun::SummaryLines() const {
+  std::vector<std::string> lines;
+  for (const Play& p : AllPlays()) lines.push_back(p.summary);
+  return lines;
+}
+
+bool HeadlessRun::Finished() const {
+  return options_.headless && endedPlays() >= std::max(1, options_.plays) &&
+         world_.time().frameCount > lastEndedFrame_ + kFramesAfterEnd;
+}
+
+void HeadlessRun::BeforeFrame() {
+  if (!options_.headless) return;
+  TrackPlay();
+  WaitForMusic();
+  GiveUpWhenOutOfHealth();
+}
+
+// Headless plays step the clock as fast as they can; the song is synthesised beside them.
+// Waiting here until the music is ready a little ahead of where it plays keeps the game clock
+// and the music together, so a headless play is the same every run.
+void HeadlessRun::WaitForMusic() const {
+  GameCenter* center = GameCenter::instance();
+  if (!center || !center->rhythmGameController || !center->rhythmGameController->audioCom) return;
+  const AudioSource* source = center->rhythmGameController->audioCom;
+  const std::shared_ptr<AudioClip>& clip = source->clip();
+  if (!clip) return;
+  const int64_t need = std::min<int64_t>(clip->frames(), int64_t(source->timeSamples()) + clip->frequency() / 10);
+  for (int waited = 0; clip->framesReady() < need && waited < 10000; ++waited)
+    std::this_thread::sleep_for(std::chrono::microseconds(500));
+}
+
+// Nobody is there to answer the out-of-health panel in a headless run: after two seconds of
+// it the play ends as if the player had given up.
+void HeadlessRun::GiveUpWhenOutOfHealth() {
+  GameCenter* center = GameCenter::instance();
+  if (!center || !center->rhythmGameController) return;
+  GameObject* panel = center->rhythmGameController->gameOverUI;
+  if (!panel || !panel->activeSelf() || center->GameState == 2) {
+    gameOverShownSince_ = -1;
+    return;
+  }
+  if (gameOverShownSince_ < 0) gameOverShownSince_ = world_.time().frameCount;
+  if (world_.time().frameCount - gameOverShownSince_ > kGiveUpFrames) center->MusicEnd();
+}
