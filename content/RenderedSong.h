@@ -1,11 +1,20 @@
 #pragma once
-// A song's audio, rendered progressively by background threads into a buffer that is allocated
-// whole up front. Readers (the audio callback, a preview) may read any frame that is ready; the
-// ready frames only ever grow. The bytes are the same whatever order the chunks were rendered in.
+// A song's audio as 16-bit stereo PCM, synthesised chunk by chunk while it plays, into a buffer
+// allocated whole up front (its pages are touched only as chunks are written).
+//
+// What is rendered follows a focus: the position a listener plays at (PlayingAt, from the audio
+// thread) or asks for (Prioritise: a new play, a preview, a seek). The chunks from the focus to
+// kLeadFrames past it are rendered first, in order; beyond that nothing is rendered until the
+// focus moves on, so the synthesis keeps a steady lead over playback instead of making the whole
+// song at once. WaitReady / WaitRange also ask for what they wait for.
+//
+// Readers may read any frame that is ready; ready frames only ever grow and never change. The
+// bytes are the same whatever order the chunks were rendered in.
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -15,6 +24,9 @@
 
 class RenderedSong {
  public:
+  // How far ahead of the focus the song is kept rendered.
+  static constexpr int64_t kLeadFrames = 6 * int64_t(kSongSampleRate);
+
   explicit RenderedSong(Song song);
   RenderedSong(const RenderedSong&) = delete;
   RenderedSong& operator=(const RenderedSong&) = delete;
@@ -23,36 +35,53 @@ class RenderedSong {
   int SampleRate() const { return kSongSampleRate; }
   int Channels() const { return 2; }
   int64_t TotalFrames() const { return song_.totalFrames; }
-  // Interleaved stereo, 2 * TotalFrames() floats. Read only frames that are ready.
-  const float* Samples() const { return samples_.get(); }
+  // Interleaved stereo, 2 * TotalFrames() samples at full scale 32767. Read only ready frames.
+  const int16_t* Samples() const { return samples_.get(); }
   const Song& Composition() const { return song_; }
+  // The stored form of one synthesised sample (clamped to -1..1, rounded to the nearest step).
+  static int16_t ToPcm16(float sample);
 
   // Frames ready from frame 0 without a gap. Any thread.
-  std::atomic<int64_t> framesReady{0};
-  // Frames ready from `frame` onwards without a gap (0 if `frame` is not ready). Any thread.
+  int64_t FramesReady() const { return framesReady_.load(std::memory_order_acquire); }
+  // Frames ready from `frame` onwards without a gap (0 if `frame` is not ready). Any thread,
+  // lock-free.
   int64_t ReadyFrom(int64_t frame) const;
-  bool IsComplete() const { return framesReady.load(std::memory_order_acquire) >= TotalFrames(); }
+  bool IsComplete() const { return FramesReady() >= TotalFrames(); }
 
-  // Renders the chunks from `frame` to the end first, then the rest. Any thread.
+  // A listener plays at `frame`. Audio thread: lock-free, never waits.
+  void PlayingAt(int64_t frame);
+  // Renders the chunks from `frame` on first. Any thread.
   void Prioritise(int64_t frame);
-  // Blocks until frames [0, frames) are ready or the time-out passes; true if ready. For tests
-  // and tools; the frame loop never waits.
-  bool WaitReady(int64_t frames, std::chrono::milliseconds timeout = std::chrono::seconds(60)) const;
-  // Blocks until frames [begin, begin + count) are ready or the time-out passes.
-  bool WaitRange(int64_t begin, int64_t count, std::chrono::milliseconds timeout = std::chrono::seconds(60)) const;
+  // Block until frames [0, frames) / [begin, begin + count) are ready or the time-out passes,
+  // asking for them meanwhile; true if ready. For tests and tools; the frame loop never waits.
+  bool WaitReady(int64_t frames, std::chrono::milliseconds timeout = std::chrono::seconds(60));
+  bool WaitRange(int64_t begin, int64_t count, std::chrono::milliseconds timeout = std::chrono::seconds(60));
 
-  // Render workers: claim the next chunk to render (-1 if none left) and report it done.
+  // The render worker's side. Called once, before the song is shared: wakes the worker when
+  // this song wants more rendered.
+  void SetWake(std::function<void()> wake) { wake_ = std::move(wake); }
+  // The next chunk worth rendering now, marked as being rendered; -1 when everything within
+  // the lead of the focus (and everything waited for) is ready or being rendered.
   int64_t ClaimChunk();
-  void RenderClaimed(int64_t chunk);
+  // Renders a claimed chunk through `scratch` (SongRenderer::kChunkFrames * 2 floats).
+  void RenderClaimed(int64_t chunk, float* scratch);
+  // Every chunk is rendered or being rendered.
+  bool AllClaimed() const;
 
  private:
   enum : uint8_t { kPending = 0, kWorking = 1, kDone = 2 };
+  int64_t ClaimFrom(int64_t first, int64_t end);  // mutex_ held
+  void Ask(int64_t begin, int64_t end);
+
   Song song_;
-  std::unique_ptr<float[]> samples_;  // not cleared: only ready frames are read
+  std::unique_ptr<int16_t[]> samples_;  // not cleared: only ready frames are read
   std::unique_ptr<std::atomic<uint8_t>[]> state_;
   int64_t chunkCount_ = 0;
+  std::atomic<int64_t> framesReady_{0};
+  std::atomic<int64_t> focus_{0};
+  std::function<void()> wake_;
   mutable std::mutex mutex_;
   mutable std::condition_variable ready_;
-  int64_t priorityChunk_ = 0;
-  int64_t claimed_ = 0;
+  int64_t askBegin_ = 0, askEnd_ = 0;  // chunks waited for (mutex_)
+  int64_t claimed_ = 0;                // (mutex_)
 };

@@ -1,6 +1,14 @@
 #include "content/SongLibrary.h"
 
+#include <pthread.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
 #include <condition_variable>
+#include <ctime>
 #include <deque>
 #include <map>
 #include <mutex>
@@ -9,6 +17,7 @@
 
 #include "content/SongCatalog.h"
 #include "content/SongComposer.h"
+#include "content/SongRenderer.h"
 
 namespace {
 
@@ -17,7 +26,10 @@ std::string StripPrefix(const std::string& name) {
   return name.rfind(kMusic, 0) == 0 ? name.substr(kMusic.size()) : name;
 }
 
-// Two render threads shared by all songs; the most recently asked-for song is served first.
+// One render thread shared by all songs, at a low priority so that it never competes with the
+// frame or the audio callback; the most recently asked-for song is served first. A song stays
+// on the list until every chunk of it is rendered (or nobody holds it): it only wants more when
+// its listener moves on, which the thread looks at a few dozen times a second while idle.
 class RenderPool {
  public:
   static RenderPool& Get() {
@@ -29,10 +41,20 @@ class RenderPool {
       std::lock_guard<std::mutex> lock(mutex_);
       for (auto it = jobs_.begin(); it != jobs_.end();) {
         auto sp = it->lock();
-        if (!sp || sp == song) it = jobs_.erase(it);
-        else ++it;
+        if (!sp || sp == song)
+          it = jobs_.erase(it);
+        else
+          ++it;
       }
       jobs_.push_back(song);
+      poked_ = true;
+    }
+    wake_.notify_all();
+  }
+  void Wake() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      poked_ = true;
     }
     wake_.notify_all();
   }
@@ -42,38 +64,67 @@ class RenderPool {
       stop_ = true;
     }
     wake_.notify_all();
-    for (std::thread& t : threads_) t.join();
+    thread_.join();
   }
 
  private:
-  RenderPool() {
-    for (int i = 0; i < 2; ++i) threads_.emplace_back([this] { Work(); });
-  }
+  static constexpr auto kIdlePoll = std::chrono::milliseconds(20);
+
+  RenderPool() : thread_([this] { Work(); }) {}
   void Work() {
+    pthread_setname_np(pthread_self(), "songsynth");
+    setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 10);  // per thread on Linux
+    std::vector<float> scratch(static_cast<size_t>(SongRenderer::kChunkFrames) * 2);
     for (;;) {
       std::shared_ptr<RenderedSong> song;
       int64_t chunk = -1;
       {
         std::unique_lock<std::mutex> lock(mutex_);
-        wake_.wait(lock, [&] { return stop_ || !jobs_.empty(); });
-        if (stop_) return;
-        while (!jobs_.empty() && chunk < 0) {
-          song = jobs_.back().lock();
-          if (song) chunk = song->ClaimChunk();
-          if (chunk < 0) {
-            jobs_.pop_back();
-            song.reset();
+        for (;;) {
+          if (stop_) return;
+          poked_ = false;
+          for (size_t i = jobs_.size(); i-- > 0 && chunk < 0;) {
+            song = jobs_[i].lock();
+            if (!song || song->AllClaimed()) {
+              jobs_.erase(jobs_.begin() + static_cast<std::ptrdiff_t>(i));
+              song.reset();
+              continue;
+            }
+            chunk = song->ClaimChunk();
+            if (chunk < 0) song.reset();
           }
+          if (chunk >= 0) break;
+          if (jobs_.empty())
+            wake_.wait(lock, [&] { return stop_ || poked_; });
+          else
+            wake_.wait_for(lock, kIdlePoll, [&] { return stop_ || poked_; });
         }
       }
-      if (song && chunk >= 0) song->RenderClaimed(chunk);
+      const double cpu0 = ThreadCpuSeconds();
+      song->RenderClaimed(chunk, scratch.data());
+      cpuNanos_.fetch_add(static_cast<int64_t>((ThreadCpuSeconds() - cpu0) * 1e9), std::memory_order_relaxed);
+      frames_.fetch_add(
+          std::min<int64_t>(SongRenderer::kChunkFrames, song->TotalFrames() - chunk * SongRenderer::kChunkFrames),
+          std::memory_order_relaxed);
     }
   }
+  static double ThreadCpuSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+  }
+
+ public:
+  std::atomic<int64_t> cpuNanos_{0};
+  std::atomic<int64_t> frames_{0};
+
+ private:
   std::mutex mutex_;
   std::condition_variable wake_;
   std::vector<std::weak_ptr<RenderedSong>> jobs_;
-  std::vector<std::thread> threads_;
   bool stop_ = false;
+  bool poked_ = false;
+  std::thread thread_;  // last: starts once the rest is made
 };
 
 struct Cache {
@@ -113,6 +164,7 @@ std::shared_ptr<RenderedSong> SongLibrary::StartRender(const std::string& name, 
     if (it != cache.live.end()) song = it->second.lock();
     if (!song) {
       song = std::make_shared<RenderedSong>(SongComposer::Compose(*info));
+      song->SetWake([] { RenderPool::Get().Wake(); });
       cache.live[key] = song;
     }
     for (auto r = cache.recent.begin(); r != cache.recent.end(); ++r) {
@@ -124,18 +176,26 @@ std::shared_ptr<RenderedSong> SongLibrary::StartRender(const std::string& name, 
     cache.recent.push_back(song);
     while (cache.recent.size() > Cache::kKeep) cache.recent.pop_front();
     for (auto l = cache.live.begin(); l != cache.live.end();) {
-      if (l->second.expired()) l = cache.live.erase(l);
-      else ++l;
+      if (l->second.expired())
+        l = cache.live.erase(l);
+      else
+        ++l;
     }
   }
   song->Prioritise(firstFrame);
-  if (!song->IsComplete()) RenderPool::Get().Submit(song);
+  if (!song->AllClaimed()) RenderPool::Get().Submit(song);
   return song;
 }
 
 std::shared_ptr<RenderedSong> SongLibrary::StartPreview(const std::string& name) {
   return StartRender(name, PreviewStartFrame(name));
 }
+
+double SongLibrary::SynthesisCpuSeconds() {
+  return static_cast<double>(RenderPool::Get().cpuNanos_.load(std::memory_order_relaxed)) * 1e-9;
+}
+
+int64_t SongLibrary::FramesSynthesised() { return RenderPool::Get().frames_.load(std::memory_order_relaxed); }
 
 void SongLibrary::ClearCache() {
   Cache& cache = TheCache();

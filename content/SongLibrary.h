@@ -1,8 +1,9 @@
 #pragma once
-// The songs of the catalog as playable audio, synthesised at run time. Asking for a song starts
-// two shared background workers rendering it chunk by chunk (the chunks near the asked-for
-// position first); the caller plays frames as they become ready. The last few songs asked for
-// stay in memory, so the play scene finds the song the menu previewed already rendered.
+// The songs of the catalog as playable audio, synthesised at run time. Asking for a song has one
+// shared, low-priority background worker render it chunk by chunk, from the asked-for position
+// and a few seconds ahead of wherever it is played (see RenderedSong); the caller plays frames
+// as they become ready. The last two songs asked for stay in memory, so the play scene finds
+// the song the menu previewed already partly rendered.
 //
 // Names are catalog resource names ("amberorbit", "beat"); a leading "Music/" is accepted and
 // means the preview of that song. Thread-safe; meant to be called from the main thread.
@@ -25,6 +26,11 @@ class SongLibrary {
   static std::shared_ptr<RenderedSong> StartRender(const std::string& name, int64_t firstFrame = 0);
   // StartRender from the preview start.
   static std::shared_ptr<RenderedSong> StartPreview(const std::string& name);
+
+  // CPU time the synthesis thread has spent rendering, and the frames it has rendered, since
+  // start-up (benchmarks, diagnostics). Any thread.
+  static double SynthesisCpuSeconds();
+  static int64_t FramesSynthesised();
 
   // Drops the songs kept in memory (tests, benchmarks).
   static void ClearCache();

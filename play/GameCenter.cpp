@@ -12,6 +12,8 @@
 
 GameCenter* GameCenter::instance() { return FindSingleton<GameCenter>(); }
 
+const PlayState& GameCenter::state() const { return rhythmGameController ? rhythmGameController->state() : none_; }
+
 void GameCenter::Awake() {
   RegisterSingleton<GameCenter>(this);
   isWuJin = LevelData::IsWJ();
@@ -21,10 +23,11 @@ void GameCenter::Awake() {
   if (Time123) Time123->SetActive(false);
   if (endEff) endEff->SetActive(false);
   if (summaryUI) summaryUI->SetActive(false);
-  nowBoxNum = 0;
+  if (rhythmGameController) rhythmGameController->state().nowBoxNum = 0;
 }
 
 void GameCenter::StartGame() {
+  if (rhythmGameController && rhythmGameController->refused()) return;
   GameState = 1;
   for (auto& listener : std::vector<startGameDele>(startGameD))
     if (listener) listener();
@@ -41,11 +44,12 @@ void GameCenter::Close321() {
 
 void GameCenter::InTheEnd() {
   isEnd = true;
-  score = rhythmGameController ? rhythmGameController->nowScore : 0;
+  const PlayState& s = state();
+  score = s.nowScore;
   Log::Info("levelScore" + std::to_string(score));
   hasNewScore = LevelData::SetNowLevelScore(score);
-  Percent = rhythmGameController ? rhythmGameController->PerGradeNum : 0;
-  gradeString = rhythmGameController ? rhythmGameController->gradeString : "D";
+  Percent = s.PerGradeNum;
+  gradeString = s.gradeString;
   LevelData::SetNowLevelPer(Percent, gradeString);
   if (endEff) endEff->SetActive(true);
   Invoke("MusicEnd", 3.0f, [this] { MusicEnd(); });
@@ -57,6 +61,13 @@ void GameCenter::InTheEndAD() {
   Invoke("ReturnToMainNow", 3.0f, [this] { ReturnToMainNow(); });
 }
 
+void GameCenter::RefusePlay(const std::string& reason) {
+  (void)reason;  // the controller shows and logs it
+  GameState = 0;
+  if (onPlayEnded) onPlayEnded();
+  Invoke("ReturnToMainNow", 3.0f, [this] { ReturnToMainNow(); });
+}
+
 void GameCenter::MusicEnd() {
   GameState = 2;
   if (rhythmGameController && rhythmGameController->HPUI) rhythmGameController->HPUI->SetActive(false);
@@ -64,17 +75,18 @@ void GameCenter::MusicEnd() {
   Log::Info("GAME OVER!");
   if (summaryUI) summaryUI->SetActive(true);
   if (summaryText) {
+    const PlayState& s = state();
     char buf[256];
     std::snprintf(buf, sizeof buf, "%s\nScore %d\n%.2f%%\nPerfect+ %d  Perfect %d\nGreat %d  Good %d  Miss %d",
-                  gradeString.c_str(), score, double(Percent), SuperPerfectNum, perfectNum, greatNum, goodNum,
-                  missNum);
+                  gradeString.c_str(), score, double(Percent), s.SuperPerfectNum, s.perfectNum, s.greatNum, s.goodNum,
+                  s.missNum);
     summaryText->SetText(buf);
   }
   if (onPlayEnded) onPlayEnded();
 }
 
 void GameCenter::WJEnd() {
-  score = rhythmGameController ? rhythmGameController->nowScore : 0;
+  score = state().nowScore;
   hasNewScore = LevelData::SetNowLevelScoreWJ(score);
 }
 

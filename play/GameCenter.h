@@ -1,19 +1,22 @@
 #pragma once
-// The play scene's manager of the play as a whole: starts play when asked, counts the
-// grades and gold notes, and handles the ends of a play (song finished, trial ended, out of
-// health), reloading the play scene or returning to the main menu.
+// The play scene's manager of the play as a whole: starts play when asked, and handles the
+// ends of a play (song finished, trial ended, out of health, a play that cannot run),
+// reloading the play scene or returning to the main menu. The grade counts and gold notes of
+// the play are in the controller's state (state()).
 // One per play scene, reached through GameCenter::instance().
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "play/PlayFlow.h"
+#include "play/PlayState.h"
 
 class RhythmGameController;
 class GameObject;
 class UILabel;
 
-class GameCenter : public Component {
+class GameCenter : public Component, public PlayFlow {
  public:
   using startGameDele = std::function<void()>;
   static GameCenter* instance();
@@ -23,8 +26,6 @@ class GameCenter : public Component {
   int isWuJin = 0;
   std::string diff = "d1";
   bool isBuyOnce = false;
-  int SuperPerfectNum = 0, perfectNum = 0, greatNum = 0, goodNum = 0, missNum = 0;
-  int nowBoxNum = 0;
   int score = 0;
   float Percent = 0;
   std::string gradeString;
@@ -38,21 +39,36 @@ class GameCenter : public Component {
   GameObject* summaryUI = nullptr;
   UILabel* summaryText = nullptr;
 
+  // The play's state (SuperPerfectNum, perfectNum, greatNum, goodNum, missNum, nowBoxNum,
+  // ...), kept by the controller; an empty state without one.
+  const PlayState& state() const;
+
   void StartGame();
-  void InTheEnd();
-  void InTheEndAD();
+  void InTheEnd() override;
+  void InTheEndAD() override;
   void MusicEnd();
   void WJEnd();
-  void ReLoad();
+  void ReLoad() override;
   static void LoadGameScene();
   void ReturnToMain();
-  void ReturnToMainNow();
+  void ReturnToMainNow() override;
+  void RefusePlay(const std::string& reason) override;
+  void PlayEnded() override {
+    if (onPlayEnded) onPlayEnded();
+  }
   void Close321();
 
-  // Called once when a play has ended (result stored or trial over): the headless runner
-  // writes its report from here.
+  int IsWuJin() const override { return isWuJin; }
+  bool IsBuyOnce() const override { return isBuyOnce; }
+  void AddStartListener(std::function<void()> listener) override { startGameD.push_back(std::move(listener)); }
+
+  // Called once when a play has ended (result stored, trial over, or the play refused): the
+  // headless runner writes its report from here.
   std::function<void()> onPlayEnded;
 
  protected:
   void Awake() override;
+
+ private:
+  PlayState none_;
 };

@@ -82,12 +82,12 @@ bool HeadlessRun::Snapshot(bool ended, Play& out) const {
   info.endless = LevelData::IsWJ() == 1;
   info.chartResource = c.playingChart ? c.playingChart->name() : std::string();
   out.report = nlohmann::json::parse(BuildPlayReport(info, c, *center, judgements_)).dump();
+  const PlayState& s = c.state();
   char line[320];
   std::snprintf(line, sizeof line,
                 "play: song %d %s, score %d, %.2f%% %s, perfect+ %d perfect %d great %d good %d miss %d, hp %d, %s",
-                info.song, info.difficulty.c_str(), c.nowScore, double(c.PerGradeNum), c.gradeString.c_str(),
-                center->SuperPerfectNum, center->perfectNum, center->greatNum, center->goodNum, center->missNum, c.hp,
-                ended ? "ended" : "not ended");
+                info.song, info.difficulty.c_str(), s.nowScore, double(s.PerGradeNum), s.gradeString.c_str(),
+                s.SuperPerfectNum, s.perfectNum, s.greatNum, s.goodNum, s.missNum, s.hp, ended ? "ended" : "not ended");
   out.summary = line;
   return true;
 }

@@ -16,36 +16,16 @@
 #include "play/AudioManager.h"
 #include "play/CamRotat.h"
 #include "play/CameraShake.h"
-#include "play/GameCenter.h"
+#include "play/Grading.h"
 #include "play/NoteObject.h"
+#include "play/PlayFlow.h"
 #include "play/RhythmGameController.h"
 #include "play/SwordHit.h"
-
-bool LaneController::isHit = false;
 
 namespace {
 bool IsDown(TouchPhase p) { return p == TouchPhase::Began || p == TouchPhase::Moved || p == TouchPhase::Stationary; }
 bool IsUp(TouchPhase p) { return p == TouchPhase::Ended || p == TouchPhase::Canceled; }
 }  // namespace
-
-float LaneController::SpeedMultiplier(float s) {
-  if (s == 1.2f) return 1.1f;
-  if (s == 1.1f) return 1.05f;
-  if (s == 1.0f) return 1.0f;
-  if (s >= 0.89f && s <= 0.91f) return 0.9f;
-  if (s == 0.8f) return 0.8f;
-  return 1.0f;
-}
-
-int LaneController::BaseScore(int hitLevel) {
-  static const int kScore[5] = {0, 25, 35, 50, 80};
-  return hitLevel >= 0 && hitLevel <= 4 ? kScore[hitLevel] : 0;
-}
-
-int LaneController::AccuracyPoints(int hitLevel) {
-  static const int kPoints[5] = {0, 5, 7, 10, 10};
-  return hitLevel >= 0 && hitLevel <= 4 ? kPoints[hitLevel] : 0;
-}
 
 void LaneController::Start() {
   CloseHitGrade();
@@ -56,26 +36,30 @@ void LaneController::Start() {
       if (GameObject* grand = parent->parent()) CamShake2 = grand->GetComponent<CameraShake>();
     }
   }
-  GameCenter* center = GameCenter::instance();
-  songSpeed = center && center->isWuJin == 1 ? 1.0f : LevelData::GetUserSpeed();
+  PlayFlow* flow = gameController ? gameController->flow : nullptr;
+  songSpeed = flow && flow->IsWuJin() == 1 ? 1.0f : LevelData::GetUserSpeed();
   camShakeNum = PrefKeys::camShakeLevel.Get();
   if (camShakeNum == 0.0f && CamShake) CamShake->SetEnabled(false);
-  if (center) center->startGameD.push_back([this] { InitEffectPool(); });
+  if (flow) flow->AddStartListener([this] { InitEffectPool(); });
   lastTouchPhase = curTouchPhase = TouchPhase::Ended;
   isTouced = true;
-}
-
-int LaneController::EffectSetIndex() const {
-  GameCenter* center = GameCenter::instance();
-  const bool owned = PrefKeys::goldSwordGift.Get() == 1 || (center && center->isBuyOnce);
-  const int id = PrefKeys::nowBoxColorID.Get();
-  return owned && (id == 1 || id == 2) ? id : 0;
+  if (gameController) {
+    for (const NoteEvent& e : gameController->EventsForLane(laneID)) AddEventToLane(e);
+    seenRecover_ = gameController->RecoverRequests();
+    binding_.lane = this;
+    binding_.controller = gameController;
+    binding_.laneID = laneID;
+    binding_.target = &transform();
+    binding_.clock = &gameController->clock();
+    binding_.pool = &gameController->noteObjectPool;
+    binding_.userSetSpeed = gameController->userSetSpeed;
+  }
 }
 
 void LaneController::InitEffectPool() {
   for (GameObject* aim : targetAim)
     if (aim) aim->SetActive(false);
-  const int set = EffectSetIndex();
+  const int set = gameController ? gameController->ColourSet() : 0;
   if (gameController) {
     const Resources::Factory* lane1[3] = {&gameController->HitEffectRed, &gameController->HitEffectPink,
                                           &gameController->HitEffectPurple};
@@ -90,14 +74,17 @@ void LaneController::InitEffectPool() {
 
 int LaneController::GetRoadSample() const {
   if (!gameController || !targetTopTrans) return 0;
-  const float seconds = (targetTopTrans->position().z - transform().position().z) / gameController->noteSpeed;
-  return int(std::trunc(seconds)) * gameController->SampleRate();
+  return gameController->clock().LookAhead(targetTopTrans->position().z - transform().position().z);
 }
 
 Vector3 LaneController::TargetPosition() const { return transform().position(); }
 
 void LaneController::CheckSpawnNext() {
   RhythmGameController& gc = *gameController;
+  if (gc.RecoverRequests() != seenRecover_) {
+    seenRecover_ = gc.RecoverRequests();
+    isInRecover = true;
+  }
   if (isInRecover) {
     isInRecover = false;
     for (NoteObject* n : std::vector<NoteObject*>(trackedNotes.begin(), trackedNotes.end())) n->ReturnToPool();
@@ -113,7 +100,10 @@ void LaneController::CheckSpawnNext() {
     gc.LaneRestarted(this);
   }
   const int ahead = GetRoadSample();
-  while (pendingEventIdx < int(laneEvents.size()) && laneEvents[pendingEventIdx].startSample < gc.DelayedSample() + ahead) {
+  const int delayed = gc.DelayedSample();
+  if (pendingEventIdx < int(laneEvents.size()) && laneEvents[pendingEventIdx].startSample < delayed + ahead)
+    binding_.colourSet = gc.ColourSet();
+  while (pendingEventIdx < int(laneEvents.size()) && laneEvents[pendingEventIdx].startSample < delayed + ahead) {
     NoteObject* note = gc.CreatNowNote();
     if (!note) break;
     bool gold = false;
@@ -131,7 +121,7 @@ void LaneController::CheckSpawnNext() {
       }
       gold = pendingEventIdx == glodBoxID;
     }
-    note->Initialize(laneEvents[pendingEventIdx], this, &gc, gold);
+    note->Initialize(laneEvents[pendingEventIdx], binding_, gold);
     trackedNotes.push_back(note);
     ++pendingEventIdx;
   }
@@ -241,12 +231,14 @@ void LaneController::Update() {
     if (CR) CR->DirRot(laneID);
   }
 
-  if (!trackedNotes.empty() && noteObject &&
+  // Holds and releases are judged on the tail as it is in this frame.
+  if (!trackedNotes.empty() && noteObject == trackedNotes.front() &&
       (KeyHeld() || curTouchPhase == TouchPhase::Moved || curTouchPhase == TouchPhase::Stationary)) {
+    noteObject->RefreshTiming();
     if (noteObject->isLongNote && !noteObject->isLongPassed && !noteObject->isHitedHead && noteObject->length <= 1.0f) {
       noteObject->isLongPassed = true;
       ChangeHitGrade(3);
-      gameController->RecordJudgement(laneID, *noteObject, 3, 0, "hold");
+      Report(noteObject, 3, "hold");
     }
   }
 
@@ -254,6 +246,7 @@ void LaneController::Update() {
     isRelease = false;
     if (swordHit && !trackedNotes.empty()) {
       NoteObject* head = trackedNotes.front();
+      head->RefreshTiming();
       if (head->isLongNote && head->isHitedHead && !head->isLongPassed && head->length > 1.0f) {
         head->isLongPassed = true;
         if (longTailEff) longTailEff->SetActive(false);
@@ -266,7 +259,7 @@ void LaneController::Update() {
   }
 }
 
-void LaneController::Judge(NoteObject* note) {
+void LaneController::JudgeHead(NoteObject* note) {
   judging_ = note;
   const int hitLevel = note->IsNoteHittable();
   ChangeHitGrade(hitLevel);
@@ -281,11 +274,11 @@ void LaneController::CheckNoteHit() {
   NoteObject* head = trackedNotes.front();
   head->RefreshTiming();
   if (head->hitOffset > 0 && !head->isLongNote) {
-    Judge(head);
+    JudgeHead(head);
     trackedNotes.pop_front();
     head->ReturnToPool();
   } else if (head->hitOffset > 0 && head->isLongNote && !head->isHitedHead) {
-    Judge(head);
+    JudgeHead(head);
     if (longTailEff && !longTailEff->activeSelf()) {
       longTailEff->SetActive(true);
       if (swordHit) swordHit->Sword_Long_Act();
@@ -318,7 +311,6 @@ void LaneController::Vibrate(bool light) {
 }
 
 void LaneController::SetHitlevel(int hitLevel, NoteObject* note) {
-  gameController->comboNum += 1;
   const float shake = PrefKeys::shakeLevel.Get();
   if (shake == 1.0f) {
     Vibrate(false);
@@ -339,21 +331,25 @@ void LaneController::SetHitlevel(int hitLevel, NoteObject* note) {
     if (camShakeNum == 0.5f) CamShake->Play("CamShakeWeak");
     if (camShakeNum == 1.0f) CamShake->Play("CamShakeStrong");
   }
-  isHit = true;
-  tempScore = BaseScore(hitLevel);
-  tempPercent = AccuracyPoints(hitLevel);
-  GameCenter* center = GameCenter::instance();
-  // The multipliers are decimal fractions; doubles keep trunc(1.05 x 80) at 84.
-  static const double kMult[] = {1.1, 1.05, 1.0, 0.9, 0.8};
-  double m = 1.0;
-  if (!(center && center->isWuJin == 1)) {
-    const float f = SpeedMultiplier(songSpeed);
-    for (double k : kMult)
-      if (float(k) == f) m = k;
+  const bool endless = gameController->IsWuJin() == 1;
+  tempScore = Grading::Score(hitLevel, songSpeed, endless);
+  tempPercent = Grading::AccuracyPoints(hitLevel);
+  Report(note, hitLevel, "hit", tempPercent, tempScore);
+}
+
+void LaneController::Report(const NoteObject* note, int grade, const char* kind, int points, int score) {
+  Judgement j;
+  j.lane = laneID;
+  if (note) {
+    j.startSample = note->trackedEvent.startSample;
+    j.endSample = note->trackedEvent.endSample;
+    j.gold = note->isGoldMe;
   }
-  tempScore = int(std::trunc(m * double(tempScore)));
-  gameController->countPerAndScore(tempPercent, tempScore);
-  if (note) gameController->RecordJudgement(laneID, *note, hitLevel, tempScore, "hit");
+  j.grade = grade;
+  j.kind = kind;
+  j.accuracyPoints = points;
+  j.scoreAdded = score;
+  gameController->Judge(std::move(j));
 }
 
 void LaneController::ChangeHitGrade(int hitLevel) {
@@ -364,17 +360,6 @@ void LaneController::ChangeHitGrade(int hitLevel) {
   }
   GameObject* popups[5] = {MissObj, GoodObj, GreatObj, PrefectObj, SuperPrefect};
   if (hitLevel >= 0 && hitLevel <= 4 && popups[hitLevel]) popups[hitLevel]->SetActive(true);
-  if (GameCenter* center = GameCenter::instance()) {
-    switch (hitLevel) {
-      case 4: center->SuperPerfectNum++; break;
-      case 3: center->perfectNum++; break;
-      case 2: center->greatNum++; break;
-      case 1: center->goodNum++; break;
-      case 0: center->missNum++; break;
-      default: break;
-    }
-  }
-  gameController->GradeNum = hitLevel;
 }
 
 void LaneController::CreateHitEffect(int x, int hitGrade, float noteZ) {
@@ -391,7 +376,6 @@ void LaneController::CreateHitEffect(int x, int hitGrade, float noteZ) {
   GameObject* effect = hitEffectObj;
   if (gold) {
     effect = gameController->HitEffectGold ? gameController->HitEffectGold(nullptr) : nullptr;
-    if (GameCenter* center = GameCenter::instance()) center->nowBoxNum += 1;
   }
   if ((x == 1 || x == 2 || gold) && effect && targetVisuals) {
     effect->SetActive(false);
@@ -403,12 +387,8 @@ void LaneController::CreateHitEffect(int x, int hitGrade, float noteZ) {
 }
 
 void LaneController::isMissed() {
-  gameController->comboNum = 0;
-  gameController->countPerAndScore(0, 0);
   ChangeHitGrade(0);
-  if (judging_) gameController->RecordJudgement(laneID, *judging_, 0, 0, "miss");
-  gameController->HPDown();
-  gameController->Missed();
+  Report(judging_, 0, "miss");
 }
 
 void LaneController::CloseHitGrade() {

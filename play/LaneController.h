@@ -3,7 +3,9 @@
 // for each a whole number of seconds ahead of the delayed sample clock, keeps the live notes
 // in a queue, reads its half of the screen (and its key), judges presses against the head
 // note, handles long notes, and turns every judgement into score, popups and effects.
-// Does nothing while the controller is paused.
+// Does nothing while the controller is paused. Every judgement goes to the controller
+// through one call (RhythmGameController::Judge); the lane itself only shows it (popups,
+// effects, sword, camera, vibration).
 #include <deque>
 #include <string>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "engine/core/Math.h"
 #include "engine/platform/Input.h"
 #include "engine/rhythm/NoteChart.h"
+#include "play/NoteObject.h"
 
 class RhythmGameController;
 class NoteObject;
@@ -25,9 +28,7 @@ class Transform;
 
 class LaneController : public Component {
  public:
-  static bool isHit;  // set on every scored hit; cleared by the scenery that reacts to it
-
-  RhythmGameController* gameController = nullptr;
+  RhythmGameController* gameController = nullptr;  // set when the scene is built
   int laneID = 1;
   KeyCode keyboardButton = KeyCode::None;
   // The remappable key binding that plays this lane too ("lane1", "lane2"; see the settings).
@@ -89,18 +90,14 @@ class LaneController : public Component {
   void SetVirtualKey(bool down);
   bool virtualKeyHeld() const { return virtualHeld_; }
 
-  // The speed multiplier of the score for a song speed factor (endless mode uses 1).
-  static float SpeedMultiplier(float songSpeed);
-  // Score and accuracy points of a grade before the speed multiplier.
-  static int BaseScore(int hitLevel);
-  static int AccuracyPoints(int hitLevel);
-
  protected:
   void Start() override;
   void Update() override;
 
  private:
-  void Judge(NoteObject* note);
+  void JudgeHead(NoteObject* note);
+  // Reports a judgement of `note` (null: none in particular) to the controller.
+  void Report(const NoteObject* note, int grade, const char* kind, int points = 0, int score = 0);
   void ReadTouches();
   // This frame's presses and releases of the lane, from every source: sets isTouced, isRelease.
   void ReadPresses();
@@ -108,9 +105,10 @@ class LaneController : public Component {
   // Whether a finger (no widget's) is down on this lane's half.
   bool TouchHeld() const;
   void Vibrate(bool light);
-  int EffectSetIndex() const;
 
   NoteObject* judging_ = nullptr;  // the note being scored, for the effect and the report
+  NoteBinding binding_;
+  int seenRecover_ = 0;
   bool virtualHeld_ = false;
   bool virtualDown_ = false;
   bool virtualUp_ = false;

@@ -7,7 +7,6 @@
 #include "engine/core/Time.h"
 #include "engine/ui/Animation.h"
 #include "engine/ui/TweenRotation.h"
-#include "play/RhythmGameController.h"
 
 Transform* NoteMove::BoxFor(const std::string& c) const {
   if (c == "Red") return BoxRed;
@@ -49,14 +48,13 @@ void NoteMove::SetActive() {
   }
 }
 
-void NoteMove::Awake() {
-  if (RhythmGameController* c = RhythmGameController::Find()) {
-    if (c->noteSpeed == 30.0f || c->noteSpeed == 32.0f) noteSpeed = 2.5f;
-    if (c->noteSpeed == 33.0f) noteSpeed = 4.0f;
-    if (NoteAnm)
-      for (AnimationState* state : NoteAnm->states()) state->speed = c->userSetSpeed * c->userSetSpeed * noteSpeed;
-  }
-  senceObj = GameObject::FindWithTag("CreatObj");
+void NoteMove::Awake() { senceObj = GameObject::FindWithTag("CreatObj"); }
+
+void NoteMove::SetPlaySpeeds(float playNoteSpeed, float userSetSpeed) {
+  if (playNoteSpeed == 30.0f || playNoteSpeed == 32.0f) noteSpeed = 2.5f;
+  if (playNoteSpeed == 33.0f) noteSpeed = 4.0f;
+  if (NoteAnm)
+    for (AnimationState* state : NoteAnm->states()) state->speed = userSetSpeed * userSetSpeed * noteSpeed;
 }
 
 void NoteMove::OnEnable() { Activate(); }

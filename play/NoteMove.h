@@ -51,6 +51,9 @@ class NoteMove : public Component {
   void SetActive();
   // The box object a colour name stands for; null for an unknown name.
   Transform* BoxFor(const std::string& color) const;
+  // Once per note object, when it is first bound to a play: the animation speed from the
+  // play's note speed (2.5 at 30 or 32 units per second, 4 at 33) and the player's speed.
+  void SetPlaySpeeds(float playNoteSpeed, float userSetSpeed);
 
  protected:
   void Awake() override;

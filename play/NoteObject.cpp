@@ -1,137 +1,139 @@
 #include "play/NoteObject.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "data/FixedData.h"
-#include "data/PrefKeys.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
-#include "play/GameCenter.h"
-#include "play/LaneController.h"
+#include "play/Grading.h"
 #include "play/NoteMove.h"
-#include "play/RhythmGameController.h"
+#include "play/PlayClock.h"
 
 namespace {
 const char* const kShortColour[3][2] = {{"Red", "Blue"}, {"pink", "green"}, {"purple", "yellow"}};
-const char* const kLongColour[3][2] = {{"LongRed", "LongBlue"}, {"LongPink", "LongGreen"}, {"LongPurple", "LongYellow"}};
+const char* const kLongColour[3][2] = {
+    {"LongRed", "LongBlue"}, {"LongPink", "LongGreen"}, {"LongPurple", "LongYellow"}};
 }  // namespace
 
-int NoteObject::ColourSet() const {
-  const bool owned = PrefKeys::goldSwordGift.Get() == 1 || (GameCenter::instance() && GameCenter::instance()->isBuyOnce);
-  const int id = PrefKeys::nowBoxColorID.Get();
-  return owned && (id == 1 || id == 2) ? id : 0;
-}
-
-void NoteObject::Initialize(const NoteEvent& evt, LaneController* laneCont, RhythmGameController* gameCont,
-                            bool isGold) {
-  if (!gameController) gameController = gameCont;
+void NoteObject::Initialize(const NoteEvent& evt, const NoteBinding& with, bool isGold) {
+  if (!gameController) gameController = with.controller;
+  clock_ = with.clock;
+  target_ = with.target;
+  pool_ = with.pool;
+  colourSet_ = std::clamp(with.colourSet, 0, 2);
+  if (!speedsSet_ && NoteObj && clock_) {
+    NoteObj->SetPlaySpeeds(clock_->noteSpeed, with.userSetSpeed);
+    speedsSet_ = true;
+  }
   trackedEvent = evt;
-  laneController = laneCont;
+  laneController = with.lane;
   bMissed = false;
   StartSample = evt.startSample;
-  const float rate = float(gameController->SampleRate());
+  const float span = clock_ ? clock_->Length(evt.endSample - evt.startSample) : 0.0f;
   if (evt.endSample == evt.startSample) {
     isLongNote = isLongPassed = isHitedHead = false;
     length = 0;
   } else {
     isLongNote = true;
     isLongPassed = isHitedHead = false;
-    length = float(evt.endSample - evt.startSample) / rate * gameController->noteSpeed;
+    length = span;
   }
   isGoldMe = false;
-  noteLaneID = laneCont->laneID;
+  noteLaneID = with.laneID;
   if (noteLaneID == 1 || noteLaneID == 2) {
     if (isLongNote) {
       setLongNote(noteLaneID);
     } else if (NoteObj) {
-      NoteObj->Reset(kShortColour[ColourSet()][noteLaneID - 1]);
+      NoteObj->Reset(kShortColour[colourSet_][noteLaneID - 1]);
     }
   }
   isGoldMe = isGold;
   if (isLongNote) {
     Transform* tail = noteLaneID == 1 ? redTail : blueTail;
-    if (tail)
-      tail->localPosition = {0, 0, float(evt.endSample - evt.startSample) / rate * gameController->noteSpeed + 0.5f};
+    if (tail) tail->localPosition = {0, 0, span + 0.5f};
   }
 }
 
 void NoteObject::setLongNote(int laneID) {
-  const int set = ColourSet();
   Transform* tail = laneID == 1 ? redTail : blueTail;
   MeshRenderer* renderer = laneID == 1 ? red_tail : blue_tail;
   if (tail) tail->gameObject()->SetActive(true);
-  if (NoteObj) NoteObj->Reset(kLongColour[set][laneID - 1]);
+  if (NoteObj) NoteObj->Reset(kLongColour[colourSet_][laneID - 1]);
   const std::shared_ptr<Material>* lane1[3] = {&Red, &Pink, &Purple};
   const std::shared_ptr<Material>* lane2[3] = {&blue, &Green, &Yellow};
-  if (renderer) renderer->sharedMaterial = *(laneID == 1 ? lane1 : lane2)[set];
-}
-
-int NoteObject::GradeFor(int a, int w, float p, bool gracePeriod) {
-  int grade;
-  if (double(a) >= 0.8 * double(w)) {
-    grade = 4;
-  } else if (double(p) * double(w) <= double(a)) {
-    grade = 3;
-  } else if (0.3 * double(w) <= double(a)) {
-    grade = 2;
-  } else {
-    grade = 1;
-  }
-  return gracePeriod ? 4 : grade;
+  if (renderer) renderer->sharedMaterial = *(laneID == 1 ? lane1 : lane2)[colourSet_];
 }
 
 int NoteObject::IsNoteHittable() const {
-  const bool grace = gameController && gameController->PauseTimeLeading <= 6.0f;
-  return GradeFor(hitOffset, hitWindow, FixedData::PerfectNum, grace);
+  const bool grace = clock_ && clock_->InGracePeriod();
+  return Grading::GradeFor(hitOffset, hitWindow, FixedData::PerfectNum, grace);
 }
 
 bool NoteObject::IsLongOver() const {
-  return isLongNote && enabled() && gameController && gameController->DelayedSample() - trackedEvent.endSample > 0;
+  return isLongNote && enabled() && clock_ && clock_->IsLongOver(trackedEvent.endSample);
 }
 
 void NoteObject::ReturnToPool() {
   if (redTail) redTail->gameObject()->SetActive(false);
   if (blueTail) blueTail->gameObject()->SetActive(false);
-  if (gameController) {
-    gameController->ReturnNoteObjectToPool(this);
+  if (pool_) {
+    pool_->Return(this);
     trackedEvent = NoteEvent{};
     laneController = nullptr;
   }
 }
 
 void NoteObject::NoteMissed() {
-  if (enabled()) bMissed = (gameController->DelayedSample() - trackedEvent.startSample) > hitWindow;
+  if (enabled() && clock_) bMissed = clock_->IsMissed(trackedEvent.startSample);
 }
 
 void NoteObject::RefreshTiming() {
-  if (!gameController) return;
-  hitWindow = gameController->hitWindowRangeInSamples;
-  hitOffset = hitWindow - std::abs(trackedEvent.startSample - gameController->DelayedSample());
+  if (!clock_) return;
+  hitWindow = clock_->hitWindow;
+  hitOffset = clock_->HitOffset(trackedEvent.startSample);
+  if (isLongNote && !isLongPassed) length = clock_->TailLength(trackedEvent.startSample, trackedEvent.endSample);
   if (!bMissed) NoteMissed();
 }
 
 void NoteObject::Update() {
-  if (!gameController || !laneController) return;
-  const int delayed = gameController->DelayedSample();
-  const float rate = float(gameController->SampleRate());
-  const Vector3 target = laneController->TargetPosition();
-  transform().SetPosition(
-      {target.x, target.y, float(trackedEvent.startSample - delayed) / rate * gameController->noteSpeed});
-  hitWindow = gameController->hitWindowRangeInSamples;
-  hitOffset = hitWindow - std::abs(trackedEvent.startSample - delayed);
+  if (!clock_ || !laneController) return;
+  const Vector3 target = target_ ? target_->position() : Vector3{0, 0, 0};
+  transform().SetPosition({target.x, target.y, clock_->TrackZ(trackedEvent.startSample)});
+  RefreshTiming();
   if (isLongNote) {
-    Transform* tail = noteLaneID == 1 ? redTail : blueTail;
-    MeshRenderer* renderer = noteLaneID == 1 ? red_tail : blue_tail;
     if (isLongPassed) {
+      MeshRenderer* renderer = noteLaneID == 1 ? red_tail : blue_tail;
       if (renderer && renderer->sharedMaterial != gray) renderer->sharedMaterial = gray;
-    } else {
-      const int span = trackedEvent.endSample - trackedEvent.startSample;
-      const int left = std::clamp(trackedEvent.endSample - delayed, 0, span);
-      length = float(left) / rate * gameController->noteSpeed;
-      if (tail) tail->localScale = {1, 1, length};
+    } else if (Transform* tail = noteLaneID == 1 ? redTail : blueTail) {
+      tail->localScale = {1, 1, length};
     }
   }
-  if (!bMissed) NoteMissed();
+}
+
+NoteObject* NotePool::Take(const Resources::Factory& noteTemplate) {
+  NoteObject* note = nullptr;
+  if (!notes_.empty()) {
+    note = notes_.top();
+    notes_.pop();
+  } else if (noteTemplate) {
+    GameObject* go = noteTemplate(nullptr);
+    note = go ? go->GetComponent<NoteObject>() : nullptr;
+  }
+  if (!note) {
+    Log::Error("RhythmGameController: no note template");
+    return nullptr;
+  }
+  note->transform().SetPosition({0, 0, 50});
+  note->gameObject()->SetActive(true);
+  note->SetEnabled(true);
+  return note;
+}
+
+void NotePool::Return(NoteObject* note) {
+  if (!note) return;
+  note->SetEnabled(false);
+  note->gameObject()->SetActive(false);
+  notes_.push(note);
 }

@@ -1,19 +1,36 @@
 #pragma once
 // One block on the track: bound to one chart event and one lane, it places itself along
-// the lane from the music clock every frame, measures how close it is to its due time, and
+// the lane from the play's clock every frame, measures how close it is to its due time, and
 // notices when it has been missed. A long note also draws and shrinks its tail.
-// Pooled by the controller: one object serves many events.
+// Pooled (NotePool below, owned by the controller): one object serves many events. A note
+// knows its lane and its play only through the binding its lane gives it.
 #include <memory>
+#include <stack>
 
 #include "engine/core/Component.h"
+#include "engine/core/Resources.h"
 #include "engine/rhythm/NoteChart.h"
 
 class LaneController;
 class RhythmGameController;
 class NoteMove;
+class NotePool;
 class MeshRenderer;
 class Material;
 class Transform;
+struct PlayClock;
+
+// What a note is bound to, given by the lane that spawns it.
+struct NoteBinding {
+  LaneController* lane = nullptr;
+  RhythmGameController* controller = nullptr;
+  int laneID = 0;                     // 1 left, 2 right
+  const Transform* target = nullptr;  // the lane's transform: notes fly along its x and y
+  const PlayClock* clock = nullptr;   // the play's clock, fresh every frame
+  NotePool* pool = nullptr;           // where the note goes back to
+  int colourSet = 0;                  // 0 standard, 1 or 2 the alternatives
+  float userSetSpeed = 1;             // the player's speed factor of this play
+};
 
 class NoteObject : public Component {
  public:
@@ -44,26 +61,39 @@ class NoteObject : public Component {
   std::shared_ptr<Material> Yellow;
   std::shared_ptr<Material> gray;
 
-  void Initialize(const NoteEvent& evt, LaneController* laneCont, RhythmGameController* gameCont, bool isGold);
+  void Initialize(const NoteEvent& evt, const NoteBinding& with, bool isGold);
   // The grade 1 to 4 of a tap while the note is inside its window (hitOffset > 0).
   int IsNoteHittable() const;
   bool IsLongOver() const;
   void ReturnToPool();
   void setLongNote(int laneID);
   void NoteMissed();
-  // Brings hitWindow, hitOffset and bMissed up to the controller's clock now. The note's own
-  // update does this every frame; the lane calls it before it judges, so that a press is
-  // judged against the clock of the frame it came in, whatever order the updates run in.
+  // Brings hitWindow, hitOffset, the tail's length and bMissed up to the clock of this frame.
+  // The note's own update does this every frame; the lane calls it before it judges, so a
+  // press or a release is judged on the frame it came in, whatever order the updates run in.
   void RefreshTiming();
-
-  // The grade of a tap `a` samples inside a window of `w` samples with the perfect bound
-  // `p` (a fraction of the window); the grace period turns every grade into 4.
-  static int GradeFor(int a, int w, float p, bool gracePeriod);
 
  protected:
   void Update() override;
 
  private:
-  // Colour set of this play: 0 standard, 1 or 2 the alternatives.
-  int ColourSet() const;
+  const PlayClock* clock_ = nullptr;
+  const Transform* target_ = nullptr;
+  NotePool* pool_ = nullptr;
+  int colourSet_ = 0;
+  bool speedsSet_ = false;
+};
+
+// The notes of one play that are not in use, and the template new ones are made from.
+class NotePool {
+ public:
+  // A note from the pool (or a new copy of `noteTemplate`), placed at (0, 0, 50), switched
+  // on and updating; null (and an error line) without a template.
+  NoteObject* Take(const Resources::Factory& noteTemplate);
+  // Stops the note's update, switches it off and keeps it. Ignores null.
+  void Return(NoteObject* note);
+  size_t size() const { return notes_.size(); }
+
+ private:
+  std::stack<NoteObject*> notes_;
 };

@@ -29,17 +29,18 @@ std::string BuildPlayReport(const PlayReportInfo& info, const RhythmGameControll
                     {"PerGradeNum", e.perGradeNumAfter}});
   }
   j["judgements"] = std::move(list);
-  j["totals"] = {{"nowScore", c.nowScore},
-                 {"PerGradeNum", c.PerGradeNum},
-                 {"gradeString", c.gradeString},
-                 {"SuperPerfectNum", g.SuperPerfectNum},
-                 {"perfectNum", g.perfectNum},
-                 {"greatNum", g.greatNum},
-                 {"goodNum", g.goodNum},
-                 {"missNum", g.missNum},
-                 {"MissNums", c.MissNums},
-                 {"hp", c.hp},
-                 {"isPass", c.isPass}};
+  const PlayState& s = c.state();
+  j["totals"] = {{"nowScore", s.nowScore},
+                 {"PerGradeNum", s.PerGradeNum},
+                 {"gradeString", s.gradeString},
+                 {"SuperPerfectNum", g.state().SuperPerfectNum},
+                 {"perfectNum", g.state().perfectNum},
+                 {"greatNum", g.state().greatNum},
+                 {"goodNum", g.state().goodNum},
+                 {"missNum", g.state().missNum},
+                 {"MissNums", s.MissNums},
+                 {"hp", s.hp},
+                 {"isPass", s.isPass}};
   return j.dump(2);
 }
 

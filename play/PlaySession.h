@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "play/InputScript.h"
-#include "play/RhythmGameController.h"
+#include "play/Judgement.h"
 
 struct PlaySession {
   bool autoplay = false;

@@ -13,22 +13,14 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "engine/platform/Application.h"
 #include "engine/rhythm/MusicPlayer.h"
-#include "engine/ui/Animation.h"
-#include "engine/ui/UILabel.h"
-#include "engine/ui/UISlider.h"
-#include "play/GameCenter.h"
-#include "play/LaneController.h"
-#include "play/NoteObject.h"
+#include "play/Grading.h"
+#include "play/PlayFlow.h"
+#include "play/PlayHud.h"
 
 namespace {
-void Show(UILabel* label, const std::string& text) {
-  if (label) label->SetText(text);
-}
-void Show(UISlider* slider, float value) {
-  if (slider) slider->SetValue(value);
-}
 std::string Fixed2(float v) {
   char buf[64];
   std::snprintf(buf, sizeof buf, "%.2f", double(v));
@@ -40,6 +32,7 @@ std::string General(float v) {
   std::snprintf(buf, sizeof buf, "%g", double(v));
   return buf;
 }
+const std::vector<NoteEvent> kNoEvents;
 }  // namespace
 
 RhythmGameController* RhythmGameController::Find() {
@@ -52,35 +45,38 @@ int RhythmGameController::SampleRate() const {
   return musicPlayer ? musicPlayer->SampleRate() : 48000;
 }
 
-int RhythmGameController::DelayedSample() const {
-  return nowSample - int(std::trunc(double(leadInTimeLeft) * double(SampleRate())));
-}
-
 float RhythmGameController::PlatformOffset() {
   switch (Application::platformKind()) {
-    case PlatformKind::Android: return -0.03f;
-    case PlatformKind::Editor: return Application::isMacOS() ? 0.12f : 0.095f;
-    default: return 0.095f;
+    case PlatformKind::Android:
+      return -0.03f;
+    case PlatformKind::Editor:
+      return Application::isMacOS() ? 0.12f : 0.095f;
+    default:
+      return 0.095f;
   }
-}
-
-std::string RhythmGameController::GradeLetter(float p) {
-  if (p >= 100) return "SSS";
-  if (p >= 97) return "SS";
-  if (p >= 94) return "S";
-  if (p >= 90) return "A";
-  if (p >= 80) return "B";
-  if (p >= 60) return "C";
-  return "D";
 }
 
 bool RhythmGameController::IsFirstPlayed() const { return PrefKeys::isFirstPlayed.Get() != 0; }
 
+int RhythmGameController::IsWuJin() const { return flow ? flow->IsWuJin() : 0; }
+
+int RhythmGameController::ColourSet() const {
+  return Grading::ColourSet(PrefKeys::goldSwordGift.Get() == 1, flow && flow->IsBuyOnce(),
+                            PrefKeys::nowBoxColorID.Get());
+}
+
 void RhythmGameController::Awake() {
   Time::SetTargetFrameRate(60);
   userSetSpeed = LevelData::GetUserSpeed();
-  hp = FixedData::HP;
-  isPass = false;
+  state_.hp = FixedData::HP;
+  state_.isPass = false;
+  world_ = &World::Current();
+  tickHook_ = world_->AddHook(FramePhase::PreUpdate, [this] { Tick(); });
+}
+
+void RhythmGameController::OnDestroy() {
+  if (world_ && tickHook_) world_->RemoveHook(tickHook_);
+  tickHook_ = 0;
 }
 
 void RhythmGameController::SetDiff() {
@@ -113,17 +109,58 @@ void RhythmGameController::InitializeLeadIn() {
   }
 }
 
+bool RhythmGameController::LoadChart() {
+  if (chartLoaded_) return playingChart != nullptr;
+  chartLoaded_ = true;
+  const int song = LevelData::GetNowMusicID();
+  kgyName = IsFirstPlayed() ? CSV::GetInstance()->getString(song, 2) : "beat";
+  std::string clipName;
+  if (!editMusic.empty()) {
+    kgyName = editMusic;
+    chartResource_ = "Chartbook/" + editMusic;
+    clipName = editMusic.substr(0, editMusic.size() - 1);
+  } else {
+    const std::string diff = LevelData::GetNowLevelDiff();
+    chartResource_ = "Chartbook/" + kgyName + (diff.empty() ? std::string() : diff.substr(1));
+    clipName = kgyName;
+  }
+  // A missing or malformed chart gives null (and the loader's error line).
+  playingChart = NoteChart::Load(chartResource_);
+  if (!playingChart) return false;
+  if (musicPlayer) {
+    musicPlayer->LoadChart(playingChart);
+    sampleAllForClip = musicPlayer->GetTotalSamples(clipName);
+  }
+  // "Elect" then "long", stable-sorted by start: equal starts keep "Elect" first.
+  if (const NoteTrack* elect = playingChart->GetTrack("Elect")) events_ = elect->events;
+  if (const NoteTrack* longTrack = playingChart->GetTrack("long"))
+    events_.insert(events_.end(), longTrack->events.begin(), longTrack->events.end());
+  std::stable_sort(events_.begin(), events_.end(),
+                   [](const NoteEvent& a, const NoteEvent& b) { return a.startSample < b.startSample; });
+  return true;
+}
+
+const std::vector<NoteEvent>& RhythmGameController::EventsForLane(int laneID) {
+  if (!LoadChart()) return kNoEvents;
+  auto it = dealt_.find(laneID);
+  if (it != dealt_.end()) return it->second;
+  std::vector<NoteEvent>& out = dealt_[laneID];
+  // A payload names its lane; 11 is both lanes; anything else no lane.
+  for (const NoteEvent& e : events_)
+    if (e.payload == laneID || e.payload == 11) out.push_back(e);
+  return out;
+}
+
 void RhythmGameController::Start() {
   const int song = LevelData::GetNowMusicID();
   CSV& table = *CSV::GetInstance();
   SetDiff();
-  Show(HPNum, std::to_string(hp));
-  GameCenter* center = GameCenter::instance();
-  const bool endless = center && center->isWuJin == 1;
+  if (hud) hud->ShowHealth(state_);
+  const bool endless = IsWuJin() == 1;
   if (endless) {
     StartCoroutine("GetSpeedForUI", GetSpeedForUI());
-  } else {
-    Show(speedNum, General(userSetSpeed));
+  } else if (hud) {
+    hud->ShowSpeed(General(userSetSpeed));
   }
   for (GameObject* g : {lessonUI, finishUI, failToPlay})
     if (g) g->SetActive(false);
@@ -131,42 +168,10 @@ void RhythmGameController::Start() {
   InitializeLeadIn();
 
   const bool tutorial = !IsFirstPlayed();
-  if (!tutorial) {
-    kgyName = table.getString(song, 2);
-  } else {
-    kgyName = "beat";
-    if (HPUI) HPUI->SetActive(false);
-  }
-  std::string chartResource, clipName;
-  if (!editMusic.empty()) {
-    kgyName = editMusic;
-    chartResource = "Chartbook/" + editMusic;
-    clipName = editMusic.substr(0, editMusic.size() - 1);
-  } else {
-    const std::string diff = LevelData::GetNowLevelDiff();
-    chartResource = "Chartbook/" + kgyName + (diff.empty() ? std::string() : diff.substr(1));
-    clipName = kgyName;
-  }
-  playingChart = NoteChart::Load(chartResource);
-  if (musicPlayer && playingChart) {
-    musicPlayer->LoadChart(playingChart);
-    sampleAllForClip = musicPlayer->GetTotalSamples(clipName);
-  }
-  for (LaneController* lane : noteLanes) lane->gameController = this;
-
-  if (playingChart) {
-    std::vector<NoteEvent> events;
-    if (const NoteTrack* elect = playingChart->GetTrack("Elect")) events = elect->events;
-    if (const NoteTrack* longTrack = playingChart->GetTrack("long"))
-      events.insert(events.end(), longTrack->events.begin(), longTrack->events.end());
-    std::stable_sort(events.begin(), events.end(),
-                     [](const NoteEvent& a, const NoteEvent& b) { return a.startSample < b.startSample; });
-    for (const NoteEvent& e : events)
-      for (LaneController* lane : noteLanes)
-        if (e.payload == lane->laneID || e.payload == 11) lane->AddEventToLane(e);
-  }
-  hitWindowRangeInSamples = int(std::trunc(double(hitWindowRangeInMS) * 0.001 * double(SampleRate())));
-  Show(MissNum, "0");
+  if (tutorial && HPUI) HPUI->SetActive(false);
+  const bool loaded = LoadChart();
+  hitWindowRangeInSamples = PlayClock::WindowInSamples(hitWindowRangeInMS, SampleRate());
+  if (hud) hud->ShowMisses(0);
   if (audioSource2 && audioCom) audioSource2->SetClip(audioCom->clip());
   Hang = song;
   openTime = table.getInt(song, 7);
@@ -179,14 +184,34 @@ void RhythmGameController::Start() {
   for (GameObject* g : effect)
     if (g) g->SetActive(false);
 
-  if (!endless) {
-    if (userSetSpeed == 1.0f) PerfectNum = 0;
-    if (userSetSpeed == 1.1f) PerfectNum = 1;
-    if (userSetSpeed == 1.2f) PerfectNum = 2;
-  }
+  if (!endless) state_.PerfectNum = Grading::PercentBonus(userSetSpeed, state_.PerfectNum);
+  ready_ = true;
+  Publish();
+  if (!loaded) Refuse("This song's chart (" + chartResource_ + ") is missing or broken, so it cannot be played.");
 }
 
-void RhythmGameController::Update() {
+void RhythmGameController::Refuse(const std::string& reason) {
+  refused_ = true;
+  isPauseState = true;
+  Log::Error("RhythmGameController: cannot play: " + reason);
+  if (lessonUI) lessonUI->SetActive(false);
+  if (hud) hud->ShowError(reason);
+  if (errorUI) errorUI->SetActive(true);
+  if (flow) flow->RefusePlay(reason);
+}
+
+void RhythmGameController::Publish() {
+  clock_.nowSample = nowSample;
+  clock_.leadInTimeLeft = leadInTimeLeft;
+  clock_.sampleRate = SampleRate();
+  clock_.hitWindow = hitWindowRangeInSamples;
+  clock_.noteSpeed = noteSpeed;
+  clock_.pauseTimeLeading = PauseTimeLeading;
+  clock_.frame = Time::frameCount();
+}
+
+void RhythmGameController::Tick() {
+  if (!ready_ || !isActiveAndEnabled()) return;
   if (!musicPlayer) {
     Log::Error("RhythmGameController: the music player is missing");
     return;
@@ -195,6 +220,7 @@ void RhythmGameController::Update() {
   if (isPauseState) {
     musicPlayer->Pause();
     PauseTimeLeading = 0;
+    Publish();
     return;
   }
   const float dt = Time::deltaTime();
@@ -212,28 +238,32 @@ void RhythmGameController::Update() {
       isIn2 = true;
       if (audioSource2 && !audioSource2->isPlaying()) {
         const float length = audioSource2->clip() ? audioSource2->clip()->length() : 0.0f;
-        audioSource2->SetTime(std::max(0.0f, length * gameProgress - o));
+        audioSource2->SetTime(std::max(0.0f, length * state_.gameProgress - o));
         audioSource2->Play();
       }
     }
   }
+  Publish();
+}
+
+void RhythmGameController::Update() {
+  if (!musicPlayer || isPauseState) return;
   if (musicPlayer->IsPlaying()) RefreshPerUI();
   if (gameStart) {
     if (PrefKeys::isFirstPlayed.Get() == 1) {
       if (nowSample >= sampleAllForClip - 10000) {
-        GameCenter* center = GameCenter::instance();
-        if (center && center->isWuJin == 1) {
+        if (IsWuJin() == 1) {
           isPauseState = true;
           StopCoroutine("changeSpeed");
           if (!IsInvoking("RestartPlay")) Invoke("RestartPlay", 3.0f, [this] { RestartPlay(); });
           return;
         }
-        isPass = true;
-        if (center) {
+        state_.isPass = true;
+        if (flow) {
           if (LevelData::GetNowMusicUnlocked() == 1) {
-            center->InTheEnd();
+            flow->InTheEnd();
           } else {
-            center->InTheEndAD();
+            flow->InTheEndAD();
           }
         }
         gameStart = false;
@@ -244,8 +274,8 @@ void RhythmGameController::Update() {
       if (!musicPlayer->IsPlaying() && !tutorialEndQueued_) {
         tutorialEndQueued_ = true;
         // Passed or failed, the tutorial's play is over here (what follows is the next one).
-        if (GameCenter* center = GameCenter::instance(); center && center->onPlayEnded) center->onPlayEnded();
-        if (gradeString == "D") {
+        if (flow) flow->PlayEnded();
+        if (state_.gradeString == "D") {
           if (failToPlay) failToPlay->SetActive(true);
           Invoke("FailToReload", 1.0f, [this] { FailToReload(); });
         } else {
@@ -259,9 +289,8 @@ void RhythmGameController::Update() {
 }
 
 void RhythmGameController::RefreshPerUI() {
-  gameProgress = sampleAllForClip > 0 ? float(nowSample) / float(sampleAllForClip) : 0.0f;
-  Show(ProgressSlider, gameProgress);
-  Show(progressNum, std::to_string(int(std::trunc(gameProgress * 100)) + 1) + "%");
+  state_.gameProgress = sampleAllForClip > 0 ? float(nowSample) / float(sampleAllForClip) : 0.0f;
+  if (hud) hud->ShowProgress(state_.gameProgress);
 }
 
 void RhythmGameController::OpenSenceEff() {
@@ -278,15 +307,16 @@ void RhythmGameController::OpenSenceEff() {
 }
 
 void RhythmGameController::FailToReload() {
-  if (GameCenter* center = GameCenter::instance()) center->ReLoad();
+  if (flow) flow->ReLoad();
 }
 
 void RhythmGameController::TryOver() {
-  if (GameCenter* center = GameCenter::instance()) center->ReturnToMainNow();
+  if (flow) flow->ReturnToMainNow();
   PrefKeys::isFirstPlayed.Set(1);
 }
 
 void RhythmGameController::PlayMusic() {
+  if (refused_) return;
   recoverPointSample = 0;
   isPauseState = false;
   isIn = false;
@@ -302,8 +332,7 @@ void RhythmGameController::PauseMusic() {
 }
 
 void RhythmGameController::GameSpeedControl() {
-  GameCenter* center = GameCenter::instance();
-  if (center && center->isWuJin == 1) {
+  if (IsWuJin() == 1) {
     WJSpeed = 1;
     StartChangeSpeed();
   } else {
@@ -325,7 +354,7 @@ Routine RhythmGameController::changeSpeed() {
 
 Routine RhythmGameController::GetSpeedForUI() {
   while (true) {
-    Show(speedNum, Fixed2(WJSpeed));
+    if (hud) hud->ShowSpeed(Fixed2(WJSpeed));
     co_await WaitForSeconds(1.0f);
   }
 }
@@ -346,7 +375,7 @@ void RhythmGameController::RestartPlay() {
   }
   Invoke("StartChangeSpeed", 3.0f, [this] { StartChangeSpeed(); });
   StartCoroutine("StopPlay", StopPlay());
-  for (LaneController* lane : noteLanes) lane->isInRecover = true;
+  ++recoverRequests_;
   isIn = isIn2 = false;
   leadInTimeLeft = timeLeftToPlay = 2;
 }
@@ -361,18 +390,11 @@ void RhythmGameController::LaneRestarted(LaneController* lane) {
 }
 
 void RhythmGameController::PlayMusic2(const std::string& degree_s) {
-  if (degree_s == "SS") {
-    recoverPointSample = recoverPointSampleSS;
-    perNum = perNumRecover2S;
-    nowScore = recoverScorePlayerSS;
-    allperNum = allperNumRecover2S;
-    Show(gradeText, "SS");
-  } else if (degree_s == "SSS") {
-    recoverPointSample = recoverPointSampleSSS;
-    perNum = perNumRecover3S;
-    nowScore = recoverScorePlayerSSS;
-    allperNum = allperNumRecover3S;
-    Show(gradeText, "SSS");
+  if (refused_) return;
+  std::string shown;
+  if (state_.RewindTo(degree_s)) {
+    recoverPointSample = degree_s == "SS" ? state_.recoverPointSampleSS : state_.recoverPointSampleSSS;
+    shown = degree_s;
   } else if (degree_s == "WJ") {
     recoverPointSample = nowSample;
   }
@@ -382,24 +404,22 @@ void RhythmGameController::PlayMusic2(const std::string& degree_s) {
     musicPlayer->Play();
   }
   StartCoroutine("StopPlay", StopPlay());
-  for (LaneController* lane : noteLanes) lane->isInRecover = true;
+  ++recoverRequests_;
   isIn = isIn2 = false;
   leadInTimeLeft = timeLeftToPlay = 2;
   RefreshPerUI();
-  PerGradeNum = PerfectNum + (allperNum > 0 ? float(perNum) / float(allperNum) * 100.0f : 0.0f);
-  Show(PerGrade, Fixed2(PerGradeNum) + "%");
-  Show(scoreText, std::to_string(nowScore));
+  state_.PerGradeNum = state_.Percentage();
+  if (hud) hud->ShowRewound(state_, shown);
 }
 
 void RhythmGameController::UpdateHP() {
-  Show(HPSlider, AllHP > 0 ? float(hp) / float(AllHP) : 0.0f);
-  Show(HPNum, std::to_string(hp));
-  if (hp <= 0) {
+  if (hud) hud->ShowHealth(state_);
+  if (state_.hp <= 0) {
     if (LevelData::GetNowMusicUnlocked() == 1) {
       StopCoroutine("changeSpeed");
       if (gameOverUI) gameOverUI->SetActive(true);
-    } else if (GameCenter* center = GameCenter::instance()) {
-      center->InTheEndAD();
+    } else if (flow) {
+      flow->InTheEndAD();
     }
     PauseMusic();
   }
@@ -407,73 +427,34 @@ void RhythmGameController::UpdateHP() {
 
 void RhythmGameController::HPDown() {
   if (!IsFirstPlayed()) return;
-  hp -= 1;
+  state_.hp -= 1;
   UpdateHP();
 }
 
 void RhythmGameController::Missed() {
-  MissNums += 1;
-  Show(MissNum, std::to_string(MissNums));
+  if (hud) hud->ShowMisses(state_.MissNums);
 }
 
 void RhythmGameController::countPerAndScore(int percentNum, int ScoreNum) {
-  perNum += percentNum;
-  nowScore += ScoreNum;
-  Show(scoreText, std::to_string(nowScore));
-  if (addingScoreAnim) {
-    addingScoreAnim->Stop();
-    addingScoreAnim->Play();
-  }
-  Show(addingScore, "+ " + std::to_string(ScoreNum));
-  Show(comboText, std::to_string(comboNum));
-  allperNum += 10;
-  PerGradeNum = PerfectNum + float(perNum) / float(allperNum) * 100.0f;
-  Show(PerGrade, Fixed2(PerGradeNum) + "%");
-  if (PerGradeNum >= 97) {
-    recoverPointSampleSS = nowSample;
-    allperNumRecover2S = allperNum;
-    perNumRecover2S = perNum;
-    ss_BestProgress = gameProgress;
-    recoverScorePlayerSS = nowScore;
-    has_ss = ss_BestProgress > 0.05f;
-  }
-  if (PerGradeNum >= 100) {
-    recoverPointSampleSSS = nowSample;
-    allperNumRecover3S = allperNum;
-    perNumRecover3S = perNum;
-    sss_BestProgress = gameProgress;
-    recoverScorePlayerSSS = nowScore;
-    has_sss = sss_BestProgress > 0.05f;
-  }
-  gradeString = GradeLetter(PerGradeNum);
-  Show(gradeText, gradeString);
+  state_.CountPerAndScore(percentNum, ScoreNum, nowSample);
+  if (hud) hud->ShowJudged(state_, ScoreNum);
 }
 
-NoteObject* RhythmGameController::CreatNowNote() {
-  NoteObject* note = nullptr;
-  if (!noteObjectPool.empty()) {
-    note = noteObjectPool.top();
-    noteObjectPool.pop();
-  } else if (noteObject) {
-    GameObject* go = noteObject(nullptr);
-    note = go ? go->GetComponent<NoteObject>() : nullptr;
+void RhythmGameController::Judge(Judgement j) {
+  state_.Count(j, nowSample);
+  if (j.kind != "hold" && hud) hud->ShowJudged(state_, j.scoreAdded);
+  j.judgedAt = DelayedSample();
+  j.perGradeNumAfter = state_.PerGradeNum;
+  if (judgementLog) judgementLog->push_back(j);
+  if (j.kind == "miss") {
+    HPDown();
+    Missed();
   }
-  if (!note) {
-    Log::Error("RhythmGameController: no note template");
-    return nullptr;
-  }
-  note->transform().SetPosition({0, 0, 50});
-  note->gameObject()->SetActive(true);
-  note->SetEnabled(true);
-  return note;
 }
 
-void RhythmGameController::ReturnNoteObjectToPool(NoteObject* obj) {
-  if (!obj) return;
-  obj->SetEnabled(false);
-  obj->gameObject()->SetActive(false);
-  noteObjectPool.push(obj);
-}
+NoteObject* RhythmGameController::CreatNowNote() { return noteObjectPool.Take(noteObject); }
+
+void RhythmGameController::ReturnNoteObjectToPool(NoteObject* obj) { noteObjectPool.Return(obj); }
 
 GameObject* RhythmGameController::GetFreshEffectObject(std::stack<GameObject*>& stack,
                                                        const Resources::Factory& effectObject) {
@@ -492,11 +473,4 @@ void RhythmGameController::ReturnEffectGoToPool(GameObject* effectGo, std::stack
   if (!effectGo) return;
   effectGo->SetActive(false);
   stack.push(effectGo);
-}
-
-void RhythmGameController::RecordJudgement(int lane, const NoteObject& note, int grade, int scoreAdded,
-                                           const char* kind) {
-  if (!judgementLog) return;
-  judgementLog->push_back({lane, note.trackedEvent.startSample, note.trackedEvent.endSample, DelayedSample(), grade,
-                           scoreAdded, PerGradeNum, kind});
 }

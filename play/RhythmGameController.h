@@ -1,10 +1,16 @@
 #pragma once
 // The one controller of the play scene: loads the chart of the chosen song and difficulty,
-// deals its events to the two lanes, owns the music clock every note is timed against, runs
-// the lead-in, starts, pauses, rewinds and restarts the music, keeps score, combo,
-// percentage, grade letter and health, records the revive checkpoints, raises the tempo in
-// endless mode, and hands the end of the song to GameCenter. Owns the note and effect pools.
+// deals its events to the lanes, runs the music clock every note is timed against (the
+// lead-in, starting, pausing, rewinding and restarting the music), counts every judgement
+// into the play's state, keeps health and the revive checkpoints, raises the tempo in endless
+// mode, and hands the end of the song to the play's manager. Owns the note and effect pools.
+//
+// The clock is published once per frame, in the frame's PreUpdate phase (after the Starts,
+// before any Update), so lanes, notes and bots all read the same clock whatever order they
+// update in.
+// Lanes report each judgement through Judge(); the HUD only draws what the controller tells it.
 #include <functional>
+#include <map>
 #include <memory>
 #include <stack>
 #include <string>
@@ -13,27 +19,18 @@
 #include "engine/core/Component.h"
 #include "engine/core/Resources.h"
 #include "engine/rhythm/NoteChart.h"
+#include "play/Judgement.h"
+#include "play/NoteObject.h"
+#include "play/PlayClock.h"
+#include "play/PlayState.h"
 
 class AudioSource;
 class GameObject;
 class LaneController;
 class MusicPlayer;
-class NoteObject;
-class UILabel;
-class UISlider;
-class Animation;
-
-// One judgement of a play, as the headless report lists it.
-struct Judgement {
-  int lane = 0;
-  int startSample = 0;
-  int endSample = 0;
-  int judgedAt = 0;  // DelayedSample when judged
-  int grade = 0;
-  int scoreAdded = 0;
-  float perGradeNumAfter = 0;
-  std::string kind;  // "hit", "miss" or "hold"
-};
+class PlayFlow;
+class PlayHud;
+class World;
 
 class RhythmGameController : public Component {
  public:
@@ -45,33 +42,24 @@ class RhythmGameController : public Component {
   Resources::Factory noteObject;
   Resources::Factory downEffect, HitEffectRed, HitEffectBlue, HitEffectPink, HitEffectGreen, HitEffectPurple,
       HitEffectYellow, HitEffectGold;
-  std::vector<LaneController*> noteLanes;
+  std::vector<LaneController*> noteLanes;  // the lanes; each takes its events from EventsForLane
   MusicPlayer* musicPlayer = nullptr;
   AudioSource* audioCom = nullptr;
   AudioSource* audioSource2 = nullptr;
   std::vector<GameObject*> SenceOBJ;
   GameObject* fixed_obj = nullptr;
   std::vector<GameObject*> effect;
-  UILabel* comboText = nullptr;
-  UILabel* MissNum = nullptr;
-  UILabel* speedNum = nullptr;
-  UILabel* scoreText = nullptr;
-  UILabel* addingScore = nullptr;
-  Animation* addingScoreAnim = nullptr;  // the score-gain label's pop
-  UILabel* PerGrade = nullptr;
-  UILabel* gradeText = nullptr;
-  UILabel* HPNum = nullptr;
-  UILabel* progressNum = nullptr;
-  UISlider* HPSlider = nullptr;
-  UISlider* ProgressSlider = nullptr;
+  PlayHud* hud = nullptr;    // the labels: HPNum, ProgressSlider, ... are reached through it
+  PlayFlow* flow = nullptr;  // the play's manager (GameCenter)
   GameObject* HPUI = nullptr;
   GameObject* gameOverUI = nullptr;
   GameObject* lessonUI = nullptr;
   GameObject* finishUI = nullptr;
   GameObject* failToPlay = nullptr;
   GameObject* warningShow = nullptr;
+  GameObject* errorUI = nullptr;  // shown instead of the play when it cannot run
 
-  // Play state.
+  // Flow and clock.
   std::string kgyName;
   std::shared_ptr<NoteChart> playingChart;
   int sampleAllForClip = 0;
@@ -84,36 +72,41 @@ class RhythmGameController : public Component {
   bool isIn = false, isIn2 = false;
   bool gameStart = false;
   bool isRestart = false;
-  bool isPass = false;
   float userSetSpeed = 1;
   float WJSpeed = 1;
-  int comboNum = 0;
-  int nowScore = 0;
-  int perNum = 0;
-  int allperNum = 0;
-  float PerfectNum = 0;
-  float PerGradeNum = 0;
-  std::string gradeString = "D";
-  int GradeNum = 0;
-  int MissNums = 0;
-  int hp = 6, AllHP = 6;
-  float gameProgress = 0;
   int Hang = 0;
   int openTime = 0;
   int recoverPointSample = 0;
-  int recoverPointSampleSS = 0, recoverScorePlayerSS = 0, perNumRecover2S = 0, allperNumRecover2S = 0;
-  float ss_BestProgress = 0;
-  bool has_ss = false;
-  int recoverPointSampleSSS = 0, recoverScorePlayerSSS = 0, perNumRecover3S = 0, allperNumRecover3S = 0;
-  float sss_BestProgress = 0;
-  bool has_sss = false;
-  std::stack<NoteObject*> noteObjectPool;
+  NotePool noteObjectPool;
   std::stack<GameObject*> downEffectObjectPool, hitEffectObjectPool, hitLongNoteEffectObjectPool;
 
+  // The play's state: score, combo, percentage, grade counts, health, checkpoints.
+  PlayState& state() { return state_; }
+  const PlayState& state() const { return state_; }
+  // The clock of this frame.
+  const PlayClock& clock() const { return clock_; }
+
   int SampleRate() const;
-  int DelayedSample() const;
+  int DelayedSample() const { return clock_.DelayedSample(); }
   int HitWindowSampleWidth() const { return hitWindowRangeInSamples; }
   float WindowSizeInUnits() const { return noteSpeed * hitWindowRangeInMS * 0.001f; }
+
+  // The events of the chart dealt to the lane `laneID`, in the order they spawn (the chart
+  // is loaded on first need). Empty when the play cannot run.
+  const std::vector<NoteEvent>& EventsForLane(int laneID);
+  // Counts how many recover requests (revive, endless restart) were made; a lane that sees
+  // the count change drops its notes and jumps to recoverPointSample.
+  int RecoverRequests() const { return recoverRequests_; }
+  // The play was refused (missing or broken chart).
+  bool refused() const { return refused_; }
+
+  // A lane's judgement of a note: counts it into the state, redraws the HUD, takes the
+  // health a miss costs and keeps it for the report.
+  void Judge(Judgement judgement);
+  // The colour set of this play's notes and hit effects (0, 1 or 2).
+  int ColourSet() const;
+  // 1 in endless mode.
+  int IsWuJin() const;
 
   void PlayMusic();
   void PauseMusic();
@@ -132,16 +125,13 @@ class RhythmGameController : public Component {
   void RestartPlay();
   void SetDiff();
 
-  // The grade letter of a percentage.
-  static std::string GradeLetter(float percent);
   // The audio offset of a platform kind, seconds: when the music starts relative to the
   // lead-in's end ("android", "editor" on macOS, anything else).
   static float PlatformOffset();
 
   // Judgements of this play in order, when a report was asked for (null otherwise).
   std::vector<Judgement>* judgementLog = nullptr;
-  void RecordJudgement(int lane, const NoteObject& note, int grade, int scoreAdded, const char* kind);
-  // A lane has done its endless restart; the flag clears once both have.
+  // A lane has done its endless restart; the flag clears once every lane has.
   void LaneRestarted(LaneController* lane);
 
   static RhythmGameController* Find();
@@ -150,16 +140,35 @@ class RhythmGameController : public Component {
   void Awake() override;
   void Start() override;
   void Update() override;
+  void OnDestroy() override;
 
  private:
   Routine changeSpeed();
   Routine GetSpeedForUI();
   Routine StopPlay();
+  // The clock's steps of a frame (music position, pause, lead-in, music starts), then the
+  // snapshot for everyone's updates. Runs in the PreUpdate phase.
+  void Tick();
+  void Publish();
+  bool LoadChart();
+  void Refuse(const std::string& reason);
   void OpenSenceEff();
   void InitializeLeadIn();
   void FailToReload();
   void TryOver();
   bool IsFirstPlayed() const;
+
+  PlayState state_;
+  PlayClock clock_;
+  World* world_ = nullptr;
+  int tickHook_ = 0;
+  bool ready_ = false;  // Start has run
+  bool chartLoaded_ = false;
+  bool refused_ = false;
+  std::string chartResource_;
+  std::vector<NoteEvent> events_;                // "Elect" then "long", stable-sorted by start
+  std::map<int, std::vector<NoteEvent>> dealt_;  // by lane ID
+  int recoverRequests_ = 0;
   std::vector<LaneController*> restartedLanes_;
   bool tutorialEndQueued_ = false;
 };

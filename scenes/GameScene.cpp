@@ -39,6 +39,7 @@
 #include "play/LaneController.h"
 #include "play/NoteMove.h"
 #include "play/NoteObject.h"
+#include "play/PlayHud.h"
 #include "play/PlaySession.h"
 #include "play/RhythmGameController.h"
 #include "play/StartBlockRotTime.h"
@@ -166,7 +167,7 @@ std::shared_ptr<AudioClip> HitTick() {
 // ---- Templates ---------------------------------------------------------------------------
 
 struct NotePalette {
-  std::shared_ptr<Material> box[7];  // Red, Blue, pink, green, purple, yellow, gold
+  std::shared_ptr<Material> box[7];   // Red, Blue, pink, green, purple, yellow, gold
   std::shared_ptr<Material> tail[7];  // Red, blue, Pink, Green, Purple, Yellow, gray
   std::shared_ptr<Material> shadow;
   std::shared_ptr<Mesh> boxMesh, longBoxMesh, tailMesh, shadowMesh;
@@ -228,7 +229,7 @@ GameObject* BuildNote(const std::shared_ptr<NotePalette>& p) {
   move->sonTR = tween;
 
   const char* names[7] = {"BoxRed", "BoxBlue", "BoxPink", "BoxGreen", "BoxPurple", "BoxYellow", "BoxGold"};
-  Transform** shortSlots[7] = {&move->BoxRed, &move->BoxBlue, &move->BoxPink, &move->BoxGreen,
+  Transform** shortSlots[7] = {&move->BoxRed,    &move->BoxBlue,   &move->BoxPink, &move->BoxGreen,
                                &move->BoxPurple, &move->BoxYellow, &move->BoxGold};
   for (int i = 0; i < 7; ++i) {
     GameObject* box = Obj(names[i], spin);
@@ -237,7 +238,7 @@ GameObject* BuildNote(const std::shared_ptr<NotePalette>& p) {
     *shortSlots[i] = &box->transform();
   }
   const char* longNames[6] = {"longRed", "longBlue", "LongPink", "LongGreen", "LongPurple", "LongYellow"};
-  Transform** longSlots[6] = {&move->longRed, &move->longBlue, &move->LongPink,
+  Transform** longSlots[6] = {&move->longRed,   &move->longBlue,   &move->LongPink,
                               &move->LongGreen, &move->LongPurple, &move->LongYellow};
   for (int i = 0; i < 6; ++i) {
     GameObject* box = Obj(longNames[i], spin);
@@ -362,8 +363,9 @@ GameObject* BuildStarfield(const std::string& name) {
   auto rock = Mat(MaterialKind::Opaque, {0.25f, 0.2f, 0.45f, 1}, true);
   for (int i = 0; i < 16; ++i) {
     const float side = i % 2 ? 1.0f : -1.0f;
-    GameObject* cube = Block("Float", root, {side * (7.0f + float(i % 5)), 3.0f + float(i % 4) * 2.0f, 8.0f + float(i) * 10},
-                             {1.5f, 1.5f, 1.5f}, rock);
+    GameObject* cube =
+        Block("Float", root, {side * (7.0f + float(i % 5)), 3.0f + float(i % 4) * 2.0f, 8.0f + float(i) * 10},
+              {1.5f, 1.5f, 1.5f}, rock);
     cube->transform().localEulerAngles = {float(i * 23), float(i * 41), 0};
   }
   return root;
@@ -412,7 +414,7 @@ class GameSceneStart : public Component {
  protected:
   void Start() override {
     FixedData::PerfectNum = 0.52f;
-    controller->AllHP = FixedData::HP;
+    controller->state().AllHP = FixedData::HP;
     controller->UpdateHP();
     center->StartGame();
   }
@@ -450,6 +452,7 @@ void BuildGameScene() {
   controller->audioSource2 = source2;
   controller->fixedTimeSetInUI = 3.0f;
   center->rhythmGameController = controller;
+  controller->flow = center;
   order.push_back(controllerGo);
 
   // A bot plays between the controller's clock and the lanes.
@@ -496,7 +499,8 @@ void BuildGameScene() {
 
   // The track.
   GameObject* track = Root("Track", {0, 0, -12});
-  Draw(Obj("Road", track), Mesh::TrackSegment(5.2f, kTrackLength, 48), Mat(MaterialKind::Opaque, {0.1f, 0.08f, 0.2f, 1}));
+  Draw(Obj("Road", track), Mesh::TrackSegment(5.2f, kTrackLength, 48),
+       Mat(MaterialKind::Opaque, {0.1f, 0.08f, 0.2f, 1}));
   for (int lane = 0; lane < 2; ++lane) {
     const float x = lane == 0 ? -kLaneX : kLaneX;
     Draw(Obj("LaneStrip", track, {x, 0.01f, 0}), Mesh::TrackSegment(1.9f, kTrackLength, 48),
@@ -536,25 +540,27 @@ void BuildGameScene() {
   GameObject* ui = UIRoot::Create("UI Root");
   ui->SetActive(false);
   GameObject* top = Obj("Top", ui);
-  controller->ProgressSlider = Bar(top, "Progress", {0, 612}, {680, 12}, {0.6f, 0.5f, 1.0f, 1});
-  controller->progressNum = Label(top, "ProgressNum", {340, 585}, 24, "0%", kText, UIPivot::TopRight);
-  controller->scoreText = Label(top, "Score", {340, 550}, 52, "0", kText, UIPivot::TopRight);
-  controller->addingScore = Label(top, "AddScore", {340, 492}, 30, "", kYellow, UIPivot::TopRight);
-  Animation* pop = controller->addingScore->gameObject()->AddComponent<Animation>();
+  PlayHud* hud = top->AddComponent<PlayHud>();
+  controller->hud = hud;
+  hud->ProgressSlider = Bar(top, "Progress", {0, 612}, {680, 12}, {0.6f, 0.5f, 1.0f, 1});
+  hud->progressNum = Label(top, "ProgressNum", {340, 585}, 24, "0%", kText, UIPivot::TopRight);
+  hud->scoreText = Label(top, "Score", {340, 550}, 52, "0", kText, UIPivot::TopRight);
+  hud->addingScore = Label(top, "AddScore", {340, 492}, 30, "", kYellow, UIPivot::TopRight);
+  Animation* pop = hud->addingScore->gameObject()->AddComponent<Animation>();
   pop->AddClip(PopClip("pop", 1.5f, 0.15f));
-  controller->addingScoreAnim = pop;
-  controller->PerGrade = Label(top, "PerGrade", {-340, 550}, 40, "0.00%", kText, UIPivot::TopLeft);
-  controller->gradeText = Label(top, "Grade", {-340, 500}, 52, "", kYellow, UIPivot::TopLeft);
+  hud->addingScoreAnim = pop;
+  hud->PerGrade = Label(top, "PerGrade", {-340, 550}, 40, "0.00%", kText, UIPivot::TopLeft);
+  hud->gradeText = Label(top, "Grade", {-340, 500}, 52, "", kYellow, UIPivot::TopLeft);
   GameObject* hpui = Obj("HPUI", top, {-340, 430, 0});
   Label(hpui, "HPCaption", {0, 0}, 24, "HP", kRed, UIPivot::Left);
-  controller->HPSlider = Bar(hpui, "HPBar", {140, 0}, {200, 18}, kRed);
-  controller->HPNum = Label(hpui, "HPNum", {250, 0}, 28, "6", kText, UIPivot::Left);
+  hud->HPSlider = Bar(hpui, "HPBar", {140, 0}, {200, 18}, kRed);
+  hud->HPNum = Label(hpui, "HPNum", {250, 0}, 28, "6", kText, UIPivot::Left);
   controller->HPUI = hpui;
   Label(top, "MissCaption", {-340, 385}, 24, "MISS", {0.8f, 0.8f, 0.9f, 1}, UIPivot::Left);
-  controller->MissNum = Label(top, "MissNum", {-250, 385}, 28, "0", kText, UIPivot::Left);
+  hud->MissNum = Label(top, "MissNum", {-250, 385}, 28, "0", kText, UIPivot::Left);
   Label(top, "SpeedCaption", {260, 440}, 24, "SPEED", {0.8f, 0.8f, 0.9f, 1}, UIPivot::Right);
-  controller->speedNum = Label(top, "SpeedNum", {340, 440}, 28, "1", kText, UIPivot::Right);
-  controller->comboText = Label(top, "Combo", {0, 300}, 96, "0", kText);
+  hud->speedNum = Label(top, "SpeedNum", {340, 440}, 28, "1", kText, UIPivot::Right);
+  hud->comboText = Label(top, "Combo", {0, 300}, 96, "0", kText);
   Label(top, "ComboCaption", {0, 235}, 28, "COMBO", {0.8f, 0.8f, 0.9f, 1});
 
   controller->warningShow = Label(ui, "Warning", {0, 150}, 34, "Too many empty taps!  -1 HP", kRed)->gameObject();
@@ -563,6 +569,19 @@ void BuildGameScene() {
       Label(ui, "Lesson", {0, -420}, 30, "Tap the left or right half as a block reaches the line", kText)->gameObject();
   controller->finishUI = Label(ui, "Finish", {0, 0}, 56, "Tutorial complete!", kGreen)->gameObject();
   controller->failToPlay = Label(ui, "FailToPlay", {0, 0}, 56, "Try again", kRed)->gameObject();
+
+  // Shown instead of the play when it cannot run; the menu follows after a moment.
+  GameObject* error = Obj("PlayError", ui);
+  error->AddComponent<UIPanel>()->depth = 7;
+  Sprite(error, "Back", {0, 0}, {640, 380}, "rounded", {0.08f, 0.05f, 0.16f, 0.94f}, 1);
+  Label(error, "Title", {0, 110}, 48, "Cannot play this song", kRed)->depth = 12;
+  UILabel* reason = Label(error, "Reason", {0, -10}, 28, "", kText);
+  reason->depth = 12;
+  reason->overflowMethod = UILabelOverflow::ResizeHeight;
+  reason->SetDimensions(560, 200);
+  hud->errorText = reason;
+  error->SetActive(false);
+  controller->errorUI = error;
 
   GameObject* over = Obj("GameOver", ui);
   over->AddComponent<UIPanel>()->depth = 5;
@@ -597,6 +616,7 @@ void BuildGameScene() {
     const float x = lane == 1 ? -kLaneX : kLaneX;
     GameObject* laneGo = Root(lane == 1 ? "Lane1" : "Lane2", {x, kNoteY, 0});
     LaneController* lc = laneGo->AddComponent<LaneController>();
+    lc->gameController = controller;
     lc->laneID = lane;
     lc->keyboardButton = KeyCode::None;
     lc->keyAction = lane == 1 ? GameSettings::lane1.action : GameSettings::lane2.action;

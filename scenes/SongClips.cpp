@@ -1,42 +1,29 @@
 #include "scenes/SongClips.h"
 
-#include <chrono>
 #include <deque>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "content/RenderedSong.h"
 #include "content/SongLibrary.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioClips.h"
+#include "engine/audio/ClipFeed.h"
 
 namespace {
 
-// Publishes the synthesiser's progress to the clip, which reads the rendered samples in place,
-// then ends. A preview (windowStart >= 0) is rendered from its chorus first: that part is
-// published as the clip's ready window, so it plays before the frames ahead of it exist. The
-// thread holds both by shared pointer, so either may be dropped by the game meanwhile.
-void Publish(std::shared_ptr<RenderedSong> song, std::shared_ptr<AudioClip> clip, int64_t windowStart) {
-  const int64_t total = song->TotalFrames();
-  int64_t published = 0;
-  int64_t windowEnd = windowStart;
-  while (published < total) {
-    const int64_t ready = song->framesReady.load(std::memory_order_acquire);
-    bool progressed = ready > published;
-    published = ready;
-    clip->MarkReady(published);
-    if (windowStart >= 0 && published < windowEnd) {
-      const int64_t end = windowStart + song->ReadyFrom(windowStart);
-      if (end > windowEnd) {
-        windowEnd = end;
-        clip->MarkWindowReady(windowStart, windowEnd);
-        progressed = true;
-      }
-    }
-    if (!progressed) std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-}
+// A clip's view of a song being synthesised: readiness is the song's own, the mixer's position
+// and the game's seeks steer what is rendered next.
+class SongFeed final : public ClipFeed {
+ public:
+  explicit SongFeed(std::shared_ptr<RenderedSong> song) : song_(std::move(song)) {}
+  int64_t ReadyFrom(int64_t frame) const override { return song_->ReadyFrom(frame); }
+  void PlayingAt(int64_t frame) override { song_->PlayingAt(frame); }
+  void Want(int64_t frame) override { song_->Prioritise(frame); }
+
+ private:
+  std::shared_ptr<RenderedSong> song_;
+};
 
 }  // namespace
 
@@ -47,9 +34,8 @@ void InstallSongClips() {
     const bool preview = name.rfind("Music/", 0) == 0;
     std::shared_ptr<RenderedSong> song = preview ? SongLibrary::StartPreview(name) : SongLibrary::StartRender(name);
     if (!song) return nullptr;
-    auto clip = AudioClip::CreateProgressiveView(name, song->TotalFrames(), song->Channels(), song->SampleRate(),
-                                                 song->Samples(), song);
-    std::thread(Publish, song, clip, preview ? SongLibrary::PreviewStartFrame(name) : int64_t(-1)).detach();
+    auto clip = AudioClip::CreateFedView(name, song->TotalFrames(), song->Channels(), song->SampleRate(),
+                                         song->Samples(), std::make_shared<SongFeed>(song));
     recent->push_back(name);
     while (recent->size() > 2) {
       AudioClips::Unregister(recent->front());

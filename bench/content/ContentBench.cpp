@@ -1,10 +1,12 @@
 // Run-time song rendering and build-time generation. Headline lines:
 //   preview_start_latency_ms_{mean,max}: asking for a preview until its first 0.1 s is ready
+//   play_music_first_second_ms_cold: asking for a play until its first second is ready
 //   play_music_ready_ms_{cold,warm}: asking for a play until its first 5 s are ready (cold: the
 //     song was never asked for; warm: the menu previewed it 4 s before, as the game does)
 //   full_render_s: a whole song through the library; render_speed_x: song seconds per second
 //   generation_s, generation_mb: content_gen into an empty folder
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -12,7 +14,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 #include "content/SongCatalog.h"
@@ -57,12 +58,14 @@ int main(int argc, char** argv) {
   std::printf("preview_start_latency_ms_mean: %.2f ms\n", sum / count);
   std::printf("preview_start_latency_ms_max: %.2f ms\n", worst);
 
-  // Play readiness: first 5 seconds.
-  double cold = 0, warm = 0;
+  // Play readiness: first second (what the play starts on), first 5 seconds.
+  double first = 0, cold = 0, warm = 0;
   for (int n = 3; n <= 152; n += 30) {
     SongLibrary::ClearCache();
     auto t0 = Clock::now();
     auto song = SongLibrary::StartRender(songs[static_cast<size_t>(n)].resource);
+    while (song->FramesReady() < kSongSampleRate) std::this_thread::sleep_for(std::chrono::microseconds(100));
+    first = std::max(first, Ms(t0, Clock::now()));
     song->WaitReady(5 * kSongSampleRate);
     cold = std::max(cold, Ms(t0, Clock::now()));
     SongLibrary::ClearCache();
@@ -73,6 +76,7 @@ int main(int argc, char** argv) {
     play->WaitReady(5 * kSongSampleRate);
     warm = std::max(warm, Ms(t0, Clock::now()));
   }
+  std::printf("play_music_first_second_ms_cold: %.2f ms\n", first);
   std::printf("play_music_ready_ms_cold: %.2f ms\n", cold);
   std::printf("play_music_ready_ms_warm: %.2f ms\n", warm);
 
@@ -90,7 +94,7 @@ int main(int argc, char** argv) {
   const double fullS = Ms(t0, Clock::now()) / 1000.0;
   std::printf("full_render_s: %.3f s\n", fullS);
   std::printf("render_speed_x: %.1f x\n", static_cast<double>(frames) / kSongSampleRate / fullS);
-  std::printf("song_buffer_mb: %.1f MB\n", static_cast<double>(frames) * 2 * sizeof(float) / 1e6);
+  std::printf("song_buffer_mb: %.1f MB\n", static_cast<double>(frames) * 2 * sizeof(int16_t) / 1e6);
   SongLibrary::ClearCache();
 
   // Generation into an empty folder.

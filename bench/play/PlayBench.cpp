@@ -1,11 +1,22 @@
-// Whole-play figures: a headless play of a two-minute song with the bot, the time one play
-// frame's update takes (no rendering), and how soon the play scene is ready after it is asked
-// for (chart, objects, and the first seconds of synthesised music).
+// Whole-play figures: a headless play of a two-minute song with the bot and its real
+// synthesised song (and, beside it, the same play over a silent clip: the simulation alone),
+// the synthesis's CPU per second of audio and its largest share of one core in any second of a
+// play in real time, the peak resident memory of the game playing that song headless and in a
+// window, the time one play frame's update takes (no rendering), and how soon the play scene
+// is ready after it is asked for (chart, objects, and the first seconds of synthesised music).
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <filesystem>
 #include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -86,47 +97,189 @@ int TwoMinuteSong() {
   return best;
 }
 
+// As the game's headless loop does: wait until the music is ready a little ahead of where it
+// plays, so that the play is the same every run.
+void WaitForMusic() {
+  GameCenter* center = GameCenter::instance();
+  if (!center || !center->rhythmGameController || !center->rhythmGameController->audioCom) return;
+  const AudioSource* source = center->rhythmGameController->audioCom;
+  const std::shared_ptr<AudioClip>& clip = source->clip();
+  if (!clip) return;
+  const int64_t at = source->timeSamples();
+  const int64_t need = std::min<int64_t>(clip->frames() - at, clip->frequency() / 10);
+  for (int waited = 0; clip->ReadyFrom(at) < need && waited < 10000; ++waited)
+    std::this_thread::sleep_for(std::chrono::microseconds(500));
+}
+
+// A play of `song` in real time (the clock stepped by the wall clock's 60 Hz), from a cold song
+// cache, for 25 s: the lead-in, the start and the first verses. Prints the synthesis's largest
+// CPU share of one core in any one-second window.
+void ShareOfACore(int song) {
+  AudioClips::Clear();
+  SongLibrary::ClearCache();
+  InstallSongClips();
+  Play play(song, true);
+  play.world->LoadSceneNow("Start");
+  struct Sample {
+    double wall, cpu;
+  };
+  std::vector<Sample> samples;
+  const auto start = Steady::now();
+  auto next = start;
+  const double cpu0 = SongLibrary::SynthesisCpuSeconds();
+  for (int n = 0; n < 60 * 25 && !play.ended; ++n) {
+    next += std::chrono::microseconds(16667);
+    std::this_thread::sleep_until(next);
+    play.Step();
+    samples.push_back(
+        {std::chrono::duration<double>(Steady::now() - start).count(), SongLibrary::SynthesisCpuSeconds() - cpu0});
+  }
+  double worst = 0;
+  for (size_t i = 0, j = 0; i < samples.size(); ++i) {
+    while (j < samples.size() && samples[j].wall < samples[i].wall + 1.0) ++j;
+    if (j >= samples.size()) break;
+    worst = std::max(worst, (samples[j].cpu - samples[i].cpu) / (samples[j].wall - samples[i].wall));
+  }
+  // The window before the first sample: from asking for the play to one second later.
+  for (const Sample& s : samples)
+    if (s.wall >= 1.0) {
+      worst = std::max(worst, s.cpu / s.wall);
+      break;
+    }
+  std::printf("synthesis_worst_second_core_share: %.1f %%\n", worst * 100.0);
+  std::printf("synthesis_realtime_25s_cpu: %.3f s\n", samples.empty() ? 0.0 : samples.back().cpu);
+  AudioClips::Clear();
+  SongLibrary::ClearCache();
+}
+
+// The game (its own executable) playing `song` with the bot, headless or in a window.
+pid_t Spawn(int song, bool headless) {
+  namespace fs = std::filesystem;
+  const std::string data =
+      (fs::temp_directory_path() / ("sb_play_bench_" + std::to_string(::getpid()) + (headless ? "_h" : "_w"))).string();
+  fs::remove_all(data);
+  fs::create_directories(data);
+  std::vector<std::string> args = {SB_APP_EXE,   "--song", std::to_string(song), "--diff",        "d2", "--autoplay",
+                                   "--data-dir", data,     "--res-dir",          SB_BENCH_RES_DIR};
+  if (headless) args.push_back("--headless");
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t files;
+  posix_spawn_file_actions_init(&files);
+  posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&files, 2, "/dev/null", O_WRONLY, 0);
+  pid_t pid = -1;
+  if (posix_spawn(&pid, SB_APP_EXE, &files, nullptr, argv.data(), environ) != 0) pid = -1;
+  posix_spawn_file_actions_destroy(&files);
+  return pid;
+}
+
+// The peak resident size of a running process in KB (its VmHWM), 0 once it is gone. (The
+// rusage of a spawned child is no use here: it starts from the spawning process's own peak.)
+long PeakKb(pid_t pid) {
+  std::FILE* f = std::fopen(("/proc/" + std::to_string(pid) + "/status").c_str(), "r");
+  if (!f) return 0;
+  char line[256];
+  long kb = 0;
+  while (std::fgets(line, sizeof line, f))
+    if (std::sscanf(line, "VmHWM: %ld kB", &kb) == 1) break;
+  std::fclose(f);
+  return kb;
+}
+
+// Waits for the game to end (asking it to quit after `seconds`), watching its peak resident
+// size; returns the last peak seen, in KB.
+long Finish(pid_t pid, double seconds) {
+  if (pid <= 0) return 0;
+  const auto deadline = Steady::now() + std::chrono::duration<double>(seconds);
+  long peak = 0;
+  int status = 0;
+  bool asked = false;
+  for (int i = 0;; ++i) {
+    peak = std::max(peak, PeakKb(pid));
+    if (waitpid(pid, &status, WNOHANG) == pid) return peak;
+    if (!asked && Steady::now() > deadline) {
+      ::kill(pid, SIGTERM);
+      asked = true;
+    }
+    if (asked && Steady::now() > deadline + std::chrono::seconds(5)) {
+      ::kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      return peak;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+}
+
 void Headlines() {
   Log::SetEcho(false);
   Resources::SetRoot(SB_BENCH_RES_DIR);
   int song = 1;
   std::string clipName;
   {
-    // Which song, and a silent clip of its length so the simulation is measured alone.
     World probe(std::make_unique<SteppedClock>());
     CSV::GetInstance()->loadFile();
     song = TwoMinuteSong();
     clipName = CSV::GetInstance()->getString(song, 2);
   }
   const int64_t frames = SongLibrary::FrameCount(clipName);
-  {
-    std::vector<float> silence(size_t(frames) * 2, 0.0f);
-    AudioClips::Register(clipName, AudioClip::Create(clipName, frames, 2, 48000, silence.data()));
-  }
+  std::printf("play_song: %d (%.1f s, %s)\n", song, double(frames) / 48000.0, clipName.c_str());
 
-  {
+  // The two-minute play headless, first over a silent clip (the simulation alone, as this
+  // figure was first measured), then with the song synthesised as a player gets it.
+  for (const bool real : {false, true}) {
+    AudioClips::Clear();
+    SongLibrary::ClearCache();
+    if (real) {
+      InstallSongClips();
+    } else {
+      std::vector<float> silence(size_t(frames) * 2, 0.0f);
+      AudioClips::Register(clipName, AudioClip::Create(clipName, frames, 2, 48000, silence.data()));
+    }
     Play play(song, true);
     play.world->LoadSceneNow("Start");
     std::vector<double> frameUs;
     const double cpu0 = CpuSeconds();
+    const double synth0 = SongLibrary::SynthesisCpuSeconds();
+    const int64_t synthFrames0 = SongLibrary::FramesSynthesised();
     int n = 0;
     for (; n < 60 * 400 && !play.ended; ++n) {
       const auto t0 = Steady::now();
       play.Step();
       frameUs.push_back(std::chrono::duration<double, std::micro>(Steady::now() - t0).count());
+      if (real) WaitForMusic();
     }
     const double cpu = CpuSeconds() - cpu0;
     std::sort(frameUs.begin(), frameUs.end());
     GameCenter* center = GameCenter::instance();
-    std::printf("play_song: %d (%.1f s, %s)\n", song, double(frames) / 48000.0, clipName.c_str());
+    if (!real) {
+      std::printf("play_headless_2min_silent_clip_cpu: %.3f s\n", cpu);
+      continue;
+    }
+    const double synth = SongLibrary::SynthesisCpuSeconds() - synth0;
+    const double audioSeconds = double(SongLibrary::FramesSynthesised() - synthFrames0) / 48000.0;
     std::printf("play_headless_2min_song_cpu: %.3f s\n", cpu);
+    std::printf("play_headless_synthesis_cpu: %.3f s\n", synth);
+    std::printf("synthesis_cpu_per_audio_second: %.2f ms\n", audioSeconds > 0 ? synth * 1000.0 / audioSeconds : 0.0);
     std::printf("play_headless_frames: %d frames\n", n);
     std::printf("play_frame_update_median: %.3f ms\n", frameUs[frameUs.size() / 2] / 1000.0);
     std::printf("play_frame_update_p99: %.3f ms\n", frameUs[frameUs.size() * 99 / 100] / 1000.0);
     if (center && center->rhythmGameController)
-      std::printf("play_bot_percentage: %.2f %%\n", double(center->rhythmGameController->PerGradeNum));
+      std::printf("play_bot_percentage: %.2f %%\n", double(center->rhythmGameController->state().PerGradeNum));
   }
   AudioClips::Clear();
+  SongLibrary::ClearCache();
+
+  // The game itself playing the song, in a window (in parallel with the next measurement, as
+  // both take the song's real time) and headless: peak resident memory.
+  const double windowSeconds = double(frames) / 48000.0 + 8.0;
+  pid_t windowed = Spawn(song, false);
+  ShareOfACore(song == 20 ? 21 : 20);
+  const long headlessKb = Finish(Spawn(song, true), 600.0);
+  const long windowedKb = Finish(windowed, windowSeconds);
+  std::printf("peak_rss_headless_play: %.1f MB\n", double(headlessKb) / 1024.0);
+  std::printf("peak_rss_windowed_play: %.1f MB\n", double(windowedKb) / 1024.0);
 
   // Scene readiness with the real synthesised music, from a cold song cache.
   {
@@ -146,11 +299,12 @@ void Headlines() {
       for (int i = 0; i < 200; ++i) {
         GameCenter* center = GameCenter::instance();
         c = center ? center->rhythmGameController : nullptr;
-        if (c && c->playingChart && c->audioCom && c->audioCom->clip() &&
-            c->audioCom->clip()->framesReady() >= 48000)
+        if (c && c->playingChart && c->audioCom && c->audioCom->clip() && c->audioCom->clip()->framesReady() >= 48000)
           break;
-        if (!c || !c->playingChart) play.Step();
-        else std::this_thread::sleep_for(std::chrono::microseconds(200));
+        if (!c || !c->playingChart)
+          play.Step();
+        else
+          std::this_thread::sleep_for(std::chrono::microseconds(200));
       }
       ms.push_back(std::chrono::duration<double, std::milli>(Steady::now() - t0).count());
     }

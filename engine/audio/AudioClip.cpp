@@ -54,6 +54,43 @@ std::shared_ptr<AudioClip> AudioClip::CreateProgressiveView(std::string name, in
   return clip;
 }
 
+std::shared_ptr<AudioClip> AudioClip::CreateFedView(std::string name, int64_t frames, int channels, int frequency,
+                                                    const int16_t* pcm, std::shared_ptr<ClipFeed> feed) {
+  if (!pcm || !feed || frames <= 0 || channels < 1 || channels > 2 || frequency <= 0) {
+    Log::Error("AudioClip: bad view for " + name);
+    return Empty(std::move(name));
+  }
+  auto clip = std::shared_ptr<AudioClip>(new AudioClip(std::move(name), frames, channels, frequency, false));
+  clip->pcm16_ = pcm;
+  clip->feed_ = std::move(feed);
+  return clip;
+}
+
+int64_t AudioClip::framesReady() const {
+  if (feed_) return std::min(frames_, feed_->ReadyFrom(0));
+  return ready_.load(std::memory_order_acquire);
+}
+
+int64_t AudioClip::ReadyEnd(int64_t frame) const {
+  if (frame < 0 || frame >= frames_) return std::max<int64_t>(frame, 0);
+  if (feed_) return std::min(frames_, frame + feed_->ReadyFrom(frame));
+  const int64_t ready = ready_.load(std::memory_order_acquire);
+  if (ready >= frames_) return frames_;
+  const int64_t wb = windowBegin_.load(std::memory_order_acquire);
+  const int64_t we = windowEnd_.load(std::memory_order_acquire);
+  if (frame < ready) return (we > ready && wb <= ready) ? we : ready;
+  if (frame >= wb && frame < we) return we;
+  return frame;
+}
+
+void AudioClip::NotePlaying(int64_t frame) const {
+  if (feed_) feed_->PlayingAt(frame);
+}
+
+void AudioClip::Request(int64_t frame) const {
+  if (feed_) feed_->Want(std::clamp<int64_t>(frame, 0, frames_));
+}
+
 AudioClip::~AudioClip() {
   cancel_ = true;
   if (producer_.joinable()) producer_.join();
@@ -84,7 +121,7 @@ std::shared_ptr<AudioClip> AudioClip::CreateProgressive(std::string name, int64_
 }
 
 void AudioClip::Write(int64_t firstFrame, const float* data, int64_t count) {
-  if (view_) return;  // a view's frames belong to its producer
+  if (view_ || !data_) return;  // a view's frames belong to its producer
   if (firstFrame < 0 || count <= 0 || firstFrame + count > frames_) return;
   if (firstFrame < ready_.load(std::memory_order_relaxed)) return;  // ready frames are read-only
   const int64_t wb = windowBegin_.load(std::memory_order_relaxed), we = windowEnd_.load(std::memory_order_relaxed);
@@ -93,6 +130,7 @@ void AudioClip::Write(int64_t firstFrame, const float* data, int64_t count) {
 }
 
 void AudioClip::MarkWindowReady(int64_t begin, int64_t end) {
+  if (feed_) return;
   begin = std::clamp<int64_t>(begin, 0, frames_);
   end = std::clamp<int64_t>(end, begin, frames_);
   // The end is published last so that a reader never sees a window wider than what was written.
@@ -105,6 +143,7 @@ void AudioClip::MarkWindowReady(int64_t begin, int64_t end) {
 }
 
 void AudioClip::MarkReady(int64_t frames) {
+  if (feed_) return;  // the feed says what is ready
   frames = std::min(frames, frames_);
   if (frames > ready_.load(std::memory_order_relaxed)) ready_.store(frames, std::memory_order_release);
 }

@@ -1,7 +1,8 @@
 #pragma once
-// Sampled audio: interleaved float frames at the clip's own rate, 1 or 2 channels.
+// Sampled audio: interleaved frames at the clip's own rate, 1 or 2 channels, held as float or,
+// for a fed view, as 16-bit PCM.
 //
-// A clip is made three ways:
+// A clip is made four ways:
 //  - decoded from a WAV or OGG file (Load, LoadFile). A missing or corrupt file gives an empty
 //    clip (frames() == 0) and one error line; never an exception.
 //  - from PCM made by code (Create).
@@ -10,15 +11,21 @@
 //    ready (Write + MarkReady). The mixer plays only ready frames and waits, silent, at the
 //    first frame that is not ready yet. OGG files longer than a few seconds load this way,
 //    decoded on a worker thread owned by the clip.
+//  - as a fed view (CreateFedView): 16-bit frames made and owned by a ClipFeed, which says
+//    which frames are ready (any runs of them, not only a prefix) and hears where the clip
+//    plays and which position is wanted next.
 //
 // Clips are shared (std::shared_ptr) and immutable once ready; the audio callback reads them
 // through raw pointers kept alive by the mixer.
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "engine/audio/ClipFeed.h"
 
 class AudioClip {
  public:
@@ -30,9 +37,12 @@ class AudioClip {
   // Frames produced elsewhere and read in place: `data` holds frames * channels interleaved
   // samples and stays valid while `owner` lives (the clip keeps it). The producer publishes its
   // progress with MarkReady and MarkWindowReady; Write is refused.
-  static std::shared_ptr<AudioClip> CreateProgressiveView(std::string name, int64_t frames, int channels,
-                                                          int frequency, const float* data,
-                                                          std::shared_ptr<const void> owner);
+  static std::shared_ptr<AudioClip> CreateProgressiveView(std::string name, int64_t frames, int channels, int frequency,
+                                                          const float* data, std::shared_ptr<const void> owner);
+  // 16-bit frames made by `feed` and read in place: `pcm` holds frames * channels interleaved
+  // samples (full scale 32767) and stays valid while `feed` lives (the clip keeps it).
+  static std::shared_ptr<AudioClip> CreateFedView(std::string name, int64_t frames, int channels, int frequency,
+                                                  const int16_t* pcm, std::shared_ptr<ClipFeed> feed);
   // A resource by name without extension ("Music/aurora" -> <root>/Music/aurora.ogg or .wav).
   static std::shared_ptr<AudioClip> Load(const std::string& resourceName);
   // A file by path; the format is read from its first bytes.
@@ -52,8 +62,8 @@ class AudioClip {
   float length() const { return frequency_ > 0 ? float(double(frames_) / frequency_) : 0.0f; }
   bool empty() const { return frames_ == 0; }
 
-  // Frames that may be read; rises to frames(). Any thread.
-  int64_t framesReady() const { return ready_.load(std::memory_order_acquire); }
+  // Frames that may be read from the start without a gap; rises to frames(). Any thread.
+  int64_t framesReady() const;
   bool ready() const { return framesReady() >= frames_; }
 
   // Producer thread: copies `count` frames at `firstFrame` (must not be ready yet).
@@ -66,17 +76,27 @@ class AudioClip {
   void MarkWindowReady(int64_t begin, int64_t end);
   // Whether frames [frame, frame + 1] may be read (what the mixer interpolates). Any thread.
   bool FramePairReady(int64_t frame) const {
-    const int64_t ready = framesReady();
-    if (ready >= frames_ || frame + 1 < ready) return true;
-    const int64_t wb = windowBegin_.load(std::memory_order_acquire);
-    return frame >= wb && frame + 1 < windowEnd_.load(std::memory_order_acquire);
+    const int64_t end = ReadyEnd(frame);
+    return frame + 1 < end || (end >= frames_ && frame < end);
   }
+  // The end (exclusive) of the run of ready frames that holds `frame`; `frame` itself when it
+  // is not ready. Any thread, lock-free.
+  int64_t ReadyEnd(int64_t frame) const;
+  // Frames ready from `frame` on without a gap (0 when it is not ready). Any thread.
+  int64_t ReadyFrom(int64_t frame) const { return std::max<int64_t>(0, ReadyEnd(frame) - frame); }
+  // The mixer plays this clip at `frame` (audio thread, once per buffer). Lock-free.
+  void NotePlaying(int64_t frame) const;
+  // Frames from `frame` on are wanted next: a fed clip's producer makes them first. Main thread.
+  void Request(int64_t frame) const;
   // Direct access to the storage for a producer writing in place (frames not yet ready only);
   // null for a view.
   float* writableData() { return view_ ? nullptr : data_.get(); }
 
-  // Interleaved samples; only the first framesReady() frames are valid.
+  // Interleaved float samples; only ready frames are valid. Null for a 16-bit clip.
   const float* data() const { return view_ ? view_ : data_.get(); }
+  // Interleaved 16-bit samples of a fed view (null otherwise); only ready frames are valid.
+  const int16_t* pcm16() const { return pcm16_; }
+  bool isPcm16() const { return pcm16_ != nullptr; }
 
  private:
   AudioClip(std::string name, int64_t frames, int channels, int frequency, bool allocate = true);
@@ -87,8 +107,10 @@ class AudioClip {
   int channels_ = 1;
   int frequency_ = 48000;
   std::unique_ptr<float[]> data_;
-  const float* view_ = nullptr;  // a view's samples, kept alive by owner_
+  const float* view_ = nullptr;     // a view's samples, kept alive by owner_
+  const int16_t* pcm16_ = nullptr;  // a fed view's samples, kept alive by feed_
   std::shared_ptr<const void> owner_;
+  std::shared_ptr<ClipFeed> feed_;
   std::atomic<int64_t> ready_{0};
   std::atomic<int64_t> windowBegin_{0};
   std::atomic<int64_t> windowEnd_{0};

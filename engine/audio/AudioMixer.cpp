@@ -32,7 +32,9 @@ struct AudioMixer::Voice {
   uint64_t seq = 0;
   uint32_t seekGen = 0;
   int64_t endCount = 0;
-  bool dirty = true;  // publish even when not playing
+  bool dirty = true;     // publish even when not playing
+  bool runFresh = true;  // the next buffer played starts a new unbroken stretch
+  double runStart = 0;
   bool recentSilent = true;
   uint32_t recentHead = 0;
 };
@@ -48,6 +50,7 @@ struct alignas(64) AudioMixer::Published {
   std::atomic<double> advanced{0};
   std::atomic<double> time{0};
   std::atomic<double> bufferSeconds{0};
+  std::atomic<double> runStart{0};
   std::atomic<int64_t> clipFrames{0};
   std::atomic<int64_t> endCount{0};
   std::atomic<uint32_t> recentHead{0};
@@ -69,10 +72,14 @@ double VoiceStatus::PositionAt(double now) const {
   if (state != VoiceState::Playing || bufferSeconds <= 0) return position;
   // A buffer stamped in the future (filled ahead of play) is extrapolated backwards from
   // its head, at most by its own length.
-  const double f = std::clamp((now - time) / bufferSeconds, -1.0, 1.0);
-  double p = std::max(0.0, position + f * advanced);
-  if (loop && clipFrames > 0 && p >= double(clipFrames)) p = std::fmod(p, double(clipFrames));
-  return p;
+  if (loop) {
+    const double f = std::clamp((now - time) / bufferSeconds, -1.0, 1.0);
+    double p = std::max(0.0, position + f * advanced);
+    if (clipFrames > 0 && p >= double(clipFrames)) p = std::fmod(p, double(clipFrames));
+    return p;
+  }
+  const double f = std::min((now - time) / bufferSeconds, 1.0);
+  return std::max({0.0, std::min(runStart, position), position + f * advanced});
 }
 
 AudioMixer::AudioMixer(const AudioConfig& config) : config_(config) {
@@ -206,6 +213,7 @@ VoiceStatus AudioMixer::Status(int voice) const {
     s.advanced = p.advanced.load(std::memory_order_relaxed);
     s.time = p.time.load(std::memory_order_relaxed);
     s.bufferSeconds = p.bufferSeconds.load(std::memory_order_relaxed);
+    s.runStart = p.runStart.load(std::memory_order_relaxed);
     s.clipFrames = p.clipFrames.load(std::memory_order_relaxed);
     s.endCount = p.endCount.load(std::memory_order_relaxed);
     std::atomic_thread_fence(std::memory_order_acquire);
@@ -262,6 +270,7 @@ void AudioMixer::Apply(const Command& c) {
   Voice& v = voices_[size_t(c.voice)];
   v.seq = c.seq;
   v.dirty = true;
+  if (c.type != Command::Params) v.runFresh = true;
   switch (c.type) {
     case Command::SetClip:
       v.clip = c.clip;
@@ -302,12 +311,24 @@ void AudioMixer::Apply(const Command& c) {
   }
 }
 
+namespace {
+// One sample of a clip as float, whatever it is stored as.
+inline float SampleAt(const float* data, int64_t i) { return data[i]; }
+inline float SampleAt(const int16_t* data, int64_t i) { return float(data[i]) * (1.0f / 32767.0f); }
+}  // namespace
+
 void AudioMixer::RenderVoice(Voice& v, float* out, int frames) {
+  if (v.clip->isPcm16())
+    RenderVoiceFrom(v, v.clip->pcm16(), out, frames);
+  else
+    RenderVoiceFrom(v, v.clip->data(), out, frames);
+}
+
+template <typename Sample>
+void AudioMixer::RenderVoiceFrom(Voice& v, const Sample* data, float* out, int frames) {
   const AudioClip& clip = *v.clip;
   const int64_t total = clip.frames();
-  const int64_t ready = clip.framesReady();
   const int ch = clip.channels();
-  const float* data = clip.data();
   const double step = double(clip.frequency()) / double(config_.sampleRate) * double(v.params.pitch);
   const float pan = v.params.pan;
   const float gl = v.params.volume * std::min(1.0f, 1.0f - pan);
@@ -315,6 +336,9 @@ void AudioMixer::RenderVoice(Voice& v, float* out, int frames) {
   Published& pub = published_[size_t(&v - voices_.get())];
   uint32_t head = v.recentHead;
   double pos = v.position;
+  clip.NotePlaying(int64_t(pos));
+  // The end of the ready run being played; asked again only when the position reaches it.
+  int64_t readyEnd = clip.ReadyEnd(int64_t(pos));
   int i = 0;
   for (; i < frames; ++i) {
     int64_t idx = int64_t(pos);
@@ -322,6 +346,7 @@ void AudioMixer::RenderVoice(Voice& v, float* out, int frames) {
       if (v.params.loop && total > 0) {
         pos = std::fmod(pos, double(total));
         idx = int64_t(pos);
+        readyEnd = clip.ReadyEnd(idx);
       } else {
         v.state = VoiceState::Stopped;
         v.endCount++;
@@ -331,12 +356,20 @@ void AudioMixer::RenderVoice(Voice& v, float* out, int frames) {
     }
     int64_t next = idx + 1;
     if (next >= total) next = v.params.loop ? 0 : idx;
-    if (ready < total && idx + 1 >= ready && !clip.FramePairReady(idx)) break;  // not produced yet: wait, silent
+    if (readyEnd < total && idx + 1 >= readyEnd) {
+      readyEnd = clip.ReadyEnd(idx);
+      if (!(idx + 1 < readyEnd || (readyEnd >= total && idx < readyEnd))) break;  // not produced yet: wait, silent
+    }
     const float frac = float(pos - double(idx));
-    const float* a = data + idx * ch;
-    const float* b = data + next * ch;
-    const float l = a[0] + (b[0] - a[0]) * frac;
-    const float r = ch > 1 ? a[1] + (b[1] - a[1]) * frac : l;
+    const int64_t a = idx * ch;
+    const int64_t b = next * ch;
+    const float la = SampleAt(data, a), lb = SampleAt(data, b);
+    const float l = la + (lb - la) * frac;
+    float r = l;
+    if (ch > 1) {
+      const float ra = SampleAt(data, a + 1), rb = SampleAt(data, b + 1);
+      r = ra + (rb - ra) * frac;
+    }
     out[2 * i] += l * gl;
     out[2 * i + 1] += r * gr;
     pub.recent[head++ & (kRecent - 1)].store(l * gl, std::memory_order_relaxed);
@@ -361,6 +394,7 @@ void AudioMixer::Publish(int index, const Voice& v, double time, double seconds,
   p.advanced.store(advanced, std::memory_order_relaxed);
   p.time.store(time, std::memory_order_relaxed);
   p.bufferSeconds.store(seconds, std::memory_order_relaxed);
+  p.runStart.store(v.runStart, std::memory_order_relaxed);
   p.clipFrames.store(v.clip ? v.clip->frames() : 0, std::memory_order_relaxed);
   p.endCount.store(v.endCount, std::memory_order_relaxed);
   p.version.store(ver + 2, std::memory_order_release);
@@ -381,6 +415,8 @@ void AudioMixer::Render(float* out, int frames, double time) {
     const double head = v.position;
     const bool playing = v.clip && v.state == VoiceState::Playing;
     if (playing) {
+      if (v.runFresh) v.runStart = head;
+      v.runFresh = false;
       RenderVoice(v, out, frames);
       v.recentSilent = false;
     } else if (!v.recentSilent) {
@@ -395,6 +431,11 @@ void AudioMixer::Render(float* out, int frames, double time) {
     const bool stillPlaying = v.state == VoiceState::Playing;
     double moved = stillPlaying ? v.position - head : 0.0;
     if (moved < 0 && v.clip) moved += double(v.clip->frames());  // wrapped round a loop
+    // A buffer that waited for frames not yet made breaks the stretch: what follows it must
+    // not be followed back into the wait.
+    if (stillPlaying && v.clip &&
+        moved + 1e-6 < double(frames) * double(v.clip->frequency()) / config_.sampleRate * v.params.pitch)
+      v.runFresh = true;
     Publish(i, v, time, seconds, stillPlaying ? head : v.position, moved);
     v.dirty = false;
   }

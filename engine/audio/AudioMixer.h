@@ -30,13 +30,16 @@ struct VoiceStatus {
   double advanced = 0;       // clip frames that buffer moved on (0 when not playing)
   double time = 0;           // clock time at which that buffer began to play
   double bufferSeconds = 0;  // how long that buffer plays
+  double runStart = 0;       // where the voice's current unbroken stretch of play began
   int64_t clipFrames = 0;
   bool loop = false;
   int64_t endCount = 0;  // how often the clip has run out (not looping) since the last move
 
   // The play position at clock time `now`: the head of the last buffer moved on at the rate
-  // it played, never beyond the end of that buffer (nor more than its length before its head,
-  // when the buffer plays later than now).
+  // it played, never beyond the end of that buffer. A buffer that plays later than now (a
+  // device queues several, and its callbacks come in bursts) is followed backwards from its
+  // head, never before the start of the unbroken stretch it belongs to (a looping voice: at
+  // most by its own length).
   double PositionAt(double now) const;
 };
 
@@ -103,6 +106,8 @@ class AudioMixer {
   uint64_t Send(Command c);
   void Apply(const Command& c);
   void RenderVoice(Voice& v, float* out, int frames);
+  template <typename Sample>
+  void RenderVoiceFrom(Voice& v, const Sample* data, float* out, int frames);
   void Publish(int index, const Voice& v, double time, double seconds, double position, double advanced);
 
   AudioConfig config_;

@@ -164,6 +164,7 @@ void AudioSource::SendPosition(double frame) {
   if (!clip_ || !EnsureVoice()) return;
   frame = std::clamp(frame, 0.0, double(clip_->frames()));
   wantPosition_ = frame;
+  clip_->Request(int64_t(frame));  // a clip still being made makes these frames first
   system_->mixer().Seek(voice_, frame, ++seekGen_);
 }
 

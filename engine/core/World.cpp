@@ -99,6 +99,7 @@ void World::Frame() {
   dispatcher_->Drain();
   RunHooks(FramePhase::Input);
   RunStarts();
+  RunHooks(FramePhase::PreUpdate);
   RunUpdates(false);
   RunTimers();
   RunRoutines();

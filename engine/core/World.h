@@ -6,7 +6,7 @@
 //
 // One frame, in this order:
 //   1. time advances from the clock; the dispatcher is drained; Input hooks run
-//   2. Start of every component due to start
+//   2. Start of every component due to start; then PreUpdate hooks
 //   3. Update
 //   4. delayed calls, then routines
 //   5. LateUpdate; then PostUpdate hooks
@@ -27,7 +27,7 @@ class Component;
 class GameObject;
 class Routine;
 
-enum class FramePhase { Input, PostUpdate, EndOfFrame, Render };
+enum class FramePhase { Input, PreUpdate, PostUpdate, EndOfFrame, Render };
 
 struct TimeState {
   double time = 0;           // scaled seconds since the world started

@@ -1,6 +1,7 @@
 #include "engine/rhythm/MusicPlayer.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioClips.h"
@@ -62,6 +63,14 @@ bool MusicPlayer::IsPlaying() const { return source_ && source_->isPlaying(); }
 
 void MusicPlayer::SeekToSample(int sample) {
   if (AudioSource* s = audioSource()) s->SetTimeSamples(std::max(sample, 0));
+}
+
+int MusicPlayer::ReadySamplesFrom(int sample) const {
+  return clip_ ? int(std::min<int64_t>(clip_->ReadyFrom(std::max(sample, 0)), INT32_MAX)) : 0;
+}
+
+void MusicPlayer::PrepareFrom(int sample) {
+  if (clip_) clip_->Request(std::max(sample, 0));
 }
 
 double MusicPlayer::GetLatestProcessedSampleExact() {

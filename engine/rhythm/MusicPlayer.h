@@ -32,8 +32,17 @@ class MusicPlayer : public Component {
   // Stops and rewinds to the start.
   void Stop();
   bool IsPlaying() const;
-  // Moves the clip's position (samples of the clip); keeps playing or paused as it was.
+  // Moves the clip's position (samples of the clip); keeps playing or paused as it was. A
+  // clip still being synthesised makes the samples from there first; until they are ready the
+  // music waits there, silent, and the clock holds (see ReadySamplesFrom).
   void SeekToSample(int sample);
+  // Samples of the playing chart's clip ready to play from `sample` on without a gap (0 when
+  // that sample is not ready yet; up to the clip's end). A play that seeks or rewinds keeps
+  // its lead-in going until enough are ready.
+  int ReadySamplesFrom(int sample) const;
+  // Asks for the samples from `sample` on to be made first, without moving the position (a
+  // rewind about to happen).
+  void PrepareFrom(int sample);
 
   // The latest sample of the playing chart's clip that the audio has reached (see above).
   int GetLatestProcessedSample();

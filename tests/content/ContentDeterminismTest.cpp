@@ -1,13 +1,14 @@
 // Generated content is the same byte for byte on every run, and run-time audio is the same
 // whatever order and threads rendered it.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
-#include <unistd.h>
 #include <filesystem>
 #include <vector>
 
+#include "content/RenderedSong.h"
 #include "content/SongCatalog.h"
 #include "content/SongComposer.h"
 #include "content/SongLibrary.h"
@@ -45,7 +46,9 @@ TEST(ContentDeterminism, AudioDoesNotDependOnRenderOrder) {
   auto rendered = SongLibrary::StartPreview(info.resource);
   ASSERT_NE(rendered, nullptr);
   ASSERT_TRUE(rendered->WaitReady(rendered->TotalFrames()));
-  EXPECT_EQ(std::memcmp(ref.data(), rendered->Samples(), ref.size() * sizeof(float)), 0);
+  std::vector<int16_t> pcm(ref.size());
+  for (size_t i = 0; i < ref.size(); ++i) pcm[i] = RenderedSong::ToPcm16(ref[i]);
+  EXPECT_EQ(std::memcmp(pcm.data(), rendered->Samples(), pcm.size() * sizeof(int16_t)), 0);
   // And composing twice gives the same events.
   const Song again = SongComposer::Compose(info);
   ASSERT_EQ(again.events.size(), song.events.size());

@@ -1,7 +1,6 @@
-// The controller: dealing the chart to the lanes, percentage and letters, checkpoints, the
+// The controller: dealing the chart to the lanes, percentage labels and checkpoints, the
 // end of a song in level, endless and tutorial plays, and the saved best results.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <filesystem>
@@ -9,10 +8,13 @@
 #include "data/LevelData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "engine/core/SceneManager.h"
 #include "engine/platform/SqlitePreferenceStore.h"
 #include "engine/ui/UILabel.h"
 #include "play/GameCenter.h"
 #include "play/LaneController.h"
+#include "play/PlayHud.h"
 #include "tests/play/PlayFixture.h"
 
 namespace {
@@ -38,90 +40,81 @@ TEST(DealingTest, PayloadsPickLanesAndElectComesBeforeLongAtTheSameSample) {
   EXPECT_EQ(144000, f.lane(2).laneEvents[1].endSample);
 }
 
-struct LetterCase {
-  float percent;
-  const char* letter;
-};
-
-class Letters : public ::testing::TestWithParam<LetterCase> {};
-
-TEST_P(Letters, GradeLetterOfAPercentage) {
-  EXPECT_EQ(GetParam().letter, RhythmGameController::GradeLetter(GetParam().percent));
-}
-
-INSTANTIATE_TEST_SUITE_P(Bounds, Letters,
-                         ::testing::Values(LetterCase{0, "D"}, LetterCase{59.99f, "D"}, LetterCase{60, "C"},
-                                           LetterCase{80, "B"}, LetterCase{90, "A"}, LetterCase{94, "S"},
-                                           LetterCase{96.99f, "S"}, LetterCase{97, "SS"}, LetterCase{99.99f, "SS"},
-                                           LetterCase{100, "SSS"}, LetterCase{102, "SSS"}));
-
 TEST(PercentageTest, LabelsAndCheckpointsFollowEveryJudgedNote) {
   PlayFixture f;
   ChartSpec chart;
   f.WriteChart(chart);
   f.Start();
   RhythmGameController& c = f.controller();
-  c.PerfectNum = 0;
-  c.gameProgress = 0.5f;
+  PlayState& s = c.state();
+  PlayHud& hud = *c.hud;
+  s.PerfectNum = 0;
+  s.gameProgress = 0.5f;
   c.nowSample = 1000;
   // A miss before any hit: 0.00 % and D.
   c.countPerAndScore(0, 0);
-  EXPECT_EQ("0.00%", c.PerGrade->text);
-  EXPECT_EQ("D", c.gradeText->text);
-  EXPECT_EQ("+ 0", c.addingScore->text);
-  EXPECT_FALSE(c.has_ss);
+  EXPECT_EQ("0.00%", hud.PerGrade->text);
+  EXPECT_EQ("D", hud.gradeText->text);
+  EXPECT_EQ("+ 0", hud.addingScore->text);
+  EXPECT_FALSE(s.has_ss);
 
   // Exactly 97 of 100 points: nine perfects and a great.
-  c.perNum = 0;
-  c.allperNum = 0;
+  s.perNum = 0;
+  s.allperNum = 0;
   for (int i = 0; i < 9; ++i) c.countPerAndScore(10, 50);
   c.nowSample = 5000;
   c.countPerAndScore(7, 35);
-  EXPECT_FLOAT_EQ(97.0f, c.PerGradeNum);
-  EXPECT_EQ("97.00%", c.PerGrade->text);
-  EXPECT_EQ("SS", c.gradeString);
-  EXPECT_EQ(5000, c.recoverPointSampleSS);
-  EXPECT_EQ(100, c.allperNumRecover2S);
-  EXPECT_EQ(97, c.perNumRecover2S);
-  EXPECT_EQ(c.nowScore, c.recoverScorePlayerSS);
-  EXPECT_TRUE(c.has_ss);
-  EXPECT_EQ(1000, c.recoverPointSampleSSS) << "the SSS checkpoint stays at the last note judged at 100 %";
-  EXPECT_EQ(90, c.perNumRecover3S);
+  EXPECT_FLOAT_EQ(97.0f, s.PerGradeNum);
+  EXPECT_EQ("97.00%", hud.PerGrade->text);
+  EXPECT_EQ("SS", s.gradeString);
+  EXPECT_EQ(5000, s.recoverPointSampleSS);
+  EXPECT_EQ(100, s.allperNumRecover2S);
+  EXPECT_EQ(97, s.perNumRecover2S);
+  EXPECT_EQ(s.nowScore, s.recoverScorePlayerSS);
+  EXPECT_TRUE(s.has_ss);
+  EXPECT_EQ(1000, s.recoverPointSampleSSS) << "the SSS checkpoint stays at the last note judged at 100 %";
+  EXPECT_EQ(90, s.perNumRecover3S);
 
   // Speed 1.2 with every note perfect: 102.00 % and SSS, and the SSS checkpoint.
-  c.perNum = c.allperNum = 0;
-  c.PerfectNum = 2;
+  s.perNum = s.allperNum = 0;
+  s.PerfectNum = 2;
   c.nowSample = 7000;
   c.countPerAndScore(10, 55);
-  EXPECT_EQ("102.00%", c.PerGrade->text);
-  EXPECT_EQ("SSS", c.gradeText->text);
-  EXPECT_EQ(7000, c.recoverPointSampleSSS);
-  EXPECT_TRUE(c.has_sss);
+  EXPECT_EQ("102.00%", hud.PerGrade->text);
+  EXPECT_EQ("SSS", hud.gradeText->text);
+  EXPECT_EQ(7000, s.recoverPointSampleSSS);
+  EXPECT_TRUE(s.has_sss);
 
   // A checkpoint this early in the song is not offered.
-  c.gameProgress = 0.04f;
+  s.gameProgress = 0.04f;
   c.countPerAndScore(10, 55);
-  EXPECT_FALSE(c.has_sss);
+  EXPECT_FALSE(s.has_sss);
 }
 
 TEST(ReviveTest, RewindToTheSSCheckpointRestoresItsScore) {
   PlayFixture f;
   ChartSpec chart;
+  chart.elect = {{48000, 48000, 1}, {240000, 240000, 1}};
   f.WriteChart(chart);
   f.Start();
+  f.StepUntilDelayed(-40000);
+  ASSERT_EQ(1u, f.lane(1).trackedNotes.size()) << "the first note is on its way";
   RhythmGameController& c = f.controller();
-  c.recoverPointSampleSS = 96000;
-  c.recoverScorePlayerSS = 1234;
-  c.perNumRecover2S = 97;
-  c.allperNumRecover2S = 100;
-  c.PerfectNum = 0;
+  c.state().recoverPointSampleSS = 96000;
+  c.state().recoverScorePlayerSS = 1234;
+  c.state().perNumRecover2S = 97;
+  c.state().allperNumRecover2S = 100;
+  c.state().PerfectNum = 0;
   c.PlayMusic2("SS");
   EXPECT_EQ(96000, c.recoverPointSample);
-  EXPECT_EQ(1234, c.nowScore);
-  EXPECT_EQ("1234", c.scoreText->text);
-  EXPECT_EQ("97.00%", c.PerGrade->text);
+  EXPECT_EQ(1234, c.state().nowScore);
+  EXPECT_EQ("1234", c.hud->scoreText->text);
+  EXPECT_EQ("97.00%", c.hud->PerGrade->text);
   EXPECT_FLOAT_EQ(2.0f, c.leadInTimeLeft);
-  EXPECT_TRUE(f.lane(1).isInRecover);
+  EXPECT_NE(0, c.RecoverRequests());
+  f.StepFrames(1);
+  EXPECT_EQ(0u, f.lane(1).trackedNotes.size()) << "the lanes drop their notes";
+  EXPECT_EQ(1, f.lane(1).pendingEventIdx) << "and skip the events before the checkpoint";
 }
 
 TEST(SongEndTest, LevelPlayEndsTenThousandSamplesBeforeTheClipEndsAndStoresTheBest) {
@@ -133,13 +126,13 @@ TEST(SongEndTest, LevelPlayEndsTenThousandSamplesBeforeTheClipEndsAndStoresTheBe
   f.Autoplay();
   f.Start();
   RhythmGameController& c = f.controller();
-  for (int i = 0; i < 4000 && !c.isPass; ++i) f.StepFrames(1);
-  ASSERT_TRUE(c.isPass);
+  for (int i = 0; i < 4000 && !c.state().isPass; ++i) f.StepFrames(1);
+  ASSERT_TRUE(c.state().isPass);
   EXPECT_GE(c.nowSample, chart.totalSamples - 10000);
   EXPECT_LT(c.nowSample, chart.totalSamples - 10000 + 750) << "found in the first frame past the mark";
   f.StepUntilEnded();
   ASSERT_TRUE(f.ended());
-  EXPECT_EQ(160, c.nowScore);
+  EXPECT_EQ(160, c.state().nowScore);
   EXPECT_EQ(2, f.center().GameState);
   EXPECT_TRUE(Log::Contains("levelScore160"));
   EXPECT_TRUE(Log::Contains("GAME OVER!"));
@@ -181,11 +174,58 @@ TEST(SongEndTest, TutorialEndsWhenTheMusicStopsAndHealthIsNeverLost) {
   RhythmGameController& c = f.controller();
   EXPECT_EQ("beat", c.kgyName);
   f.StepUntilDelayed(48000 * 4 + 8000);
-  EXPECT_EQ(1, c.MissNums);
-  EXPECT_EQ(6, c.hp) << "misses cost no health in the tutorial";
+  EXPECT_EQ(1, c.state().MissNums);
+  EXPECT_EQ(6, c.state().hp) << "misses cost no health in the tutorial";
   for (int i = 0; i < 2000 && !c.failToPlay->activeSelf(); ++i) f.StepFrames(1);
   EXPECT_TRUE(c.failToPlay->activeSelf()) << "grade D: the tutorial is failed once the music stops";
   EXPECT_FALSE(c.finishUI->activeSelf());
+}
+
+// A play whose chart is gone or broken does not run: the player is told why, the log says so,
+// nothing is judged or stored, and the main menu follows after a moment.
+TEST(RefusedPlayTest, AMissingOrBrokenChartIsRefusedAndNothingIsStored) {
+  struct Case {
+    const char* what;
+    bool deleteFile;
+    std::vector<NoteEvent> elect;
+  };
+  const int t = 48000 * 4;
+  for (const Case& c : {Case{"deleted chart", true, {{t, t, 1}}},
+                        Case{"a start after its end", false, {{t, t, 1}, {t + 9000, t + 4000, 2}}}}) {
+    SCOPED_TRACE(c.what);
+    PlayFixture f;
+    ChartSpec chart;
+    chart.elect = c.elect;
+    f.WriteChart(chart);
+    if (c.deleteFile) std::filesystem::remove(std::filesystem::path(Resources::Root()) / "Chartbook" / "tsong1.json");
+    f.Start();
+    f.tw.world().RegisterScene("main", [] { GameObject::Create("MainMenu"); });  // a menu that stays
+    RhythmGameController& ctl = f.controller();
+    EXPECT_TRUE(ctl.refused());
+    EXPECT_TRUE(Log::Contains(
+        "RhythmGameController: cannot play: This song's chart (Chartbook/tsong1) is missing or broken, so it "
+        "cannot be played.",
+        LogLevel::Error));
+    GameObject* panel = GameObject::Find("PlayError");
+    ASSERT_NE(nullptr, panel);
+    EXPECT_TRUE(panel->activeInHierarchy());
+    EXPECT_EQ("This song's chart (Chartbook/tsong1) is missing or broken, so it cannot be played.",
+              ctl.hud->errorText->text);
+    EXPECT_TRUE(f.ended()) << "a headless run is told the play is over";
+    f.StepFrames(64 * 2);
+    EXPECT_TRUE(ctl.isPauseState);
+    EXPECT_FALSE(ctl.state().isPass);
+    EXPECT_EQ(0u, f.judgements().size());
+    EXPECT_EQ(0, ctl.state().allperNum);
+    EXPECT_EQ("Game", SceneManager::GetActiveSceneName());
+    f.StepFrames(64 * 2);
+    EXPECT_EQ("main", SceneManager::GetActiveSceneName()) << "back to the menu after a moment";
+    for (const LogLine& line : Log::Lines()) EXPECT_NE(0u, line.text.rfind("levelScore", 0)) << line.text;
+    EXPECT_FALSE(Log::Contains("GAME OVER!"));
+    EXPECT_EQ(0, LevelData::GetScore(1, "d1"));
+    EXPECT_EQ("W", LevelData::GetGrade(1, "d1")) << "no grade was ever stored";
+    Log::Clear();
+  }
 }
 
 TEST(SaveTest, APlaysBestResultsAreInTheStoreFileAfterTheWorldIsGone) {

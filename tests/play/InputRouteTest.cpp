@@ -177,9 +177,9 @@ TEST(InputRouteTest, ScriptedPressesDuringTheLeadInAreDelivered) {
   f.Script(script);
   f.Start();
   f.StepUntilDelayed(-50000);
-  EXPECT_EQ(6, f.controller().hp);
+  EXPECT_EQ(6, f.controller().state().hp);
   f.StepUntilDelayed(-20000);
-  EXPECT_EQ(5, f.controller().hp) << "the fourth press, before the music starts, costs health";
+  EXPECT_EQ(5, f.controller().state().hp) << "the fourth press, before the music starts, costs health";
   EXPECT_TRUE(f.controller().warningShow->activeSelf());
   EXPECT_LT(f.controller().DelayedSample(), 0);
 }

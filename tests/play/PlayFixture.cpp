@@ -99,6 +99,7 @@ void PlayFixture::Start(int song, const std::string& diff, bool endless, bool tu
   w.RegisterScene("Empty", [] {});
   LevelData::SetNowMusicID(song);
   LevelData::SetNowLevelDiff(diff);
+  LevelData::SetUserSpeed(speed_);
   LevelData::SetWJ(endless ? 1 : 0);
   PrefKeys::isFirstPlayed.Set(tutorialDone ? 1 : 0);
   SetStartDestination("Game");

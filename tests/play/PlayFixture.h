@@ -47,6 +47,8 @@ class PlayFixture {
   void Start(int song = 1, const std::string& diff = "d1", bool endless = false, bool tutorialDone = true);
   void Script(std::vector<ScriptedPress> presses);
   void Autoplay();
+  // Before Start: the player's speed factor for the song (1 by default).
+  void SetSpeed(float speed) { speed_ = speed; }
 
   void StepFrames(int n) { tw.Step(n); }
   // Steps until the delayed sample reaches `sample` (at most `maxFrames`).
@@ -74,4 +76,5 @@ class PlayFixture {
   bool autoplay_ = false;
   bool ended_ = false;
   int stars_ = 3, unlockType_ = 1;
+  float speed_ = 1.0f;
 };

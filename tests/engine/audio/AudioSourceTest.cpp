@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/ClipFeed.h"
 #include "engine/audio/NullAudioDevice.h"
 #include "engine/core/GameObject.h"
 #include "tests/support/TestWorld.h"
@@ -232,5 +234,86 @@ TEST(AudioClipWindow, PlaysFromAReadyWindowAheadOfTheReadyPrefix) {
   EXPECT_FLOAT_EQ(0.5f, out[out.size() - 2]) << "the window's frames are heard";
   tw.Step(48);  // past the window's end: waits there
   EXPECT_NEAR(source->timeSamples(), 48000 * 6 - 2, 2);
+}
+}  // namespace
+
+namespace {
+// A producer that has made one run of frames; the test moves the run.
+class RunFeed final : public ClipFeed {
+ public:
+  std::atomic<int64_t> begin{0}, end{0}, playing{-1}, wanted{-1};
+  int64_t ReadyFrom(int64_t frame) const override {
+    return frame >= begin.load() && frame < end.load() ? end.load() - frame : 0;
+  }
+  void PlayingAt(int64_t frame) override { playing = frame; }
+  void Want(int64_t frame) override { wanted = frame; }
+};
+
+// A song synthesised while it plays: a seek past what is made asks for it, waits there silent
+// with the clock held, then plays the 16-bit frames once they are ready.
+TEST(AudioClipFeed, ASeekPastTheMadeFramesWaitsSilentlyThenPlays) {
+  TestWorld tw(1.0f / 64.0f);
+  AudioSystem& system = AudioSystem::Install(tw.world(), AudioDeviceKind::Null);
+  NullAudioDevice* device = system.nullDevice();
+  device->SetCapture(true);
+  auto pcm = std::make_shared<std::vector<int16_t>>(size_t(48000 * 10 * 2), int16_t(16384));
+  auto feed = std::make_shared<RunFeed>();
+  feed->end = 48000 * 2;
+  auto clip = AudioClip::CreateFedView("song", 48000 * 10, 2, 48000, pcm->data(), feed);
+  ASSERT_TRUE(clip->isPcm16());
+  EXPECT_EQ(48000 * 2, clip->framesReady());
+  AudioSource* source = GameObject::Create("music")->AddComponent<AudioSource>();
+  source->SetClip(clip);
+  source->Play();
+  tw.Step(32);
+  EXPECT_NEAR(source->timeSamples(), 24000, 800);
+  EXPECT_NEAR(feed->playing.load(), 24000, 800) << "the producer hears where the clip plays";
+  ASSERT_FALSE(device->captured().empty());
+  EXPECT_NEAR(16384.0f / 32767.0f, device->captured().back(), 1e-6f);
+
+  source->SetTimeSamples(48000 * 5);
+  EXPECT_EQ(48000 * 5, feed->wanted.load()) << "a seek asks for its position";
+  device->ClearCaptured();
+  tw.Step(16);
+  EXPECT_EQ(48000 * 5, source->timeSamples()) << "the clock holds while nothing is ready";
+  EXPECT_EQ(48000 * 5, feed->playing.load());
+  const auto& waited = device->captured();
+  EXPECT_TRUE(std::all_of(waited.begin(), waited.end(), [](float s) { return s == 0.0f; })) << "silent";
+
+  feed->begin = 48000 * 5;
+  feed->end = 48000 * 10;
+  device->ClearCaptured();
+  tw.Step(32);
+  EXPECT_NEAR(source->timeSamples(), 48000 * 5 + 24000, 800);
+  EXPECT_NEAR(16384.0f / 32767.0f, device->captured().back(), 1e-6f);
+}
+}  // namespace
+
+namespace {
+// The clock read between device callbacks: a buffer of 480 frames at head 48000, stamped to play
+// at t = 10 s; the stretch of play it belongs to began at `runStart`.
+TEST(VoiceStatusPosition, FollowsQueuedBuffersBackToTheStartOfTheirStretch) {
+  struct Case {
+    double now, runStart, loopFlag, expected;
+  } cases[] = {
+      {10.005, 0, 0, 48240},     // halfway through the buffer
+      {10.020, 0, 0, 48480},     // late callbacks: never beyond the buffer's end
+      {9.970, 0, 0, 46560},      // queued 3 buffers ahead: followed back 3 buffers
+      {9.970, 47000, 0, 47000},  // ... but not before the stretch began (a seek, a resume)
+      {9.970, 0, 1, 47520},      // a looping voice: at most one buffer back
+      {-5.0, 0, 0, 0},           // never below zero
+  };
+  for (const Case& c : cases) {
+    VoiceStatus s;
+    s.state = VoiceState::Playing;
+    s.position = 48000;
+    s.advanced = 480;
+    s.time = 10.0;
+    s.bufferSeconds = 0.01;
+    s.runStart = c.runStart;
+    s.loop = c.loopFlag != 0;
+    s.clipFrames = 480000;
+    EXPECT_NEAR(c.expected, s.PositionAt(c.now), 1e-6) << "now " << c.now << " run " << c.runStart;
+  }
 }
 }  // namespace

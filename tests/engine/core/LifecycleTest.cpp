@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
@@ -50,10 +51,18 @@ TEST_F(LifecycleTest, StepsRunInOrderAndStartComesBeforeTheFirstUpdate) {
   GameObject* go = GameObject::Create("a");
   go->AddComponent<Recorder>("a");
   EXPECT_EQ(Take(), (V{"a.Awake", "a.OnEnable"}));
+  World& w = tw.world();
+  std::vector<int> hooks;
+  for (FramePhase phase : {FramePhase::PostUpdate, FramePhase::PreUpdate, FramePhase::Input})
+    hooks.push_back(w.AddHook(phase, [this, phase] { events.push_back("hook" + std::to_string(int(phase))); }));
+  const std::string input = "hook" + std::to_string(int(FramePhase::Input));
+  const std::string pre = "hook" + std::to_string(int(FramePhase::PreUpdate));
+  const std::string post = "hook" + std::to_string(int(FramePhase::PostUpdate));
   tw.Step();
-  EXPECT_EQ(Take(), (V{"a.Start", "a.Update", "a.LateUpdate"}));
+  EXPECT_EQ(Take(), (V{input, "a.Start", pre, "a.Update", "a.LateUpdate", post}));
   tw.Step();
-  EXPECT_EQ(Take(), (V{"a.Update", "a.LateUpdate"}));
+  EXPECT_EQ(Take(), (V{input, pre, "a.Update", "a.LateUpdate", post}));
+  for (int id : hooks) w.RemoveHook(id);
   GameObject::Destroy(go);
   EXPECT_TRUE(go->destroyed());
   EXPECT_EQ(nullptr, GameObject::Find("a")) << "hidden from look-ups at once";

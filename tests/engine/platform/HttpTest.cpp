@@ -263,7 +263,9 @@ TEST(HttpTest, HttpsChecksTheServersCertificate) {
   httplib::SSLServer server(cert.c_str(), key.c_str());
   server.Get("/", [](const httplib::Request&, httplib::Response& res) { res.set_content("secure", "text/plain"); });
   server.set_tcp_nodelay(true);
-  server.set_read_timeout(0, 200000);  // so that stopping does not wait on the refused handshake
+  // Long enough for a handshake on a loaded machine, short enough that stopping does not wait
+  // long on the refused one.
+  server.set_read_timeout(2, 0);
   server.set_keep_alive_timeout(1);
   const int port = server.bind_to_any_port("127.0.0.1");
   std::thread thread([&] { server.listen_after_bind(); });
