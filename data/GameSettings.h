@@ -14,8 +14,12 @@ inline constexpr const char* kDataFolderName = "slashbeat";
 inline constexpr const char* kWindowTitle = "Slashbeat";
 
 // Online services. The .invalid addresses never resolve: a deployment sets its own.
-inline constexpr SettingInfo score_server{"score_server", "http://scores.slashbeat.invalid:8000",
-                                          "base address of the score server (scheme, host, port; no trailing slash)"};
+inline constexpr SettingInfo score_server{
+    "score_server", "builtin",
+    "base address of the score server (scheme, host, port; no trailing slash), or builtin: the game's own "
+    "server on loopback, keeping the boards in the data directory"};
+inline constexpr SettingInfo gift_table{
+    "gift_table", "", "gift table file (public,private,group per line); empty: the development table"};
 inline constexpr SettingInfo time_site{"time_site", "https://time.slashbeat.invalid",
                                        "HTTPS address whose Date response header gives the server time"};
 inline constexpr SettingInfo page_site{"page_site", "https://pages.slashbeat.invalid",
@@ -28,6 +32,8 @@ inline constexpr SettingInfo company_address{"company_address", "Placeholder Str
 // The audio device.
 inline constexpr SettingInfo audio_buffer_frames{"audio_buffer_frames", "256", "audio device buffer, in sample frames"};
 inline constexpr SettingInfo audio_sample_rate{"audio_sample_rate", "48000", "audio device sample rate, in Hz"};
+inline constexpr SettingInfo frame_rate{"frame_rate", "60",
+                                        "frames per second when the display does not pace them (30, 60, 90 or 120)"};
 
 // Input actions: the lanes read "lane1" and "lane2"; each key list is a setting.
 inline constexpr InputActionInfo lane1{"lane1", "key_lane1", "F,LeftArrow",

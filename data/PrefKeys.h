@@ -50,10 +50,27 @@ inline constexpr SongPref<int32_t> LevelFirstIn{"LevelFirstIn", 0, PrefOwner::Le
 // Purchases.
 // 1 once the all-songs purchase is owned.
 inline constexpr Pref<int32_t> UnlockAllSongs{"UnlockAllSongs", 0};
+// 1 once the purchase that removes rewarded videos is owned.
+inline constexpr Pref<int32_t> RemoveAwardAd{"RemoveAwardAd", 0};
 
 // The play.
 // 1 once the tutorial play is behind the player.
 inline constexpr Pref<int32_t> isFirstPlayed{"isFirstPlayed", 0};
+
+// Song list, start and difficulty panels.
+// 1 once the notice for a song's third-star difficulty has been shown.
+inline constexpr Pref<int32_t> T3Showed{"T3Showed", 0};
+// 1 once the starter gift pack has been claimed.
+inline constexpr Pref<int32_t> isFirstLiBao{"isFirstLiBao", 0};
+// 1 while a newly earned puzzle piece has not been looked at.
+inline constexpr Pref<int32_t> puzzleRedDotOpen{"puzzleRedDotOpen", 0};
+
+// Result screen: per song n, the value sent to the leaderboard.
+inline constexpr SongPref<int32_t> RankScore{"RankScore", 0};
+inline constexpr SongPref<int32_t> RankScoreWJ{"RankScoreWJ", 0};
+
+// Loading screen: the next tip to show.
+inline constexpr Pref<int32_t> tipsID{"tipsID", 0};
 
 // Settings screen: the sliders.
 inline constexpr Pref<float> hitVolume{"hitVolume", 0.75f};

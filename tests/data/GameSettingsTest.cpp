@@ -31,8 +31,8 @@ TEST(GameSettingsTest, AFirstStartWritesTheGamesDefaultsIntoItsOwnFolderAndBinds
 
     std::ifstream in(home / "slashbeat/settings.json");
     const auto doc = nlohmann::json::parse(in);
-    EXPECT_EQ(11u, doc.size());
-    EXPECT_EQ("http://scores.slashbeat.invalid:8000", doc["score_server"]);
+    EXPECT_EQ(Settings::Current().Known().size(), doc.size());
+    EXPECT_EQ("builtin", doc["score_server"]);
     EXPECT_EQ("F,LeftArrow", doc["key_lane1"]);
     EXPECT_EQ(48000, doc["audio_sample_rate"]);
 
@@ -61,7 +61,8 @@ TEST(GameSettingsTest, TheSettingsPageListsEveryDeclaredSettingWithItsDefault) {
   Settings settings;
   GameSettings::Declare(settings);
   for (const SettingInfo& s : settings.Known()) {
-    const std::string row = std::string("| `") + s.key + "` | `" + s.defaultValue + "` |";
+    const std::string shown = *s.defaultValue ? std::string("`") + s.defaultValue + "`" : "(empty)";
+    const std::string row = std::string("| `") + s.key + "` | " + shown + " |";
     EXPECT_NE(std::string::npos, text.str().find(row)) << row;
   }
 }
