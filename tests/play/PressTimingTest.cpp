@@ -62,11 +62,14 @@ TEST(PressTimingTest, TapsAndReleasesInsideOneFrameEachCount) {
   struct Case {
     const char* what;
     std::vector<NoteEvent> elect, longs;
-    std::vector<std::pair<int, bool>> keys;  // samples after the frame, down
+    std::vector<std::pair<int, bool>> keys;           // samples after the frame, down
     std::vector<std::pair<const char*, int>> judged;  // kind, samples after the frame
   };
   const Case cases[] = {
-      {"a tap and its release in one frame: a hit, nothing after", {{S, S, 1}}, {}, {{100, true}, {600, false}},
+      {"a tap and its release in one frame: a hit, nothing after",
+       {{S, S, 1}},
+       {},
+       {{100, true}, {600, false}},
        {{"hit", 100}}},
       {"a long note tapped and let go in one frame: its head, then an early release",
        {},
@@ -105,7 +108,7 @@ TEST(PressTimingTest, ScriptedPressesLandOnTheirSampleAndTheGradeEdgesHold) {
     int offset;  // press sample - note start
     int grade;   // -1: outside the window, an empty tap (the note is missed later)
   };
-  const Case cases[] = {{-1440, 4}, {1440, 4}, {1441, 3}, {3456, 3}, {3457, 2},
+  const Case cases[] = {{-1440, 4}, {1440, 4}, {1441, 3}, {3456, 3},  {3457, 2},
                         {5040, 2},  {5041, 1}, {7199, 1}, {-7199, 1}, {7200, -1}};
   PlayFixture f;
   ChartSpec chart;
