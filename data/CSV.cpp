@@ -103,3 +103,18 @@ int32_t CSV::getInt(int row, int col) const {
 }
 
 std::string CSV::GetName(int ID) const { return getString(ID, 1); }
+
+std::string CSV::GetResourceName(int ID) const {
+  const std::string name = getString(ID, 2);
+  bool plain = !name.empty() && name != "." && name != "..";
+  for (char c : name)
+    if (c == '/' || c == '\\' || static_cast<unsigned char>(c) < 0x20 || c == 0x7f) plain = false;
+  if (plain) return name;
+  Log::Error("CSV: song " + std::to_string(ID) + " has an unusable resource name '" + name + "'");
+  return {};
+}
+
+int CSV::GetSceneIndex(int ID) const {
+  const int64_t index = int64_t(getInt(ID, 5)) - 1;
+  return index < 0 ? -1 : int(index);
+}

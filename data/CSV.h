@@ -31,6 +31,14 @@ class CSV {
   int32_t getInt(int row, int col) const;
   // Column 1 of line ID: the song's name shown to the player.
   std::string GetName(int ID) const;
+  // Column 2 of line ID, the song's resource name (its chart, cover and preview are found by
+  // it), when it is a plain name: not empty, no path separator, not "." or "..", no control
+  // character. Anything else logs "CSV: song <ID> has an unusable resource name ..." and gives "",
+  // so that no file outside the resource folder is ever read for a song.
+  std::string GetResourceName(int ID) const;
+  // The 0-based index of the scenery of song ID (column 5 is 1-based); -1 when the number is
+  // below 1 or unreadable, so no scenery is switched on.
+  int GetSceneIndex(int ID) const;
   // The number of songs the game works with: always 152.
   int getMusicClount() const { return 152; }
 

@@ -1,13 +1,20 @@
 #include "play/GameCenter.h"
 
+#include <cmath>
 #include <cstdio>
 
+#include "data/CSV.h"
 #include "data/LevelData.h"
+#include "data/UserData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Singleton.h"
+#include "engine/core/Time.h"
+#include "engine/platform/PlayerPrefs.h"
 #include "engine/ui/UILabel.h"
+#include "engine/ui/UISlider.h"
+#include "engine/ui/UITweener.h"
 #include "play/RhythmGameController.h"
 
 GameCenter* GameCenter::instance() { return FindSingleton<GameCenter>(); }
@@ -23,6 +30,9 @@ void GameCenter::Awake() {
   if (Time123) Time123->SetActive(false);
   if (endEff) endEff->SetActive(false);
   if (summaryUI) summaryUI->SetActive(false);
+  for (GameObject* g : {medalUI, TopUI, tryEndUI})
+    if (g) g->SetActive(false);
+  if (tryCoinLable) tryCoinLable->gameObject()->SetActive(false);
   if (rhythmGameController) rhythmGameController->state().nowBoxNum = 0;
 }
 
@@ -56,8 +66,50 @@ void GameCenter::InTheEnd() {
 }
 
 void GameCenter::InTheEndAD() {
-  // The trial-end panel comes with the song list; until then a trial simply ends.
   if (onPlayEnded) onPlayEnded();
+  if (tryEndUI) tryEndUI->SetActive(true);
+  const int id = LevelData::GetNowMusicID();
+  const int t = CSV::GetInstance()->getInt(id, 9);
+  GameObject* ad = tryEndUI ? tryEndUI->FindChild("AD") : nullptr;
+  GameObject* star = tryEndUI ? tryEndUI->FindChild("star") : nullptr;
+  auto show = [](GameObject* g, bool on) {
+    if (g) g->SetActive(on);
+  };
+  if (t == 2) {
+    show(ad, true);
+    show(star, false);
+    const float played = rhythmGameController ? rhythmGameController->state().gameProgress : 0.0f;
+    const float per = LevelData::GetADUnlockPer(id) + played;
+    LevelData::SetADUnlockPer(id, per);
+    const float need = LevelData::GetADUnlockAllTime(id);
+    const float fraction = need > 0 ? per / need : 1.0f;
+    if (endPerSlider) endPerSlider->SetValue(fraction);
+    if (perNum) {
+      char buf[32];
+      std::snprintf(buf, sizeof buf, "%.0f%%", double(fraction) * 100);
+      perNum->SetText(buf);
+    }
+    if (fraction >= 0.95f) {
+      show(ad ? ad->FindChild("unlock") : nullptr, true);
+      show(ad ? ad->FindChild("lock") : nullptr, false);
+      LevelData::SetPlayTime(id, LevelData::Diff::d1, 0);
+      LevelData::SetMusicUnlocked(id, 1);
+      Invoke("InTheEnd", 2.0f, [this] {
+        if (tryEndUI) tryEndUI->SetActive(false);
+        InTheEnd();
+      });
+      return;
+    }
+    show(ad ? ad->FindChild("unlock") : nullptr, false);
+    show(ad ? ad->FindChild("lock") : nullptr, true);
+    Invoke("TryOverGetCoin", 1.5f, [this] { TryOverGetCoin(); });
+  } else if (t == 1) {
+    show(ad, false);
+    show(star, true);
+  } else {
+    show(ad, false);
+    show(star, false);
+  }
   Invoke("ReturnToMainNow", 3.0f, [this] { ReturnToMainNow(); });
 }
 
@@ -68,12 +120,66 @@ void GameCenter::RefusePlay(const std::string& reason) {
   Invoke("ReturnToMainNow", 3.0f, [this] { ReturnToMainNow(); });
 }
 
+int GameCenter::TrialCoins(float progress) { return int(std::trunc(progress * 5)); }
+
+void GameCenter::TryOverGetCoin() {
+  const float played = rhythmGameController ? rhythmGameController->state().gameProgress : 0.0f;
+  const int c = TrialCoins(played);
+  if (!tryCoinLable) {
+    if (c > 0) UserData::AddCoinNum(c, Velnor::MyEvent::gain_source::level);
+    return;
+  }
+  if (c > 0) {
+    tryCoinLable->gameObject()->SetActive(true);
+    tryCoinLable->SetText("+" + std::to_string(c));
+    UserData::AddCoinNum(c, Velnor::MyEvent::gain_source::level);
+    for (UITweener* tw : tryCoinLable->gameObject()->GetComponents<UITweener>()) {
+      tw->SetEnabled(true);
+      tw->ResetToBeginning();
+      tw->PlayForward();
+    }
+  } else {
+    tryCoinLable->gameObject()->SetActive(false);
+  }
+}
+
+void GameCenter::DisDJS() {
+  isDJS = false;
+  if (Time123) Time123->SetActive(false);
+  Time::SetTimeScale(1);
+  GameState = 1;
+}
+
+// Purchases are not kept yet, so the remove-all-ads product is never owned.
+bool GameCenter::IsRemoveAD() { return false; }
+
+std::string GameCenter::FormatMoney(const std::string& money) {
+  std::string text = money;
+  std::string sign;
+  if (text.find('-') != std::string::npos) {
+    sign = "-";
+    text = text.substr(1);
+  }
+  std::string fraction;
+  if (const size_t dot = text.find('.'); dot != std::string::npos) {
+    fraction = text.substr(dot);
+    text = text.substr(0, dot);
+  }
+  if (text.size() < 4) return sign + text + fraction;
+  std::string rest = text.substr(0, text.size() - 3);
+  const std::string last = text.substr(text.size() - 3);
+  if (rest.size() > 3) rest = FormatMoney(rest);
+  return sign + rest + "," + last + fraction;
+}
+
 void GameCenter::MusicEnd() {
   GameState = 2;
   if (rhythmGameController && rhythmGameController->HPUI) rhythmGameController->HPUI->SetActive(false);
   if (isWuJin == 1) WJEnd();
   Log::Info("GAME OVER!");
-  if (summaryUI) summaryUI->SetActive(true);
+  if (medalUI) medalUI->SetActive(true);
+  if (TopUI) TopUI->SetActive(true);
+  if (summaryUI && !medalUI) summaryUI->SetActive(true);
   if (summaryText) {
     const PlayState& s = state();
     char buf[256];

@@ -15,6 +15,7 @@
 class RhythmGameController;
 class GameObject;
 class UILabel;
+class UISlider;
 
 class GameCenter : public Component, public PlayFlow {
  public:
@@ -35,7 +36,16 @@ class GameCenter : public Component, public PlayFlow {
   std::vector<startGameDele> startGameD;
   GameObject* Time123 = nullptr;
   GameObject* endEff = nullptr;
-  // A plain end-of-play summary, shown until the result screen takes over.
+  // The result chain's first panel and the scene's top panel, switched on by MusicEnd.
+  GameObject* medalUI = nullptr;
+  GameObject* TopUI = nullptr;
+  // The trial-end panel: children "AD" (with "unlock" and "lock") and "star".
+  GameObject* tryEndUI = nullptr;
+  UISlider* endPerSlider = nullptr;
+  UILabel* perNum = nullptr;
+  UILabel* tryCoinLable = nullptr;
+  bool isDJS = false;
+  // A plain end-of-play summary, shown when the scene has no result chain.
   GameObject* summaryUI = nullptr;
   UILabel* summaryText = nullptr;
 
@@ -57,6 +67,15 @@ class GameCenter : public Component, public PlayFlow {
     if (onPlayEnded) onPlayEnded();
   }
   void Close321();
+  void DisDJS();
+  // Pays the coins of a trial play that did not unlock its song: one per fifth played.
+  void TryOverGetCoin();
+  // The coins a trial play of `progress` (0..1 of the song) pays.
+  static int TrialCoins(float progress);
+  // Whether the remove-all-ads purchase is owned (no purchases yet: never).
+  static bool IsRemoveAD();
+  // "1234567" -> "1,234,567"; a sign and a fraction come back unchanged ("-1234.5" -> "-1,234.5").
+  static std::string FormatMoney(const std::string& money);
 
   int IsWuJin() const override { return isWuJin; }
   bool IsBuyOnce() const override { return isBuyOnce; }

@@ -114,7 +114,7 @@ bool RhythmGameController::LoadChart() {
   if (chartLoaded_) return playingChart != nullptr;
   chartLoaded_ = true;
   const int song = LevelData::GetNowMusicID();
-  kgyName = IsFirstPlayed() ? CSV::GetInstance()->getString(song, 2) : "beat";
+  kgyName = IsFirstPlayed() ? CSV::GetInstance()->GetResourceName(song) : "beat";
   std::string clipName;
   if (!editMusic.empty()) {
     kgyName = editMusic;
@@ -126,7 +126,7 @@ bool RhythmGameController::LoadChart() {
     clipName = kgyName;
   }
   // A missing or malformed chart gives null (and the loader's error line).
-  playingChart = NoteChart::Load(chartResource_);
+  playingChart = NoteChart::LoadForClip(chartResource_, clipName);
   if (!playingChart) return false;
   if (musicPlayer) {
     musicPlayer->LoadChart(playingChart);
@@ -179,7 +179,7 @@ void RhythmGameController::Start() {
 
   for (GameObject* g : SenceOBJ)
     if (g) g->SetActive(false);
-  const int scene = tutorial ? 2 : table.getInt(song, 5) - 1;
+  const int scene = tutorial ? 2 : table.GetSceneIndex(song);
   if (scene >= 0 && scene < int(SenceOBJ.size()) && SenceOBJ[scene]) SenceOBJ[scene]->SetActive(true);
   if (fixed_obj) fixed_obj->SetActive(scene >= 0 && scene <= 2);
   for (GameObject* g : effect)

@@ -43,6 +43,7 @@
 #include "play/RhythmGameController.h"
 #include "play/StartBlockRotTime.h"
 #include "play/SwordHit.h"
+#include "scenes/PlayScreens.h"
 
 namespace {
 
@@ -606,6 +607,7 @@ void BuildGameScene() {
   again->onClick.push_back([] { GameCenter::LoadGameScene(); });
   summary->SetActive(false);
   center->summaryUI = summary;
+  BuildPlayScreens(ui, center, controller);
   order.push_back(ui);
 
   // The lanes, each with its target, sword, popups, markers and hit sound.

@@ -7,7 +7,9 @@
 #include "engine/core/World.h"
 #include "play/GameCenter.h"
 #include "scenes/GameScene.h"
+#include "scenes/MainScene.h"
 #include "scenes/Scenes.h"
+#include "screens/LoadNextScene.h"
 
 namespace {
 
@@ -26,6 +28,7 @@ StartDestination& Destination() {
 class StartUp : public Component {
  protected:
   void Start() override {
+    LoadNextScene::WriteDefaults();
     if (Destination().scene == "Game") {
       // A play asked for on the command line starts the way the menus start one: counted.
       OpenFreeSong();
@@ -54,18 +57,12 @@ void BuildStart() {
   GameObject::Create("StartUp")->AddComponent<StartUp>();
 }
 
-// Until the song list exists the main menu goes straight to a play of the chosen song.
-void BuildMain() {
-  GameObject::Create("MainMenu");
-  GameCenter::LoadGameScene();
-}
-
 }  // namespace
 
 void SetStartDestination(const std::string& scene) { Destination().scene = scene; }
 
 void RegisterScenes() {
   SceneManager::Register("Start", BuildStart);
-  SceneManager::Register("main", BuildMain);
+  SceneManager::Register("main", BuildMainScene);
   SceneManager::Register("Game", BuildGameScene);
 }

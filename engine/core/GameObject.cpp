@@ -109,8 +109,20 @@ GameObject* GameObject::Find(std::string_view nameOrPath) {
 }
 
 GameObject* GameObject::FindWithTag(std::string_view tag) {
-  for (const auto& go : World::Current().objects_)
-    if (!go->pendingDestroy_ && go->activeInHierarchy_ && go->tag == tag) return go.get();
+  World& world = World::Current();
+  auto cached = world.tagCache_.find(tag);
+  if (cached != world.tagCache_.end()) {
+    GameObject* go = cached->second;
+    if (!go->pendingDestroy_ && go->activeInHierarchy_ && go->tag == tag) return go;
+  }
+  for (const auto& go : world.objects_)
+    if (!go->pendingDestroy_ && go->activeInHierarchy_ && go->tag == tag) {
+      if (cached != world.tagCache_.end())
+        cached->second = go.get();
+      else
+        world.tagCache_.emplace(std::string(tag), go.get());
+      return go.get();
+    }
   return nullptr;
 }
 

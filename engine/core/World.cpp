@@ -53,6 +53,7 @@ World::~World() {
       c->destroyed_ = true;
     }
   }
+  tagCache_.clear();
   objects_.clear();
   g_current = saved == this ? previous_ : saved;
 }
@@ -284,9 +285,9 @@ void World::RunRoutines() {
       runningRoutine_ = nullptr;
     }
     auto& list = c->routines_;
-    list.erase(std::remove_if(list.begin(), list.end(),
-                              [](const auto& r) { return !r || r->stopped || r->routine.done(); }),
-               list.end());
+    list.erase(
+        std::remove_if(list.begin(), list.end(), [](const auto& r) { return !r || r->stopped || r->routine.done(); }),
+        list.end());
   }
   routineOwners_.erase(std::remove_if(routineOwners_.begin(), routineOwners_.end(),
                                       [](Component* c) {
@@ -362,6 +363,8 @@ void World::FlushDestroys() {
         siblings.erase(std::remove(siblings.begin(), siblings.end(), go), siblings.end());
       }
     }
+    for (auto it = tagCache_.begin(); it != tagCache_.end();)
+      it = it->second->pendingDestroy_ ? tagCache_.erase(it) : std::next(it);
     objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [](const auto& p) { return p->pendingDestroy_; }),
                    objects_.end());
   }
@@ -372,7 +375,9 @@ void World::FlushDestroys() {
   }
 }
 
-void World::RegisterScene(const std::string& name, std::function<void()> builder) { scenes_[name] = std::move(builder); }
+void World::RegisterScene(const std::string& name, std::function<void()> builder) {
+  scenes_[name] = std::move(builder);
+}
 
 bool World::HasScene(const std::string& name) const { return scenes_.count(name) > 0; }
 

@@ -30,9 +30,9 @@ class Routine;
 enum class FramePhase { Input, PreUpdate, PostUpdate, EndOfFrame, Render };
 
 struct TimeState {
-  double time = 0;           // scaled seconds since the world started
+  double time = 0;  // scaled seconds since the world started
   double unscaledTime = 0;
-  float deltaTime = 0;       // scaled, of this frame
+  float deltaTime = 0;  // scaled, of this frame
   float unscaledDeltaTime = 0;
   float timeScale = 1;
   float maximumDeltaTime = 1.0f / 3.0f;
@@ -64,7 +64,9 @@ class World {
 
   // Services: one shared object per type (the audio mixer, the preference store, ...).
   template <class T>
-  void SetService(std::shared_ptr<T> service) { services_[typeid(T)] = std::move(service); }
+  void SetService(std::shared_ptr<T> service) {
+    services_[typeid(T)] = std::move(service);
+  }
   template <class T>
   T* GetService() const {
     auto it = services_.find(typeid(T));
@@ -103,7 +105,7 @@ class World {
     std::string name;
     std::function<void()> fn;
     double due = 0;
-    float rate = -1;  // < 0: once
+    float rate = -1;      // < 0: once
     int ownerIndex = -1;  // place in owner->timers_
     uint32_t generation = 0;
     bool used = false;
@@ -161,6 +163,9 @@ class World {
   std::vector<Hook> hooks_;
   int nextHookId_ = 1;
 
+  // The last object found for each tag by GameObject::FindWithTag; checked before it is used
+  // and dropped when its object is freed, so a look-up per spawned note does not walk every object.
+  std::map<std::string, GameObject*, std::less<>> tagCache_;
   std::map<std::type_index, std::shared_ptr<void>> services_;
   std::map<std::type_index, Component*> singletons_;
   std::shared_ptr<MainThreadDispatcher> dispatcher_;

@@ -88,12 +88,16 @@ void PhysicsSystem::CheckTriggers() {
   for (const auto& [key, pair] : touching_)
     if (!now.count(key) && !pair.ta.expired() && !pair.tb.expired()) left.push_back(key);
   touching_ = std::move(now);
-  for (auto [a, b] : entered) {
+  for (const auto& entry : entered) {
+    Collider* a = entry.first;
+    Collider* b = entry.second;
     auto tb = b->LifeToken();
     Send(a->gameObject(), [b](PhysicsEvents& e) { e.OnTriggerEnter(b); });
     if (!tb.expired()) Send(b->gameObject(), [a](PhysicsEvents& e) { e.OnTriggerEnter(a); });
   }
-  for (auto [a, b] : left) {
+  for (const auto& entry : left) {
+    Collider* a = entry.first;
+    Collider* b = entry.second;
     auto tb = b->LifeToken();
     Send(a->gameObject(), [b](PhysicsEvents& e) { e.OnTriggerExit(b); });
     if (!tb.expired()) Send(b->gameObject(), [a](PhysicsEvents& e) { e.OnTriggerExit(a); });

@@ -20,11 +20,20 @@ extern char** environ;
 
 namespace {
 
-bool IsHexId(const std::string& s) {
-  if (s.size() != 32) return false;
-  for (char c : s)
-    if (!std::isxdigit(static_cast<unsigned char>(c)) || std::isupper(static_cast<unsigned char>(c))) return false;
-  return true;
+// The identifier a stored line holds: 32 hex digits, in lower case, once a byte-order mark,
+// white space around it (a trailing space, CRLF) and upper case are set aside, as an editor or
+// a copy between machines may leave them. Empty when the line holds no identifier.
+std::string StoredId(std::string line) {
+  if (line.rfind("\xEF\xBB\xBF", 0) == 0) line.erase(0, 3);
+  const auto first = line.find_first_not_of(" \t\r\n");
+  if (first == std::string::npos) return {};
+  line = line.substr(first, line.find_last_not_of(" \t\r\n") - first + 1);
+  if (line.size() != 32) return {};
+  for (char& c : line) {
+    if (!std::isxdigit(static_cast<unsigned char>(c))) return {};
+    c = char(std::tolower(static_cast<unsigned char>(c)));
+  }
+  return line;
 }
 
 std::string MakeId() {
@@ -89,8 +98,8 @@ const std::string& Device::deviceUniqueIdentifier() {
   const std::string path = dataDir_ + "/device-id";
   std::ifstream in(path);
   std::string stored;
-  if (in && std::getline(in, stored) && IsHexId(stored)) {
-    id_ = stored;
+  if (in && std::getline(in, stored) && !StoredId(stored).empty()) {
+    id_ = StoredId(stored);
     return id_;
   }
   id_ = MakeId();

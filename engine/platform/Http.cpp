@@ -134,6 +134,7 @@ std::shared_ptr<HttpRequest> Http::Start(std::unique_ptr<Job> job) {
   job->request->url_ = job->url;
   job->request->method_ = job->method;
   job->hasOwner = !IsEmptyToken(job->owner);
+  if (!(job->options.timeoutSeconds > 0)) job->options.timeoutSeconds = defaultTimeoutSeconds_;
   auto request = job->request;
   ++inFlight_;
   {

@@ -26,7 +26,7 @@ class MainThreadDispatcher;
 class World;
 
 struct HttpOptions {
-  double timeoutSeconds = 0;  // whole transfer; 0: none
+  double timeoutSeconds = 0;  // whole transfer; 0 (or less): the client's default time-out
   size_t maxBodyBytes = 1024 * 1024;
   std::map<std::string, std::string> headers;  // extra request headers
   std::string caFile;                          // extra trusted certificates (PEM); empty: the system's
@@ -82,6 +82,12 @@ class Http {
   std::shared_ptr<HttpRequest> Post(const std::string& url, std::string body, const std::string& contentType,
                                     std::weak_ptr<void> owner = {}, HttpOptions options = {}, Callback onDone = {});
 
+  // The time-out of a request that sets none, so that a server that never answers cannot hold a
+  // request forever. Main thread; applies to requests started afterwards.
+  static constexpr double kDefaultTimeoutSeconds = 30;
+  void SetDefaultTimeout(double seconds) { defaultTimeoutSeconds_ = seconds > 0 ? seconds : kDefaultTimeoutSeconds; }
+  double defaultTimeoutSeconds() const { return defaultTimeoutSeconds_; }
+
   // Requests started and not yet delivered (or dropped).
   int inFlight() const { return inFlight_; }
 
@@ -94,6 +100,7 @@ class Http {
   std::shared_ptr<MainThreadDispatcher> dispatcher_;
   std::shared_ptr<int> alive_;  // expires with the client: results posted after that are dropped
   int inFlight_ = 0;
+  double defaultTimeoutSeconds_ = kDefaultTimeoutSeconds;
   std::mutex mutex_;
   std::vector<std::unique_ptr<Job>> incoming_;
   bool stopping_ = false;

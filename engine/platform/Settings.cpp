@@ -1,8 +1,16 @@
 #include "engine/platform/Settings.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cctype>
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -29,14 +37,17 @@ bool IsKnown(const std::string& key) {
 
 const std::vector<SettingInfo>& Settings::Known() {
   static const std::vector<SettingInfo> known = {
-      {"score_server", "http://scores.slashbeat.invalid:8000",
-       "base address of the score server (scheme, host, port; no trailing slash)"},
+      {"score_server", "builtin",
+       "base address of the score server (scheme, host, port; no trailing slash), or builtin: the game's own "
+       "server on loopback, keeping the boards in the data directory"},
+      {"gift_table", "", "gift table file (public,private,group per line); empty: the development table"},
       {"time_site", "https://time.slashbeat.invalid", "HTTPS address whose Date response header gives the server time"},
       {"page_site", "https://pages.slashbeat.invalid", "scheme and host of the agreement and privacy pages"},
       {"company_name", "Slashbeat Placeholder Company", "operating company's name, shown in the agreement pages"},
       {"company_address", "Placeholder Street 1, Placeholder Town", "operating company's registered address"},
       {"audio_buffer_frames", "256", "audio device buffer, in sample frames"},
       {"audio_sample_rate", "48000", "audio device sample rate, in Hz"},
+      {"frame_rate", "60", "frames per second when the display does not pace them (30, 60, 90 or 120)"},
       {"key_lane1", "F,LeftArrow", "keys that play lane 1 (left), comma-separated key names"},
       {"key_lane2", "J,RightArrow", "keys that play lane 2 (right)"},
       {"key_pause", "Escape", "keys that pause"},
@@ -59,39 +70,103 @@ Settings& Settings::Current() {
   return *w.GetService<Settings>();
 }
 
+namespace {
+// A settings file is small; anything larger (or a link to a device) is refused rather than read.
+constexpr long long kMaxSettingsBytes = 1 << 20;
+
+enum class FileRead { Ok, Missing, Failed };
+
+// Reads the whole settings file into `text`. Failed sets `why`.
+FileRead ReadSettingsFile(const std::string& path, std::string& text, std::string& why) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) {
+    if (errno == ENOENT) return FileRead::Missing;
+    why = std::strerror(errno);
+    return FileRead::Failed;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    why = "not a regular file";
+    return FileRead::Failed;
+  }
+  if (st.st_size > kMaxSettingsBytes) {
+    why = "larger than " + std::to_string(kMaxSettingsBytes) + " bytes";
+    return FileRead::Failed;
+  }
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) {
+    why = std::strerror(errno);
+    return FileRead::Failed;
+  }
+  text.clear();
+  char buf[16384];
+  size_t n = 0;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0 && (long long)(text.size() + n) <= kMaxSettingsBytes)
+    text.append(buf, n);
+  const bool bad = std::ferror(f) != 0 || n > 0;
+  std::fclose(f);
+  if (bad) {
+    why = n > 0 ? "larger than " + std::to_string(kMaxSettingsBytes) + " bytes" : "read error";
+    return FileRead::Failed;
+  }
+  return FileRead::Ok;
+}
+
+// Writes `text` to `path` through a temporary file and a rename, so that a full disk or a crash
+// leaves either the old file or the whole new one, never a part.
+bool WriteFileWhole(const std::string& path, const std::string& text, std::string& why) {
+  const std::string temp = path + ".tmp";
+  std::FILE* f = std::fopen(temp.c_str(), "wb");
+  if (!f) {
+    why = std::strerror(errno);
+    return false;
+  }
+  bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size() && std::fflush(f) == 0;
+  if (!ok) why = std::strerror(errno);
+  if (ok && ::fsync(fileno(f)) != 0) {
+    ok = false;
+    why = std::strerror(errno);
+  }
+  if (std::fclose(f) != 0 && ok) {
+    ok = false;
+    why = std::strerror(errno);
+  }
+  if (ok && std::rename(temp.c_str(), path.c_str()) != 0) {
+    ok = false;
+    why = std::strerror(errno);
+  }
+  if (!ok) std::remove(temp.c_str());
+  return ok;
+}
+
+bool IsBlank(const std::string& text) { return text.find_first_not_of(" \t\r\n") == std::string::npos; }
+}  // namespace
+
 void Settings::Load(const std::string& dataDir, const std::vector<std::string>& overrides) {
   if (!dataDir.empty()) {
     const std::string path = dataDir + "/settings.json";
-    std::ifstream in(path);
-    if (in) {
-      std::stringstream text;
-      text << in.rdbuf();
-      nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, false);
-      if (doc.is_discarded() || !doc.is_object()) {
-        Log::Error("settings: " + path + " is not a JSON object; using the defaults for this run");
-      } else {
-        for (auto& [key, value] : doc.items()) {
-          if (!IsKnown(key)) {
-            Log::Warning("settings: unknown key " + key + " in " + path);
-            continue;
-          }
-          values_[key] = value.is_string() ? value.get<std::string>() : value.dump();
-          sources_[key] = "file";
-        }
-      }
+    std::string text, why;
+    FileRead read = ReadSettingsFile(path, text, why);
+    if (read == FileRead::Ok && IsBlank(text)) {
+      // What an interrupted first start leaves behind: nothing to keep, so it is written afresh.
+      Log::Warning("settings: " + path + " is empty; writing the defaults");
+      read = FileRead::Missing;
+    }
+    if (read == FileRead::Ok) {
+      ApplyFileText(text, path);
+    } else if (read == FileRead::Failed) {
+      Log::Error("settings: cannot read " + path + " (" + why + "); using the defaults for this run");
     } else {
       nlohmann::ordered_json doc = nlohmann::ordered_json::object();
       for (const SettingInfo& s : Known()) {
         const std::string v = s.defaultValue;
-        const bool number = !v.empty() && v.find_first_not_of("0123456789") == std::string::npos;
+        const bool number = !v.empty() && v.size() < 10 && v.find_first_not_of("0123456789") == std::string::npos;
         if (number)
           doc[s.key] = std::stoi(v);
         else
           doc[s.key] = v;
       }
-      std::ofstream out(path);
-      out << doc.dump(2) << "\n";
-      if (!out) Log::Warning("settings: cannot write the defaults to " + path);
+      if (!WriteFileWhole(path, doc.dump(2) + "\n", why))
+        Log::Warning("settings: cannot write the defaults to " + path + " (" + why + ")");
     }
   }
   for (const SettingInfo& s : Known()) {
@@ -112,6 +187,32 @@ void Settings::Load(const std::string& dataDir, const std::vector<std::string>& 
   }
 }
 
+void Settings::ApplyFileText(std::string_view text, const std::string& source) {
+  const nlohmann::json doc = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
+  if (doc.is_discarded() || !doc.is_object()) {
+    Log::Error("settings: " + source + " is not a JSON object; using the defaults for this run");
+    return;
+  }
+  for (auto it = doc.begin(); it != doc.end(); ++it) {
+    const std::string& key = it.key();
+    if (!IsKnown(key)) {
+      Log::Warning("settings: unknown key " + key + " in " + source);
+      continue;
+    }
+    const nlohmann::json& value = it.value();
+    if (value.is_string()) {
+      values_[key] = value.get<std::string>();
+    } else if (value.is_number() || value.is_boolean()) {
+      values_[key] = value.dump();
+    } else {
+      // Lists, objects and null are never a setting's value (and are not written back out).
+      Log::Warning("settings: " + key + " in " + source + " is not a text or a number; keeping " + values_[key]);
+      continue;
+    }
+    sources_[key] = "file";
+  }
+}
+
 std::string Settings::GetString(const std::string& key) const {
   auto it = values_.find(key);
   if (it != values_.end()) return it->second;
@@ -120,13 +221,21 @@ std::string Settings::GetString(const std::string& key) const {
 }
 
 int Settings::GetInt(const std::string& key) const {
+  return GetInt(key, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+}
+
+int Settings::GetInt(const std::string& key, int lo, int hi) const {
   const std::string v = GetString(key);
-  char* end = nullptr;
-  const long n = std::strtol(v.c_str(), &end, 10);
-  if (!v.empty() && *end == '\0') return int(n);
+  int n = 0;
+  const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+  const bool whole = !v.empty() && ec != std::errc::invalid_argument && end == v.data() + v.size();
+  if (whole && ec == std::errc() && n >= lo && n <= hi) return n;
   for (const SettingInfo& s : Known())
     if (key == s.key) {
-      Log::Warning("settings: " + key + " is not a whole number ('" + v + "'); using " + s.defaultValue);
+      const std::string why =
+          !whole ? " is not a whole number ('" + v + "')"
+                 : " is out of range ('" + v + "', from " + std::to_string(lo) + " to " + std::to_string(hi) + ")";
+      Log::Warning("settings: " + key + why + "; using " + s.defaultValue);
       return std::atoi(s.defaultValue);
     }
   return 0;

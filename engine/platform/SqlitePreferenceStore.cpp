@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <cstdio>
@@ -31,6 +32,21 @@ bool FileExists(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0;
 }
 
+// `path` for a "file:" URI: the characters a URI gives a meaning to are escaped.
+std::string UriPath(const std::string& path) {
+  std::string out;
+  for (char c : path) {
+    if (c == '%' || c == '?' || c == '#') {
+      char buf[4];
+      std::snprintf(buf, sizeof buf, "%%%02X", static_cast<unsigned char>(c));
+      out += buf;
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
 bool Exec(sqlite3* db, const char* sql, std::string* error = nullptr) {
   char* message = nullptr;
   const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &message);
@@ -44,13 +60,27 @@ bool Exec(sqlite3* db, const char* sql, std::string* error = nullptr) {
 SqlitePreferenceStore::SqlitePreferenceStore(std::string path) : path_(std::move(path)) {
   if (!Open()) return;
   if (!Load()) {
-    MoveAside(sqlite3_errmsg(db_));
+    // Values that could be read from a store of the wrong shape are carried into the fresh one.
+    std::unordered_map<std::string, Value> carried;
+    if (carryValues_) carried.swap(values_);
+    MoveAside(invalidReason_);
     if (Open()) Load();
+    for (auto& [key, value] : carried) {
+      if (values_.count(key)) continue;
+      values_[key] = std::move(value);
+      MarkDirty(key);
+    }
   }
 }
 
 SqlitePreferenceStore::~SqlitePreferenceStore() {
+  // The last chance to save: the game is closing, so waiting for another writer is allowed here.
+  if (db_) sqlite3_busy_timeout(db_, kClosingBusyMs);
+  skipCommits_ = 0;
   Commit();
+  if (db_ && pendingWrites() > 0)
+    Log::Error("preferences: " + path_ + ": " + std::to_string(pendingWrites()) +
+               " changes could not be saved before closing");
   CloseDb();
 }
 
@@ -59,21 +89,111 @@ bool SqlitePreferenceStore::Open() {
   const int rc =
       sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc != SQLITE_OK) {
-    FailToMemory(std::string("cannot open: ") + (db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc)));
+    const std::string why = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+    CloseDb();
+    if (!ReadOnly("cannot open: " + why)) FailToMemory("cannot open: " + why);
     return false;
   }
-  sqlite3_busy_timeout(db_, 2000);
+  // A frame never waits long for another writer: a busy commit is retried on later frames.
+  sqlite3_busy_timeout(db_, kFrameBusyMs);
   return true;
 }
 
+// Reads what the file holds through a read-only connection (a read-only data folder, where the
+// write-ahead log's side files cannot be made), then runs on memory. False when nothing could
+// be read that way.
+bool SqlitePreferenceStore::ReadOnly(const std::string& why) {
+  if (!FileExists(path_)) return false;
+  CloseDb();
+  for (const char* query : {"?mode=ro", "?mode=ro&immutable=1"}) {
+    const std::string uri = "file:" + UriPath(path_) + query;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr) !=
+        SQLITE_OK) {
+      sqlite3_close_v2(db);
+      continue;
+    }
+    db_ = db;
+    std::unordered_map<std::string, Value> read;
+    const bool ok = ReadAll(read) == SQLITE_DONE;
+    CloseDb();
+    if (!ok) continue;
+    values_ = std::move(read);
+    Log::Error("preferences: " + path_ + ": " + why + "; the stored progress is read, but changes are kept in " +
+               "memory only");
+    return true;
+  }
+  return false;
+}
+
+// Reads every row of prefs into `into`. The result code of the last step: SQLITE_DONE when all
+// was read; an error otherwise (the message is on the connection).
+int SqlitePreferenceStore::ReadAll(std::unordered_map<std::string, Value>& into) {
+  sqlite3_stmt* all = nullptr;
+  int rc = sqlite3_prepare_v2(db_, "SELECT key, type, value FROM prefs", -1, &all, nullptr);
+  if (rc != SQLITE_OK) return rc;
+  while ((rc = sqlite3_step(all)) == SQLITE_ROW) {
+    const char* k = reinterpret_cast<const char*>(sqlite3_column_blob(all, 0));
+    std::string key(k ? k : "", size_t(sqlite3_column_bytes(all, 0)));
+    switch (sqlite3_column_int(all, 1)) {
+      case kInt:
+        into[key] = int32_t(sqlite3_column_int64(all, 2));
+        break;
+      case kFloat:
+        into[key] = std::bit_cast<float>(uint32_t(sqlite3_column_int64(all, 2)));
+        break;
+      default: {
+        const char* v = reinterpret_cast<const char*>(sqlite3_column_blob(all, 2));
+        into[key] = std::string(v ? v : "", size_t(sqlite3_column_bytes(all, 2)));
+      }
+    }
+  }
+  sqlite3_finalize(all);
+  return rc;
+}
+
+// Why an existing prefs object is not our table (a view, or no primary key on key, which the
+// writes rely on); empty when it is.
+std::string SqlitePreferenceStore::ShapeFault() {
+  std::string fault;
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v2(db_, "SELECT type FROM sqlite_schema WHERE name = 'prefs'", -1, &st, nullptr) == SQLITE_OK &&
+      sqlite3_step(st) == SQLITE_ROW) {
+    const char* type = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+    if (!type || std::strcmp(type, "table") != 0) fault = std::string("prefs is a ") + (type ? type : "?");
+  }
+  sqlite3_finalize(st);
+  if (!fault.empty()) return fault;
+  bool keyIsPrimary = false, otherPrimary = false;
+  if (sqlite3_prepare_v2(db_, "SELECT name, pk FROM pragma_table_info('prefs')", -1, &st, nullptr) == SQLITE_OK) {
+    while (sqlite3_step(st) == SQLITE_ROW) {
+      const char* name = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+      const int pk = sqlite3_column_int(st, 1);
+      if (name && std::strcmp(name, "key") == 0)
+        keyIsPrimary = pk == 1;
+      else if (pk != 0)
+        otherPrimary = true;
+    }
+  }
+  sqlite3_finalize(st);
+  if (!keyIsPrimary || otherPrimary) return "prefs has no primary key on key";
+  return {};
+}
+
 // Checks the file, reads every value, then sets it up for writing. False when the file is not
-// a valid store (the caller moves it aside); a store that cannot be read or written falls to
-// memory and counts as handled.
+// a valid store (the caller moves it aside; invalidReason_ says why, and carryValues_ whether
+// the values read are worth keeping); a store that cannot be read or written is handled here.
 bool SqlitePreferenceStore::Load() {
+  invalidReason_.clear();
+  carryValues_ = false;
   auto invalid = [this](int rc) {
     const int primary = rc & 0xff;
-    if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_ERROR) return true;
-    FailToMemory(std::string("cannot read: ") + sqlite3_errmsg(db_));
+    if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_ERROR) {
+      invalidReason_ = sqlite3_errmsg(db_);
+      return true;
+    }
+    const std::string why = std::string("cannot read: ") + sqlite3_errmsg(db_);
+    if (!ReadOnly(why)) FailToMemory(why);
     return false;
   };
   // A file that is not a database fails on its first read.
@@ -81,34 +201,35 @@ bool SqlitePreferenceStore::Load() {
   int rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check, nullptr);
   if (rc != SQLITE_OK) return !invalid(sqlite3_extended_errcode(db_));
   rc = sqlite3_step(check);
-  const bool ok =
-      rc == SQLITE_ROW && std::strcmp(reinterpret_cast<const char*>(sqlite3_column_text(check, 0)), "ok") == 0;
+  std::string verdict;
+  if (rc == SQLITE_ROW) {
+    const char* text = reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
+    verdict = text ? text : "";
+  }
   sqlite3_finalize(check);
-  if (!ok) return rc == SQLITE_ROW ? false : !invalid(sqlite3_extended_errcode(db_));
+  if (rc != SQLITE_ROW) return !invalid(sqlite3_extended_errcode(db_));
+  if (verdict != "ok") {
+    invalidReason_ = "quick check: " + verdict;
+    return false;
+  }
 
   // A valid database that is not ours (a table of that name with other columns) is not a store.
-  sqlite3_stmt* all = nullptr;
-  if (sqlite3_prepare_v2(db_, "SELECT key, type, value FROM prefs", -1, &all, nullptr) != SQLITE_OK) {
-    if (std::strstr(sqlite3_errmsg(db_), "no such table") == nullptr) return false;
-  } else {
-    while ((rc = sqlite3_step(all)) == SQLITE_ROW) {
-      const char* k = reinterpret_cast<const char*>(sqlite3_column_blob(all, 0));
-      std::string key(k ? k : "", size_t(sqlite3_column_bytes(all, 0)));
-      switch (sqlite3_column_int(all, 1)) {
-        case kInt:
-          values_[key] = int32_t(sqlite3_column_int64(all, 2));
-          break;
-        case kFloat:
-          values_[key] = std::bit_cast<float>(uint32_t(sqlite3_column_int64(all, 2)));
-          break;
-        default: {
-          const char* v = reinterpret_cast<const char*>(sqlite3_column_blob(all, 2));
-          values_[key] = std::string(v ? v : "", size_t(sqlite3_column_bytes(all, 2)));
-        }
-      }
+  rc = ReadAll(values_);
+  if (rc != SQLITE_DONE) {
+    if (std::strstr(sqlite3_errmsg(db_), "no such table") == nullptr) {
+      values_.clear();
+      return !invalid(sqlite3_extended_errcode(db_));
     }
-    sqlite3_finalize(all);
-    if (rc != SQLITE_DONE) return !invalid(sqlite3_extended_errcode(db_));
+  } else if (std::string fault = ShapeFault(); !fault.empty()) {
+    invalidReason_ = fault;
+    carryValues_ = true;
+    return false;
+  }
+  if (sqlite3_db_readonly(db_, "main") == 1) {
+    Log::Error("preferences: " + path_ + ": the file is read-only; the stored progress is read, but changes are " +
+               "kept in memory only");
+    CloseDb();
+    return true;
   }
 
   std::string error;
@@ -146,7 +267,10 @@ bool SqlitePreferenceStore::Load() {
 void SqlitePreferenceStore::MoveAside(const std::string& reason) {
   CloseDb();
   values_.clear();
-  const std::string aside = path_ + ".corrupt-" + UtcStamp();
+  // Never over an earlier copy: two stores moved aside within one second get distinct names.
+  const std::string stamped = path_ + ".corrupt-" + UtcStamp();
+  std::string aside = stamped;
+  for (int n = 2; FileExists(aside) || FileExists(aside + "-wal"); ++n) aside = stamped + "-" + std::to_string(n);
   if (std::rename(path_.c_str(), aside.c_str()) != 0) {
     FailToMemory("not a valid store (" + reason + ") and cannot be moved aside: " + std::strerror(errno));
     return;
@@ -181,11 +305,31 @@ void SqlitePreferenceStore::MarkDirty(const std::string& key) {
 
 void SqlitePreferenceStore::Commit() {
   if (!db_ || (pending_.empty() && !deleteAllPending_)) return;
-  std::string error;
-  if (!Exec(db_, "BEGIN IMMEDIATE", &error)) {
-    FailToMemory("cannot write: " + error);
+  if (skipCommits_ > 0) {
+    --skipCommits_;
     return;
   }
+  std::string error;
+  if (WriteQueued(error)) {
+    if (saveFailing_) Log::Info("preferences: " + path_ + ": saving again; every change is stored");
+    saveFailing_ = false;
+    failedCommits_ = 0;
+    return;
+  }
+  // Kept and tried again: on the next frame, then less often (at most every 64 frames), so a
+  // store locked by another process or a disk that is full for a while loses nothing.
+  ++failedCommits_;
+  skipCommits_ = (1 << std::min(failedCommits_ - 1, 6)) - 1;
+  if (!saveFailing_)
+    Log::Error("preferences: " + path_ + ": cannot save now (" + error + "); keeping " +
+               std::to_string(pendingWrites()) + " changes and trying again");
+  saveFailing_ = true;
+}
+
+// Writes the queue in one transaction. On failure nothing of it is applied (rolled back), the
+// queue is kept and `error` says why.
+bool SqlitePreferenceStore::WriteQueued(std::string& error) {
+  if (!Exec(db_, "BEGIN IMMEDIATE", &error)) return false;
   int rc = SQLITE_DONE;
   if (deleteAllPending_) {
     rc = sqlite3_step(eraseAll_);
@@ -216,19 +360,14 @@ void SqlitePreferenceStore::Commit() {
     sqlite3_reset(upsert_);
     sqlite3_clear_bindings(upsert_);
   }
-  if (rc != SQLITE_DONE) {
-    error = sqlite3_errmsg(db_);
-    Exec(db_, "ROLLBACK");
-    FailToMemory("cannot write: " + error);
-    return;
-  }
-  if (!Exec(db_, "COMMIT", &error)) {
-    Exec(db_, "ROLLBACK");
-    FailToMemory("cannot write: " + error);
-    return;
+  if (rc != SQLITE_DONE || !Exec(db_, "COMMIT", &error)) {
+    if (rc != SQLITE_DONE) error = sqlite3_errmsg(db_);
+    if (!sqlite3_get_autocommit(db_)) Exec(db_, "ROLLBACK");
+    return false;
   }
   pending_.clear();
   deleteAllPending_ = false;
+  return true;
 }
 
 int32_t SqlitePreferenceStore::GetInt(const std::string& key, int32_t defaultValue) {

@@ -6,10 +6,16 @@
 // the store is destroyed. A crash therefore loses at most the writes of the frame in progress.
 //
 // Faults never reach the caller:
-//   - a file that is not a valid store is renamed aside ("<file>.corrupt-<UTC time stamp>"),
-//     reported as an error, and a fresh file is made in its place;
-//   - a directory that cannot be written, or a full disk, gives one error line; from then on
-//     the store keeps running in memory only (what could be read is kept).
+//   - a file that is not a valid store is renamed aside ("<file>.corrupt-<UTC time stamp>",
+//     with "-2", "-3", ... when that name is taken), reported as an error, and a fresh file is
+//     made in its place; a prefs table of the wrong shape (a view, no primary key) counts as
+//     not valid, and the values read from it are carried into the fresh file;
+//   - a commit that fails (the file locked by another process, a full disk) keeps its writes
+//     queued and is tried again on later frames, never waiting more than a few milliseconds;
+//     one error line says saving stopped, one info line says when it works again;
+//   - a file that can be read but not written (a read-only folder) is read, reported once, and
+//     the store then runs in memory only; a directory where no store can be opened gives one
+//     error line and the store runs in memory only.
 // File layout: one table prefs(key TEXT PRIMARY KEY, type INTEGER, value) with type 0 for an
 // integer, 1 for a float (its 32 bits, stored as an integer, so every value comes back exactly)
 // and 2 for text (any bytes).
@@ -50,15 +56,23 @@ class SqlitePreferenceStore : public PreferenceStore {
   void Commit();
 
   const std::string& path() const { return path_; }
-  // False once the store runs on memory only (the file could not be opened or written).
+  // False once the store runs on memory only (the file could not be opened, or only read).
   bool persistent() const { return db_ != nullptr; }
   size_t pendingWrites() const { return pending_.size() + (deleteAllPending_ ? 1 : 0); }
 
  private:
   using Value = std::variant<int32_t, float, std::string>;
 
+  // How long a frame's commit may wait for another writer, and the final one on closing.
+  static constexpr int kFrameBusyMs = 2;
+  static constexpr int kClosingBusyMs = 2000;
+
   bool Open();
   bool Load();
+  bool ReadOnly(const std::string& why);
+  int ReadAll(std::unordered_map<std::string, Value>& into);
+  std::string ShapeFault();
+  bool WriteQueued(std::string& error);
   void MoveAside(const std::string& reason);
   void CloseDb();
   void FailToMemory(const std::string& what);
@@ -72,6 +86,11 @@ class SqlitePreferenceStore : public PreferenceStore {
   std::unordered_map<std::string, Value> values_;
   std::unordered_set<std::string> pending_;  // keys changed since the last commit
   bool deleteAllPending_ = false;
+  std::string invalidReason_;  // why Load found the file not valid
+  bool carryValues_ = false;   // Load read the values of a store of the wrong shape
+  int failedCommits_ = 0;      // commits failed in a row
+  int skipCommits_ = 0;        // commits to let pass before the next try
+  bool saveFailing_ = false;   // the failure has been reported
 };
 
 // The data directory of the game: `dataDir` when given, else $XDG_DATA_HOME/slashbeat, else

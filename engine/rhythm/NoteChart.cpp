@@ -6,6 +6,8 @@
 #include <set>
 #include <sstream>
 
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioClips.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 
@@ -75,7 +77,9 @@ std::shared_ptr<NoteChart> NoteChart::Parse(std::string_view text, const std::st
     const json& clip = Field(doc, "clip");
     if (!clip.is_string() || clip.get_ref<const std::string&>().empty()) throw Fault{"\"clip\" is not a name"};
     const int rate = Integer(Field(doc, "sampleRate"), "\"sampleRate\"");
-    if (rate <= 0) throw Fault{"\"sampleRate\" must be positive"};
+    if (rate < NoteChart::kMinSampleRate || rate > NoteChart::kMaxSampleRate)
+      throw Fault{"\"sampleRate\" " + std::to_string(rate) + " is not between " +
+                  std::to_string(NoteChart::kMinSampleRate) + " and " + std::to_string(NoteChart::kMaxSampleRate)};
     const int total = Integer(Field(doc, "totalSamples"), "\"totalSamples\"");
     if (total < 0) throw Fault{"\"totalSamples\" is negative"};
     const json& tracksJson = Field(doc, "tracks");
@@ -133,5 +137,27 @@ std::shared_ptr<NoteChart> NoteChart::Load(const std::string& name) {
   std::string error;
   auto chart = Parse(ss.str(), name, &error);
   if (!chart) Log::Error("NoteChart: " + error);
+  return chart;
+}
+
+std::shared_ptr<NoteChart> NoteChart::LoadForClip(const std::string& name, const std::string& clipName) {
+  auto chart = Load(name);
+  if (!chart) return nullptr;
+  if (chart->clipName() != clipName) {
+    Log::Error("NoteChart: chart " + name + " is timed for clip " + chart->clipName() + ", not for " + clipName +
+               "; the chart is not played");
+    return nullptr;
+  }
+  auto clip = AudioClips::Get(clipName);
+  if (!clip) {
+    Log::Error("NoteChart: chart " + name + " names clip " + clipName +
+               ", which is not there; the chart is not played");
+    return nullptr;
+  }
+  if (clip->frequency() != chart->sampleRate()) {
+    Log::Error("NoteChart: chart " + name + " is timed at " + std::to_string(chart->sampleRate()) + " Hz but clip " +
+               clipName + " plays at " + std::to_string(clip->frequency()) + " Hz; the chart is not played");
+    return nullptr;
+  }
   return chart;
 }

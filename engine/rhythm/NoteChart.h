@@ -22,12 +22,22 @@ struct NoteTrack {
 
 class NoteChart {
  public:
+  // The sample rates a chart may be timed at; any other is refused as a malformed chart.
+  static constexpr int kMinSampleRate = 8000;
+  static constexpr int kMaxSampleRate = 384000;
+
   // The chart resource `name` (without ".json"); null when missing or malformed.
   static std::shared_ptr<NoteChart> Load(const std::string& name);
   // Parses a chart text. On failure returns null and sets `error` (when given) to the reason;
   // `source` names the text in that reason.
   static std::shared_ptr<NoteChart> Parse(std::string_view text, const std::string& source,
                                           std::string* error = nullptr);
+
+  // The chart resource `name`, only if it is timed for the clip `clipName` at that clip's
+  // sample rate: a chart whose "clip" names another clip, or whose clip is not there, or whose
+  // sample rate is not the clip's, gives null and one error line saying which. A play takes
+  // its length and its hit windows from the clip, so any such chart would misjudge the play.
+  static std::shared_ptr<NoteChart> LoadForClip(const std::string& name, const std::string& clipName);
 
   const std::string& name() const { return name_; }
   const std::string& clipName() const { return clip_; }

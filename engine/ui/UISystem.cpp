@@ -9,6 +9,8 @@
 #include "engine/ui/UICollider.h"
 #include "engine/ui/UIPanel.h"
 #include "engine/ui/UIRoot.h"
+#include "engine/ui/UITexture.h"
+#include "engine/ui/UITexture.h"
 #include "engine/ui/UIWidget.h"
 
 namespace {
@@ -174,7 +176,12 @@ void UISystem::Build() {
   });
 
   drawnWidgets_ = 0;
+  // The list is drawn after this frame's destroys and scene load: the pictures it names stay
+  // alive until the next list is built, even when their widgets are gone by then.
+  heldTextures_.clear();
   for (const Item& item : items_) {
+    if (auto* picture = dynamic_cast<UITexture*>(item.widget))
+      if (picture->texture()) heldTextures_.push_back(picture->texture());
     scratch_.Clear();
     item.widget->Fill(scratch_, item.alpha);
     if (scratch_.vertices.empty()) continue;

@@ -21,6 +21,7 @@ class InputSystem;
 class UIWidget;
 class UIPanel;
 class World;
+class Texture;
 
 class UISystem {
  public:
@@ -88,6 +89,7 @@ class UISystem {
   std::vector<PanelInfo> panels_;
   std::vector<Item> items_;
   UIGeometry scratch_;
+  std::vector<std::shared_ptr<Texture>> heldTextures_;
   int drawnWidgets_ = 0;
   int order_ = 0;
 };

@@ -137,6 +137,41 @@ TEST(CSVTest, NamesAndStringsAsStoredAndAMissingFieldGivesAnEmptyString) {
   EXPECT_TRUE(Log::Contains("getString fail,row:152,col:1", LogLevel::Error));
 }
 
+// What the play takes from a line: the resource name its chart, cover and preview are found by,
+// and the scenery to switch on. A name that would reach outside the resource folder, or a
+// scene number at the edge of the integer range, must give "none" and never a wrong value.
+TEST(CSVTest, ResourceNamesMustBePlainAndSceneNumbersNeverWrap) {
+  const struct {
+    const char* resource;
+    const char* scene;
+    const char* name;  // what GetResourceName gives
+    int sceneIndex;
+  } cases[] = {
+      {"first_light", "1", "first_light", 0},
+      {"two", "3", "two", 2},
+      {"../../x", "2", "", 1},
+      {"..", "-2147483648", "", -1},
+      {"Cover/a", "0", "", -1},
+      {"a\\b", "2147483647", "", 2147483646},
+      {"", "-1", "", -1},
+      {"x\ry", "x", "", -1},
+      {".", "2147483648", "", -1},
+      {"ok.name-2", " 4\r", "ok.name-2", 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.resource);
+    TestWorld tw;
+    CSV csv;
+    csv.LoadFromText(std::string("h\n1,Song,") + c.resource + ",3,0," + c.scene + ",1,2,0,1");
+    EXPECT_EQ(c.name, csv.GetResourceName(1));
+    EXPECT_EQ(c.sceneIndex, csv.GetSceneIndex(1));
+    int reported = 0;
+    for (const LogLine& line : Log::Lines())
+      reported += line.text.find("has an unusable resource name") != std::string::npos;
+    EXPECT_EQ(std::string(c.name).empty() ? 1 : 0, reported);
+  }
+}
+
 TEST(CSVTest, TheTableBelongsToItsWorld) {
   {
     TestWorld first;

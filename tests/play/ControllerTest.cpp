@@ -1,8 +1,13 @@
 // The controller: dealing the chart to the lanes, percentage labels and checkpoints, the
 // end of a song in level, endless and tutorial plays, and the saved best results.
 #include <gtest/gtest.h>
+#include <spawn.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 
 #include "data/LevelData.h"
@@ -10,12 +15,15 @@
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"
+#include "engine/platform/PlayerPrefs.h"
 #include "engine/platform/SqlitePreferenceStore.h"
 #include "engine/ui/UILabel.h"
 #include "play/GameCenter.h"
 #include "play/LaneController.h"
 #include "play/PlayHud.h"
 #include "tests/play/PlayFixture.h"
+
+extern char** environ;
 
 namespace {
 
@@ -252,6 +260,130 @@ TEST(SaveTest, APlaysBestResultsAreInTheStoreFileAfterTheWorldIsGone) {
     EXPECT_EQ(80, LevelData::GetScore(1, "d2"));
     EXPECT_EQ("SSS", LevelData::GetGrade(1, "d2"));
     EXPECT_EQ(0, LevelData::GetScore(1, "d1"));
+  }
+  std::filesystem::remove_all(dir);
+}
+
+// A chart that does not fit its song's clip is not played: the play would take its length
+// from one clip and play another, or judge in the wrong samples. The play ends at once with
+// the reason in the log, judging nothing and storing no score.
+TEST(SongEndTest, AChartThatDoesNotFitTheSongsClipIsRefusedAndThePlayEnds) {
+  struct Case {
+    const char* name;
+    std::string clip;
+    int sampleRate;
+    bool clipExists;
+    const char* logged;
+  };
+  const Case cases[] = {
+      {"another song's clip", "other", 0, true, "is timed for clip other, not for tsong"},
+      {"an unknown clip", "nosuch", 0, false, "is timed for clip nosuch, not for tsong"},
+      {"the song's clip is missing", "", 0, false, "names clip tsong, which is not there"},
+      {"another sample rate", "", 44100, true, "is timed at 44100 Hz but clip tsong plays at 48000 Hz"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    PlayFixture f;
+    ChartSpec song;  // the song's own clip "tsong", 20 s long, through another difficulty's chart
+    song.name = "tsong2";
+    song.totalSamples = 48000 * 20;
+    song.clipExists = k.clip.empty() ? k.clipExists : true;
+    f.WriteChart(song);
+    ChartSpec chart;
+    chart.totalSamples = 48000 * 20;
+    chart.elect = {{48000 * 3, 48000 * 3, 1}};
+    chart.clip = k.clip;
+    chart.sampleRate = k.sampleRate;
+    chart.clipExists = k.clipExists;
+    f.WriteChart(chart);
+    f.Autoplay();
+    f.Start(1, "d1");
+    f.StepUntilEnded(64 * 10);
+    EXPECT_TRUE(f.ended()) << "the play ends instead of running on";
+    int logged = 0;
+    for (const LogLine& line : Log::Lines()) logged += line.text.find(k.logged) != std::string::npos;
+    EXPECT_EQ(1, logged) << k.logged;
+    EXPECT_TRUE(f.judgements().empty());
+    EXPECT_EQ(0, LevelData::GetScore(1, "d1"));
+  }
+}
+
+// Another process holds the store's write lock for 2.5 s while a play runs and makes a new
+// best. No frame waits on the lock (each frame's commit takes a few milliseconds at most; the
+// bound below is loose for slow sanitizer builds), saving is reported once as stopped and once
+// as working again, and the best is in the file afterwards.
+TEST(SaveTest, ABestMadeWhileAnotherProcessLocksTheStoreIsSavedOnceTheLockIsGone) {
+  const auto dir = std::filesystem::temp_directory_path() / ("sb-lock-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  const std::string path = (dir / "prefs.sqlite").string();
+  { SqlitePreferenceStore warm(path); }
+  // The locker: the sqlite3 shell takes the write lock, sleeps 2.5 s, and lets go.
+  const char* argv[] = {
+      "sqlite3", path.c_str(), "BEGIN IMMEDIATE", "INSERT INTO prefs VALUES('locker', 0, 1)", ".shell sleep 2.5",
+      "COMMIT",  nullptr};
+  pid_t locker = 0;
+  ASSERT_EQ(0, posix_spawnp(&locker, "sqlite3", nullptr, nullptr, const_cast<char**>(argv), environ));
+  auto locked = [&] {
+    sqlite3* db = nullptr;
+    sqlite3_open(path.c_str(), &db);
+    const bool busy = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_BUSY;
+    if (!busy) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    return busy;
+  };
+  for (int i = 0; i < 2000 && !locked(); ++i) usleep(1000);
+  ASSERT_TRUE(locked()) << "the locker holds the write lock";
+
+  double slowestFrameMs = 0;
+  int frames = 0;
+  {
+    PlayFixture f;
+    auto store = std::make_shared<SqlitePreferenceStore>(path);
+    f.UseStore(store);
+    f.tw.world().AddHook(FramePhase::EndOfFrame, [store] { store->Commit(); });
+    ChartSpec chart;
+    chart.name = "tsong2";
+    chart.totalSamples = 48000 * 9;
+    chart.elect = {{48000 * 7, 48000 * 7, 1}};
+    f.WriteChart(chart);
+    f.Autoplay();
+    f.Start(1, "d2");
+    auto step = [&] {
+      const auto t0 = std::chrono::steady_clock::now();
+      f.StepFrames(1);
+      const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+      slowestFrameMs = std::max(slowestFrameMs, ms);
+      ++frames;
+    };
+    while (frames < 20000 && !f.ended()) step();
+    ASSERT_TRUE(f.ended());
+    EXPECT_TRUE(locked()) << "the best was made while the store was locked";
+    EXPECT_GT(store->pendingWrites(), 0u);
+    // The game runs on at about 60 frames a second until the lock is gone and the store saved.
+    for (int i = 0; i < 600 && store->pendingWrites() > 0; ++i) {
+      step();
+      usleep(16000);
+    }
+    EXPECT_EQ(0u, store->pendingWrites());
+    int stopped = 0, again = 0;
+    for (const LogLine& line : Log::Lines()) {
+      stopped += line.text.find("cannot save now (database is locked)") != std::string::npos;
+      again += line.text.find("saving again") != std::string::npos;
+    }
+    EXPECT_EQ(1, stopped);
+    EXPECT_EQ(1, again);
+  }
+  int status = 0;
+  waitpid(locker, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_LT(slowestFrameMs, 100.0) << "over " << frames << " frames";
+  {
+    TestWorld later;
+    later.world().SetService<PreferenceStore>(std::make_shared<SqlitePreferenceStore>(path));
+    EXPECT_EQ(80, LevelData::GetScore(1, "d2"));
+    EXPECT_EQ("SSS", LevelData::GetGrade(1, "d2"));
+    EXPECT_EQ(1, PlayerPrefs::GetInt("locker", 0)) << "the other process's write is kept too";
   }
   std::filesystem::remove_all(dir);
 }

@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "play/HeadlessRun.h"
 #include "play/PlaySession.h"
+#include "screens/StartGameButtons.h"
 #include "tests/play/PlayFixture.h"
 
 namespace {
@@ -50,6 +51,9 @@ TEST(HeadlessRunTest, ARunEndsWithTheAskedPlaysAndReportsEachOnItsOwn) {
     for (int i = 0; i < 20000 && !run.Finished(); ++i) {
       run.BeforeFrame();
       f.StepFrames(1);
+      // Back on the song list after the tutorial, the player starts the song.
+      if (f.tw.world().activeSceneName() == "main" && !StartGameButtons::isIntoGame())
+        if (GameObject* panel = GameObject::Find("StartPanel")) panel->GetComponent<StartGameButtons>()->StartGame();
     }
     ASSERT_TRUE(run.Finished());
     EXPECT_EQ(c.plays, run.endedPlays());

@@ -63,10 +63,14 @@ void PlayFixture::WriteChart(const ChartSpec& spec) {
   nlohmann::json tracks = nlohmann::json::array();
   tracks.push_back({{"name", "Elect"}, {"events", Events(spec.elect)}});
   if (spec.withLong) tracks.push_back({{"name", "long"}, {"events", Events(spec.longs)}});
-  const std::string clip = spec.name.substr(0, spec.name.size() - 1);
-  nlohmann::json chart = {
-      {"format", 1}, {"clip", clip}, {"sampleRate", kRate}, {"totalSamples", spec.totalSamples}, {"tracks", tracks}};
+  const std::string clip = spec.clip.empty() ? spec.name.substr(0, spec.name.size() - 1) : spec.clip;
+  nlohmann::json chart = {{"format", 1},
+                          {"clip", clip},
+                          {"sampleRate", spec.sampleRate ? spec.sampleRate : kRate},
+                          {"totalSamples", spec.totalSamples},
+                          {"tracks", tracks}};
   std::ofstream(dir_ / "Chartbook" / (spec.name + ".json"), std::ios::binary) << chart.dump();
+  if (!spec.clipExists) return;
   std::vector<float> silence(size_t(spec.totalSamples) * 2, 0.0f);
   AudioClips::Register(clip, AudioClip::Create(clip, spec.totalSamples, 2, kRate, silence.data()));
 }

@@ -25,6 +25,9 @@ struct ChartSpec {
   std::vector<NoteEvent> elect;
   std::vector<NoteEvent> longs;
   bool withLong = true;
+  std::string clip;        // the chart's "clip"; empty: the name without its last character
+  int sampleRate = 0;      // the chart's "sampleRate"; 0: kRate (the clip always plays at kRate)
+  bool clipExists = true;  // false: no clip of that name is registered
 };
 
 class PlayFixture {

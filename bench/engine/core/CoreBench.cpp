@@ -1,4 +1,4 @@
-// Frame cost of the engine core: component updates and delayed calls.
+// Frame cost of the engine core: component updates, delayed calls and look-ups by tag.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -61,6 +61,23 @@ struct TimerRig {
   }
 };
 
+// A scene of 20,000 objects made before the tagged one (the worst place for it), and 1,000
+// spawns a round that each look up that tagged object, as every spawned note does.
+struct TagRig {
+  static constexpr int kLookUps = 1000;
+  std::unique_ptr<World> world;
+  GameObject* found = nullptr;
+  TagRig() {
+    world = std::make_unique<World>(std::make_unique<SteppedClock>());
+    for (int i = 0; i < 20000; ++i) GameObject::Create("note");
+    GameObject::Create("Track")->tag = "CreatObj";
+    world->Frame();
+  }
+  void Round() {
+    for (int i = 0; i < kLookUps; ++i) benchmark::DoNotOptimize(found = GameObject::FindWithTag("CreatObj"));
+  }
+};
+
 template <class Rig>
 void Run(benchmark::State& state, int perRound, const char* counter) {
   Rig rig;
@@ -74,6 +91,9 @@ BENCHMARK(BM_ComponentUpdate);
 
 void BM_DelayedCalls(benchmark::State& state) { Run<TimerRig>(state, TimerRig::kCalls, "s_per_call"); }
 BENCHMARK(BM_DelayedCalls);
+
+void BM_FindWithTag(benchmark::State& state) { Run<TagRig>(state, TagRig::kLookUps, "s_per_lookup"); }
+BENCHMARK(BM_FindWithTag);
 
 // The median over `rounds` rounds of the time per item.
 template <class Rig>
@@ -99,5 +119,6 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
   std::printf("core_component_update: %.1f ns\n", MedianNs<UpdateRig>(200, UpdateRig::kComponents));
   std::printf("core_delayed_call_scheduled_and_fired: %.1f ns\n", MedianNs<TimerRig>(50, TimerRig::kCalls));
+  std::printf("core_find_with_tag_among_20000_objects: %.1f ns\n", MedianNs<TagRig>(50, TagRig::kLookUps));
   return 0;
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Messages.h"
 #include "engine/core/Random.h"
@@ -45,6 +47,46 @@ TEST(SceneTest, LoadDestroysEverythingNotMarkedToSurviveThenBuilds) {
   EXPECT_EQ(keep, GameObject::Find("NetTime"));
   EXPECT_NE(nullptr, GameObject::Find("NetTime/child"));
   EXPECT_EQ(1, mainBuilds);
+}
+
+// The tag look-up remembers what it found; whatever happens to that object afterwards, the
+// next look-up still gives an active object with the tag, or none.
+TEST(SceneTest, FindWithTagFollowsSwitchingOffRetaggingDestroyingAndSceneLoads) {
+  TestWorld tw;
+  SceneManager::Register("Other", [] {});
+  GameObject* first = GameObject::Create("first");
+  GameObject* second = GameObject::Create("second");
+  GameObject* parent = GameObject::Create("parent");
+  GameObject* third = GameObject::Create("third", parent);
+  for (GameObject* g : {first, second, third}) g->tag = "CreatObj";
+  GameObject* survivor = nullptr;
+  const struct {
+    const char* step;
+    std::function<void()> change;
+    std::function<GameObject*()> expected;
+  } steps[] = {
+      {"at first", [] {}, [&] { return first; }},
+      {"switched off", [&] { first->SetActive(false); }, [&] { return second; }},
+      {"retagged", [&] { second->tag = "Untagged"; }, [&] { return third; }},
+      {"parent switched off", [&] { parent->SetActive(false); }, [] { return nullptr; }},
+      {"back on", [&] { first->SetActive(true); }, [&] { return first; }},
+      {"destroyed, same frame", [&] { GameObject::Destroy(first); }, [] { return nullptr; }},
+      {"destroyed, freed", [&] { tw.Step(); }, [] { return nullptr; }},
+      {"a new one",
+       [&] {
+         survivor = GameObject::Create("survivor");
+         survivor->tag = "CreatObj";
+         GameObject::DontDestroyOnLoad(survivor);
+       },
+       [&] { return survivor; }},
+      {"scene loaded", [&] { tw.Load("Other"); }, [&] { return survivor; }},
+  };
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.step);
+    s.change();
+    EXPECT_EQ(s.expected(), GameObject::FindWithTag("CreatObj"));
+    EXPECT_EQ(s.expected(), GameObject::FindWithTag("CreatObj")) << "asked again";
+  }
 }
 
 TEST(SceneTest, UnknownSceneIsLoggedAndIgnored) {

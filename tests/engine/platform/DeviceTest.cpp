@@ -36,6 +36,38 @@ TEST(DeviceTest, TheIdentifierIsMadeOnceAndKeptInTheDataDirectory) {
   EXPECT_EQ(replaced, Device(b.path()).deviceUniqueIdentifier());
 }
 
+// How an identifier may come back from an editor or another machine: the same player, so the
+// same identifier (in lower case), and the file is left as it was.
+TEST(DeviceTest, AStoredIdentifierIsKeptWhateverItsCaseAndSurroundings) {
+  const std::string id = "0123456789abcdef0123456789abcdef";
+  const std::pair<const char*, std::string> cases[] = {
+      {"as written", id + "\n"},
+      {"upper case", "0123456789ABCDEF0123456789ABCDEF\n"},
+      {"CRLF", id + "\r\n"},
+      {"trailing space", id + " \n"},
+      {"no line feed", id},
+      {"byte-order mark", "\xEF\xBB\xBF" + id + "\n"},
+      {"all of them", "\xEF\xBB\xBF  0123456789abcdeF0123456789ABCDEF \t\r\n"},
+  };
+  for (const auto& [name, text] : cases) {
+    SCOPED_TRACE(name);
+    TempDir dir;
+    std::ofstream(dir / "device-id", std::ios::binary) << text;
+    EXPECT_EQ(id, Device(dir.path()).deviceUniqueIdentifier());
+    std::ifstream in(dir / "device-id", std::ios::binary);
+    EXPECT_EQ(text, std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+  }
+  for (const char* bad :
+       {"0123456789abcdef0123456789abcde", "0123456789abcdef0123456789abcdeg", "0123456789abcdef 0123456789abcdef"}) {
+    SCOPED_TRACE(bad);
+    TempDir dir;
+    std::ofstream(dir / "device-id") << bad << "\n";
+    const std::string fresh = Device(dir.path()).deviceUniqueIdentifier();
+    EXPECT_TRUE(IsHex32(fresh)) << fresh;
+    EXPECT_NE(std::string(bad), fresh);
+  }
+}
+
 TEST(DeviceTest, PlatformKindsParseFromTheirNames) {
   const std::pair<const char*, PlatformKind> cases[] = {
       {"android", PlatformKind::Android}, {"editor", PlatformKind::Editor}, {"other", PlatformKind::Other}};

@@ -27,11 +27,13 @@ class LoopbackServer {
       res.set_header("x-Mixed-Case", "kept as sent");
       res.set_content("hello", "text/plain");
     });
-    server_.Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
+    auto slow = [this](const httplib::Request&, httplib::Response& res) {
       std::unique_lock lock(mutex_);
       release_.wait_for(lock, std::chrono::seconds(5), [this] { return released_; });
       res.set_content("late", "text/plain");
-    });
+    };
+    server_.Get("/slow", slow);
+    server_.Post("/slow", slow);
     server_.Get(R"(/bytes/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
       res.set_content(std::string(std::stoul(req.matches[1]), 'b'), "application/octet-stream");
     });
@@ -188,6 +190,28 @@ TEST(HttpTest, TimeOutRefusedConnectionAndOversizedBodiesAreErrors) {
   EXPECT_TRUE(fits->ok());
   EXPECT_EQ(1000u, fits->text().size());
   EXPECT_EQ("response body exceeds 1048576 bytes", streamed->error());
+}
+
+// A server that never answers: a request that sets no time-out of its own gets the client's
+// default one and ends with a time-out error instead of staying in flight forever.
+TEST(HttpTest, ARequestWithoutATimeOutGetsTheDefaultOne) {
+  LoopbackServer server;
+  TestWorld tw;
+  Http* http = InstallHttp(tw.world());
+  EXPECT_EQ(30.0, http->defaultTimeoutSeconds());
+  http->SetDefaultTimeout(0.2);
+  HttpOptions unset, negative;
+  negative.timeoutSeconds = -1;
+  auto get = http->Get(server.Url("/slow"), {}, unset);
+  auto post = http->Post(server.Url("/slow"), "{}", "application/json", {}, negative);
+  const bool done = StepUntil(tw, [&] { return get->isDone() && post->isDone(); });
+  server.Release();
+  ASSERT_TRUE(done);
+  for (const auto& r : {get, post}) {
+    EXPECT_TRUE(r->isNetworkError());
+    EXPECT_NE(std::string::npos, r->error().find("Timeout")) << r->error();
+  }
+  EXPECT_EQ(0, http->inFlight());
 }
 
 TEST(HttpTest, FiftyRequestsInFlightAllArriveWithTheirOwnAnswers) {

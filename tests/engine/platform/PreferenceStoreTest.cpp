@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -163,6 +166,7 @@ TEST(SqlitePreferenceStoreTest, AFileThatIsNotAStoreIsMovedAsideAndAFreshStoreUs
     EXPECT_EQ(1, LogLinesWith("is not a valid store"));
     EXPECT_EQ(1, LogLinesWith("moved aside to " + path + ".corrupt-"));
     EXPECT_EQ(1u, FilesStartingWith(dir.path(), "prefs.sqlite.corrupt-").size());
+    EXPECT_EQ(0, LogLinesWith("(not an error)")) << "the reason is the check's own";
     EXPECT_EQ(0, s.GetInt("k1", 0));
     s.SetInt("fresh", 1);
     s.Save();
@@ -186,26 +190,36 @@ TEST(SqlitePreferenceStoreTest, AnUnwritableDirectoryGivesOneErrorAndRunsOnMemor
   EXPECT_EQ(1, LogLinesWith("keeping preferences in memory only"));
 }
 
-TEST(SqlitePreferenceStoreTest, AFullDiskGivesOneErrorAndKeepsWhatWasWrittenInMemory) {
+TEST(SqlitePreferenceStoreTest, AFullDiskKeepsTheWritesAndSavesThemOnceThereIsRoomAgain) {
   TempDir dir;
   const std::string path = dir / "prefs.sqlite";
   { SqlitePreferenceStore warm(path); }
-  // The writer runs in a child whose files may not grow past a few pages, as on a full disk.
+  // The writer runs in a child whose files may not grow past a few pages, as on a full disk;
+  // then the limit is lifted, as when space is freed.
   const pid_t pid = fork();
   ASSERT_GE(pid, 0);
   if (pid == 0) {
     signal(SIGXFSZ, SIG_IGN);
     Log::SetEcho(false);
     Log::Clear();
-    SqlitePreferenceStore s(path);
-    rlimit limit{64 * 1024, 64 * 1024};
-    setrlimit(RLIMIT_FSIZE, &limit);
-    for (int frame = 0; frame < 50; ++frame) {
-      s.SetString("k" + std::to_string(frame), std::string(8000, 'v'));
-      s.Commit();
+    bool ok = true;
+    {
+      SqlitePreferenceStore s(path);
+      rlimit limit{64 * 1024, RLIM_INFINITY};
+      setrlimit(RLIMIT_FSIZE, &limit);
+      for (int frame = 0; frame < 50; ++frame) {
+        s.SetString("k" + std::to_string(frame), std::string(8000, 'v'));
+        s.Commit();
+      }
+      ok &= s.persistent() && s.pendingWrites() > 0 && LogLinesWith("cannot save now") == 1;
+      limit.rlim_cur = RLIM_INFINITY;
+      setrlimit(RLIMIT_FSIZE, &limit);
+      for (int frame = 0; frame < 200 && s.pendingWrites() > 0; ++frame) s.Commit();
+      ok &= s.pendingWrites() == 0 && LogLinesWith("saving again", LogLevel::Info) == 1;
+      ok &= LogLinesWith("cannot save now") == 1 && LogLinesWith("in memory only") == 0;
     }
-    bool ok = !s.persistent() && LogLinesWith("keeping preferences in memory only") == 1;
-    for (int frame = 0; frame < 50; ++frame) ok &= s.GetString("k" + std::to_string(frame), "").size() == 8000;
+    SqlitePreferenceStore again(path);
+    for (int frame = 0; frame < 50; ++frame) ok &= again.GetString("k" + std::to_string(frame), "").size() == 8000;
     _exit(ok ? 0 : 1);
   }
   int status = 0;
@@ -213,6 +227,108 @@ TEST(SqlitePreferenceStoreTest, AFullDiskGivesOneErrorAndKeepsWhatWasWrittenInMe
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(0, WEXITSTATUS(status));
   EXPECT_EQ("ok", IntegrityCheck(path));
+}
+
+// Stores of the right columns but the wrong shape cannot take writes: they are moved aside like
+// any invalid store, and what they held is carried into the fresh one and saved there.
+TEST(SqlitePreferenceStoreTest, AStoreOfTheWrongShapeIsMovedAsideKeepingItsValues) {
+  const struct {
+    const char* name;
+    const char* sql;
+    const char* reason;
+  } cases[] = {
+      {"no primary key",
+       "CREATE TABLE prefs(key TEXT, type INTEGER, value); INSERT INTO prefs VALUES('CoinNum', 0, 250)",
+       "prefs has no primary key on key"},
+      {"a view", "CREATE VIEW prefs AS SELECT 'CoinNum' AS key, 0 AS type, 250 AS value", "prefs is a view"},
+      {"primary key on another column",
+       "CREATE TABLE prefs(key TEXT, type INTEGER PRIMARY KEY, value); INSERT INTO prefs VALUES('CoinNum', 0, 250)",
+       "prefs has no primary key on key"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    TestWorld tw;
+    const std::string path = dir / "prefs.sqlite";
+    sqlite3* db = nullptr;
+    sqlite3_open(path.c_str(), &db);
+    ASSERT_EQ(SQLITE_OK, sqlite3_exec(db, c.sql, nullptr, nullptr, nullptr));
+    sqlite3_close(db);
+    {
+      SqlitePreferenceStore s(path);
+      EXPECT_TRUE(s.persistent());
+      EXPECT_EQ(1, LogLinesWith(std::string("is not a valid store (") + c.reason + ")"));
+      EXPECT_EQ(250, s.GetInt("CoinNum", 0)) << "the player's coins are kept";
+      s.SetInt("fresh", 1);
+    }
+    EXPECT_EQ(1u, FilesStartingWith(dir.path(), "prefs.sqlite.corrupt-").size());
+    SqlitePreferenceStore again(path);
+    EXPECT_EQ(250, again.GetInt("CoinNum", 0));
+    EXPECT_EQ(1, again.GetInt("fresh", 0));
+    EXPECT_EQ(0, LogLinesWith("cannot save now"));
+  }
+}
+
+TEST(SqlitePreferenceStoreTest, StoresMovedAsideWithinOneSecondKeepEveryCopy) {
+  TempDir dir;
+  TestWorld tw;
+  const std::string path = dir / "prefs.sqlite";
+  for (int i = 0; i < 3; ++i) {
+    std::ofstream(path) << std::string(5000, char('a' + i));
+    SqlitePreferenceStore s(path);
+    EXPECT_TRUE(s.persistent());
+  }
+  std::vector<std::string> copies = FilesStartingWith(dir.path(), "prefs.sqlite.corrupt-");
+  ASSERT_EQ(3u, copies.size()) << "no copy replaces an earlier one";
+  std::string firsts;
+  for (const std::string& copy : copies) {
+    std::ifstream in(dir / copy);
+    firsts += char(in.get());
+  }
+  std::sort(firsts.begin(), firsts.end());
+  EXPECT_EQ("abc", firsts);
+}
+
+// A read-only data folder (a read-only mount, made in a child's own mount namespace): what the
+// store holds is still read, the reason is said once, and the game runs on in memory.
+TEST(SqlitePreferenceStoreTest, AStoreInAReadOnlyFolderIsReadAndKeptInMemory) {
+  TempDir dir;
+  const std::string path = dir / "prefs.sqlite";
+  {
+    SqlitePreferenceStore s(path);
+    s.SetInt("CoinNum", 321);
+    s.SetString("USER_NAME", "ava");
+  }
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    Log::SetEcho(false);
+    Log::Clear();
+    if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        mount(dir.path().c_str(), dir.path().c_str(), nullptr, MS_BIND, nullptr) != 0 ||
+        mount(nullptr, dir.path().c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0)
+      _exit(77);
+    int failed = 0;
+    {
+      SqlitePreferenceStore s(path);
+      failed |= (s.GetInt("CoinNum", 0) != 321) << 0;
+      failed |= (s.GetString("USER_NAME", "") != "ava") << 1;
+      failed |= s.persistent() << 2;
+      failed |= (LogLinesWith("the stored progress is read, but changes are kept in memory only") != 1) << 3;
+      failed |= (LogLinesWith("not an error") != 0) << 4;
+      s.SetInt("CoinNum", 400);
+      failed |= (s.GetInt("CoinNum", 0) != 400) << 5;
+    }
+    failed |= (!FilesStartingWith(dir.path(), "prefs.sqlite.corrupt-").empty()) << 6;
+    _exit(failed);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "no permission to make a read-only mount here";
+  EXPECT_EQ(0, WEXITSTATUS(status)) << "bit mask of the failed checks";
+  SqlitePreferenceStore after(path);
+  EXPECT_EQ(321, after.GetInt("CoinNum", 0)) << "the file is untouched";
 }
 
 // A writer in a child process commits one frame after another; each frame sets every key of

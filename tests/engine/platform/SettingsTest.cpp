@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 
 #include "engine/platform/Input.h"
@@ -26,7 +28,7 @@ TEST(SettingsTest, AMissingFileIsWrittenWithTheDefaults) {
   TempDir dir;
   Settings s;
   s.Load(dir.path(), {});
-  EXPECT_EQ("http://scores.slashbeat.invalid:8000", s.GetString("score_server"));
+  EXPECT_EQ("builtin", s.GetString("score_server"));
   EXPECT_EQ(256, s.GetInt("audio_buffer_frames"));
   EXPECT_EQ(48000, s.GetInt("audio_sample_rate"));
   std::ifstream in(dir / "settings.json");
@@ -86,6 +88,81 @@ TEST(SettingsTest, KeyBindingsCanBeRemapped) {
   EXPECT_EQ((std::vector<KeyCode>{KeyCode::Escape}), input.Binding("pause")) << "an unknown key keeps the default";
   EXPECT_EQ((std::vector<KeyCode>{KeyCode::F11}), input.Binding("fullscreen"));
   EXPECT_EQ(1, LogLinesWith("key_pause names an unknown key", LogLevel::Warning));
+}
+
+// Files a player or a fault may leave behind: each start goes on with the defaults where the
+// file gives no usable value, says why, and never replaces a file it could not read.
+TEST(SettingsTest, BadFilesAreReportedAndNeverOverwritten) {
+  struct Case {
+    const char* name;
+    std::function<void(const TempDir&)> make;
+    const char* logged;  // part of the line that says what went wrong
+    LogLevel level;
+    bool fileKept;  // the player's file is still what it was
+  };
+  const std::string deep = std::string(52000, '[') + std::string(52000, ']');
+  const Case cases[] = {
+      {"a value nested 52,000 deep",
+       [&](const TempDir& d) { std::ofstream(d / "settings.json") << R"({"score_server": )" << deep << "}"; },
+       "score_server in", LogLevel::Warning, true},
+      {"a list value", [](const TempDir& d) { std::ofstream(d / "settings.json") << R"({"score_server": [1, 2]})"; },
+       "is not a text or a number", LogLevel::Warning, true},
+      {"a directory", [](const TempDir& d) { std::filesystem::create_directory(d / "settings.json"); },
+       "(not a regular file); using the defaults", LogLevel::Error, true},
+      {"a link to a device",
+       [](const TempDir& d) { std::filesystem::create_symlink("/dev/zero", d / "settings.json"); },
+       "(not a regular file); using the defaults", LogLevel::Error, true},
+      {"larger than a mebibyte",
+       [](const TempDir& d) {
+         std::ofstream(d / "settings.json") << R"({"company_name": ")" << std::string(2 << 20, 'x') << "\"}";
+       },
+       "(larger than 1048576 bytes)", LogLevel::Error, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestWorld tw;
+    TempDir dir;
+    c.make(dir);
+    const auto before = std::filesystem::symlink_status(dir / "settings.json").type();
+    const auto sizeBefore =
+        before == std::filesystem::file_type::regular ? std::filesystem::file_size(dir / "settings.json") : 0;
+    Settings s;
+    s.Load(dir.path(), {});
+    EXPECT_EQ("builtin", s.GetString("score_server"));
+    EXPECT_EQ("Slashbeat Placeholder Company", s.GetString("company_name"));
+    EXPECT_EQ("default", s.SourceOf("score_server"));
+    EXPECT_EQ(1, LogLinesWith(c.logged, c.level));
+    EXPECT_EQ(before, std::filesystem::symlink_status(dir / "settings.json").type());
+    if (before == std::filesystem::file_type::regular) {
+      EXPECT_EQ(sizeBefore, std::filesystem::file_size(dir / "settings.json"));
+    }
+  }
+}
+
+TEST(SettingsTest, AnEmptyFileIsRepairedAndAFailedWriteLeavesNoPartFile) {
+  {
+    TestWorld tw;
+    TempDir dir;
+    std::ofstream(dir / "settings.json") << "\n";
+    Settings s;
+    s.Load(dir.path(), {});
+    EXPECT_EQ(1, LogLinesWith("is empty; writing the defaults", LogLevel::Warning));
+    std::ifstream in(dir / "settings.json");
+    const auto doc = nlohmann::json::parse(in, nullptr, false);
+    ASSERT_TRUE(doc.is_object());
+    EXPECT_EQ("F,LeftArrow", doc["key_lane1"]);
+  }
+  {
+    // The temporary file cannot be made (a directory is in its place), as on a full disk.
+    TestWorld tw;
+    TempDir dir;
+    std::filesystem::create_directory(dir / "settings.json.tmp");
+    Settings s;
+    s.Load(dir.path(), {});
+    EXPECT_EQ(1, LogLinesWith("cannot write the defaults to", LogLevel::Warning));
+    EXPECT_FALSE(std::filesystem::exists(dir / "settings.json")) << "no empty file is left to trip later starts";
+    EXPECT_EQ(256, s.GetInt("audio_buffer_frames"));
+  }
 }
 
 }  // namespace

@@ -62,6 +62,18 @@ TEST(NoteChart, RejectsMalformedChartsSayingWhy) {
        "two tracks are named \"a\""},
       {"{" + head + R"(, "tracks": [{"name": "a", "events": [[1, 2, 3000000000]]}]})",
        "track \"a\" event 0 payload is out of range"},
+      {R"({"format": 1, "clip": "c", "sampleRate": 0, "totalSamples": 5, "tracks": []})",
+       "\"sampleRate\" 0 is not between 8000 and 384000"},
+      {R"({"format": 1, "clip": "c", "sampleRate": 1, "totalSamples": 5, "tracks": []})",
+       "\"sampleRate\" 1 is not between 8000 and 384000"},
+      {R"({"format": 1, "clip": "c", "sampleRate": 7, "totalSamples": 5, "tracks": []})",
+       "\"sampleRate\" 7 is not between 8000 and 384000"},
+      {R"({"format": 1, "clip": "c", "sampleRate": 7999, "totalSamples": 5, "tracks": []})",
+       "\"sampleRate\" 7999 is not between 8000 and 384000"},
+      {R"({"format": 1, "clip": "c", "sampleRate": 384001, "totalSamples": 5, "tracks": []})",
+       "\"sampleRate\" 384001 is not between 8000 and 384000"},
+      {R"({"format": 1, "clip": "c", "sampleRate": 2147483647, "totalSamples": 5, "tracks": []})",
+       "\"sampleRate\" 2147483647 is not between 8000 and 384000"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);

@@ -1,0 +1,33 @@
+#include "app/BuiltinServer.h"
+
+#include <memory>
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/platform/Settings.h"
+#include "server/ScoreServer.h"
+
+#ifndef SB_DEV_GIFT_TABLE
+#define SB_DEV_GIFT_TABLE "assets/gifts/gift1.txt"
+#endif
+
+void StartBuiltinServerIfDefault(World& world, const std::string& dataDir) {
+  Settings& settings = Settings::Current();
+  if (settings.GetString("score_server") != "builtin") return;
+  ScoreServerOptions o;
+  o.host = "127.0.0.1";
+  o.port = 0;
+  o.db = "sqlite:" + dataDir + "/scores.sqlite";
+  const std::string table = settings.GetString("gift_table");
+  o.giftTableFiles["gift1"] = table.empty() ? SB_DEV_GIFT_TABLE : table;
+  o.threads = 4;
+  o.log = [](const std::string& line) { Log::Info("score server: " + line); };
+  auto server = std::make_shared<ScoreServer>();
+  std::string error;
+  if (!server->Start(o, error)) {
+    Log::Error("score server: the builtin server did not start: " + error);
+    return;
+  }
+  settings.Set("score_server", server->url());
+  world.SetService(server);
+}

@@ -1,0 +1,11 @@
+#pragma once
+// The game's own score server inside the game: when the "score_server" setting is "builtin"
+// (its default), a server is started on loopback at a free port, with the boards in
+// "<dataDir>/scores.sqlite", and the setting is pointed at it for this run. The server is a
+// service of the world and stops with it. A server that cannot start is logged; the game then
+// runs without a board.
+#include <string>
+
+class World;
+
+void StartBuiltinServerIfDefault(World& world, const std::string& dataDir);

@@ -1,0 +1,327 @@
+#include "app/UiScript.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/platform/Input.h"
+#include "engine/platform/KeyCode.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/UIButton.h"
+#include "engine/ui/UICollider.h"
+#include "engine/ui/UIEventHandler.h"
+#include "engine/ui/UILabel.h"
+#include "engine/ui/UIRoot.h"
+#include "engine/ui/UISprite.h"
+#include "engine/ui/UISystem.h"
+#include "engine/ui/UITexture.h"
+#include "engine/ui/UIWidget.h"
+
+namespace {
+
+constexpr int kDriverFinger = 7;
+
+bool ParseFloat(const std::string& s, float& out) {
+  try {
+    size_t used = 0;
+    out = std::stof(s, &used);
+    return used == s.size() && std::isfinite(out);
+  } catch (...) {
+    return false;
+  }
+}
+
+struct Arity {
+  const char* name;
+  size_t min, max;
+};
+const Arity kCommands[] = {{"tap", 2, 2},      {"swipe", 5, 5},     {"key", 1, 1},  {"click", 1, 1}, {"wait", 1, 1},
+                           {"wait-for", 1, 2}, {"expect", 2, 1000}, {"shot", 1, 1}, {"dump", 1, 1},  {"quit", 0, 0}};
+
+bool EndsWithPath(const std::string& path, const std::string& name) {
+  if (path == name) return true;
+  return path.size() > name.size() && path.compare(path.size() - name.size(), name.size(), name) == 0 &&
+         path[path.size() - name.size() - 1] == '/';
+}
+
+bool Visible(const GameObject* go) {
+  if (!go->activeInHierarchy()) return false;
+  if (const UIWidget* w = go->GetComponent<UIWidget>()) return w->isVisible();
+  return true;
+}
+
+bool Clickable(const GameObject* go) {
+  const UICollider* c = go->GetComponent<UICollider>();
+  if (!c || !c->enabled()) return false;
+  for (const auto& comp : go->components())
+    if (dynamic_cast<const UIEventHandler*>(comp.get())) return true;
+  return false;
+}
+
+}  // namespace
+
+std::optional<UiScript> UiScript::Parse(const std::string& text, std::string& error) {
+  UiScript script;
+  std::istringstream in(text);
+  std::string raw;
+  int number = 0;
+  while (std::getline(in, raw)) {
+    ++number;
+    if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+    std::istringstream words(raw);
+    Line line;
+    line.number = number;
+    for (std::string w; words >> w;) line.words.push_back(w);
+    if (line.words.empty() || line.words[0][0] == '#') continue;
+    const Arity* arity = nullptr;
+    for (const Arity& a : kCommands)
+      if (line.words[0] == a.name) arity = &a;
+    const size_t args = line.words.size() - 1;
+    if (!arity) {
+      error = "line " + std::to_string(number) + ": unknown command '" + line.words[0] + "'";
+      return std::nullopt;
+    }
+    if (args < arity->min || args > arity->max) {
+      error = "line " + std::to_string(number) + ": " + line.words[0] + " takes " + std::to_string(arity->min) +
+              (arity->max != arity->min ? " or more" : "") + " arguments";
+      return std::nullopt;
+    }
+    for (const char* numeric : {"tap", "swipe", "wait"})
+      if (line.words[0] == numeric)
+        for (size_t i = 1; i < line.words.size(); ++i) {
+          float v;
+          if (!ParseFloat(line.words[i], v)) {
+            error = "line " + std::to_string(number) + ": '" + line.words[i] + "' is not a number";
+            return std::nullopt;
+          }
+        }
+    if (line.words[0] == "key" && KeyCodeFromName(line.words[1]) == KeyCode::None) {
+      error = "line " + std::to_string(number) + ": unknown key '" + line.words[1] + "'";
+      return std::nullopt;
+    }
+    if (line.words[0] == "expect") {
+      // The text is everything after the name, spaces kept.
+      const size_t at = raw.find(line.words[1], raw.find("expect") + 6);
+      line.rest = raw.substr(at + line.words[1].size());
+      const size_t first = line.rest.find_first_not_of(" \t");
+      line.rest = first == std::string::npos ? std::string() : line.rest.substr(first);
+      while (!line.rest.empty() && (line.rest.back() == ' ' || line.rest.back() == '\t')) line.rest.pop_back();
+    }
+    script.lines_.push_back(std::move(line));
+  }
+  return script;
+}
+
+std::string UiScript::PathOf(const GameObject* object) {
+  std::string path = object->name();
+  for (const GameObject* p = object->parent(); p; p = p->parent()) path = p->name() + "/" + path;
+  return path;
+}
+
+Vector2 UiScript::CanvasToScreen(Vector2 canvas) {
+  const Vector2 ui{canvas.x - UIRoot::kVirtualWidth / 2, UIRoot::kVirtualHeight / 2 - canvas.y};
+  UISystem* system = UISystem::Get();
+  return system ? system->UIToScreen(ui) : Vector2{canvas.x, UIRoot::kVirtualHeight - canvas.y};
+}
+
+std::vector<GameObject*> UiScript::FindVisible(World& world, const std::string& name, bool clickableOnly) {
+  std::vector<GameObject*> out;
+  for (const auto& owned : world.objects()) {
+    GameObject* go = owned.get();
+    if (go->destroyed() || !Visible(go) || (clickableOnly && !Clickable(go))) continue;
+    if (EndsWithPath(PathOf(go), name)) out.push_back(go);
+  }
+  return out;
+}
+
+std::string UiScript::Dump(World& world) {
+  nlohmann::json widgets = nlohmann::json::array();
+  for (const auto& owned : world.objects()) {
+    GameObject* go = owned.get();
+    if (go->destroyed()) continue;
+    UIWidget* w = go->GetComponent<UIWidget>();
+    if (!w || !w->isVisible()) continue;
+    nlohmann::json item;
+    item["path"] = PathOf(go);
+    std::string kind = "widget", text, sprite;
+    if (auto* l = dynamic_cast<UILabel*>(w)) {
+      kind = "label";
+      text = l->text;
+    } else if (auto* s = dynamic_cast<UISprite*>(w)) {
+      kind = "sprite";
+      sprite = s->spriteName;
+    } else if (auto* t = dynamic_cast<UITexture*>(w)) {
+      kind = "texture";
+      sprite = t->texture() ? t->texture()->name() : "";
+    }
+    item["kind"] = kind;
+    item["text"] = text;
+    item["sprite"] = sprite;
+    // The rectangle in canvas units (0,0 top left, y down).
+    const UIRectF r = w->localRect();
+    const Matrix4 m = UIWidget::LocalToUIMatrix(go);
+    float xMin = 1e9f, yMin = 1e9f, xMax = -1e9f, yMax = -1e9f;
+    for (Vector2 c :
+         {Vector2{r.xMin, r.yMin}, Vector2{r.xMax, r.yMin}, Vector2{r.xMin, r.yMax}, Vector2{r.xMax, r.yMax}}) {
+      const glm::vec4 p = m * glm::vec4(c.x, c.y, 0, 1);
+      xMin = std::min(xMin, p.x), xMax = std::max(xMax, p.x), yMin = std::min(yMin, p.y), yMax = std::max(yMax, p.y);
+    }
+    const auto round1 = [](float v) { return std::round(v * 10) / 10; };
+    item["rect"] = {round1(xMin + UIRoot::kVirtualWidth / 2), round1(UIRoot::kVirtualHeight / 2 - yMax),
+                    round1(xMax - xMin), round1(yMax - yMin)};
+    item["clickable"] = Clickable(go);
+    widgets.push_back(std::move(item));
+  }
+  nlohmann::json out;
+  out["scene"] = world.activeSceneName();
+  out["widgets"] = std::move(widgets);
+  return out.dump(1);
+}
+
+void UiScript::Fail(const Line& line, const std::string& reason) {
+  state_ = State::Failed;
+  error_ = "line " + std::to_string(line.number) + ": " + reason;
+}
+
+void UiScript::Pointer(int phase, Vector2 canvas) {
+  const Vector2 screen = CanvasToScreen(canvas);
+  // One touch on the input route: the widgets take it, or it reaches the play.
+  InputSystem& input = Input::System();
+  if (phase == int(PointerPhase::Began)) input.Push(InputEvent::TouchDown(kDriverFinger, screen));
+  if (phase == int(PointerPhase::Moved)) input.Push(InputEvent::TouchMove(kDriverFinger, screen));
+  if (phase == int(PointerPhase::Ended)) input.Push(InputEvent::TouchUp(kDriverFinger, screen));
+}
+
+UiScript::State UiScript::Step(World& world) {
+  while (state_ == State::Running) {
+    if (next_ >= lines_.size()) {
+      state_ = State::Done;
+      break;
+    }
+    const Line& line = lines_[next_];
+    if (!busy_) {
+      busy_ = true;
+      stage_ = 0;
+      startedAt_ = Time::timeAsDouble();
+    }
+    if (!Run(world, line)) break;  // continues next frame
+    busy_ = false;
+    ++next_;
+  }
+  return state_;
+}
+
+bool UiScript::Run(World& world, const Line& line) {
+  const std::string& cmd = line.words[0];
+  auto num = [&](size_t i) {
+    float v = 0;
+    ParseFloat(line.words[i], v);
+    return v;
+  };
+  const double elapsed = Time::timeAsDouble() - startedAt_;
+  if (cmd == "tap") {
+    const Vector2 p{num(1), num(2)};
+    if (stage_++ == 0) {
+      Pointer(int(PointerPhase::Began), p);
+      return false;
+    }
+    Pointer(int(PointerPhase::Ended), p);
+    return true;
+  }
+  if (cmd == "swipe") {
+    const Vector2 a{num(1), num(2)}, b{num(3), num(4)};
+    const float seconds = std::max(0.0f, num(5));
+    if (stage_ == 0) {
+      stage_ = 1;
+      Pointer(int(PointerPhase::Began), a);
+      return false;
+    }
+    const float f = seconds > 0 ? std::min(1.0f, float(elapsed) / seconds) : 1.0f;
+    Pointer(int(PointerPhase::Moved), {a.x + (b.x - a.x) * f, a.y + (b.y - a.y) * f});
+    if (f < 1) return false;
+    Pointer(int(PointerPhase::Ended), b);
+    return true;
+  }
+  if (cmd == "key") {
+    const KeyCode k = KeyCodeFromName(line.words[1]);
+    if (stage_++ == 0) {
+      Input::System().Push(InputEvent::KeyDown(k));
+      return false;
+    }
+    Input::System().Push(InputEvent::KeyUp(k));
+    return true;
+  }
+  if (cmd == "click") {
+    const std::vector<GameObject*> found = FindVisible(world, line.words[1], true);
+    if (found.empty()) {
+      Fail(line, "click " + line.words[1] + ": no active, visible clickable object");
+      return false;
+    }
+    if (found.size() > 1) {
+      std::string names;
+      for (GameObject* g : found) names += (names.empty() ? "" : ", ") + PathOf(g);
+      Fail(line, "click " + line.words[1] + ": several objects match: " + names);
+      return false;
+    }
+    GameObject* go = found[0];
+    if (UIButton* b = go->GetComponent<UIButton>()) {
+      b->Click();
+    } else {
+      UIPointerEvent e;
+      for (const auto& comp : go->components())
+        if (auto* h = dynamic_cast<UIEventHandler*>(comp.get())) h->OnClick(e);
+    }
+    return true;
+  }
+  if (cmd == "wait") return elapsed >= double(num(1));
+  if (cmd == "wait-for") {
+    float timeout = 10;
+    if (line.words.size() > 2 && !ParseFloat(line.words[2], timeout)) timeout = 10;
+    if (!FindVisible(world, line.words[1], false).empty()) return true;
+    if (elapsed > double(timeout))
+      Fail(line, "wait-for " + line.words[1] + ": not shown within " +
+                     (line.words.size() > 2 ? line.words[2] : std::string("10")) + " s");
+    return false;
+  }
+  if (cmd == "expect") {
+    std::vector<GameObject*> found = FindVisible(world, line.words[1], false);
+    found.erase(std::remove_if(found.begin(), found.end(), [](GameObject* g) { return !g->GetComponent<UILabel>(); }),
+                found.end());
+    if (found.empty()) {
+      Fail(line, "expect " + line.words[1] + ": no active, visible label");
+      return false;
+    }
+    for (GameObject* g : found)
+      if (g->GetComponent<UILabel>()->text == line.rest) return true;
+    Fail(line, "expect " + line.words[1] + ": shows '" + found[0]->GetComponent<UILabel>()->text + "', not '" +
+                   line.rest + "'");
+    return false;
+  }
+  if (cmd == "shot") {
+    Renderer* r = world.GetService<Renderer>();
+    if (!r || !r->hasContext()) {
+      Fail(line, "shot: nothing is drawn in this run");
+      return false;
+    }
+    if (!r->SaveScreenshot(line.words[1])) Fail(line, "shot: cannot write " + line.words[1]);
+    return state_ == State::Running;
+  }
+  if (cmd == "dump") {
+    std::ofstream out(line.words[1]);
+    out << Dump(world) << "\n";
+    if (!out) Fail(line, "dump: cannot write " + line.words[1]);
+    return state_ == State::Running;
+  }
+  if (cmd == "quit") {
+    state_ = State::Done;
+    return true;
+  }
+  Fail(line, "unknown command '" + cmd + "'");
+  return false;
+}

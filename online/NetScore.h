@@ -1,0 +1,53 @@
+#pragma once
+// The one client of the game's score server. Every call is a POST of compact JSON to
+// httpIP + a fixed path, answered to a callback on the main thread; a call that fails is
+// logged and forgotten (no retry, no queue, nothing shown). The component lives on an object
+// named "NetScore" in the scene where it was first asked for and ends with that scene, and so
+// do its requests in flight: they deliver nothing. Main thread only.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+
+class NetScore : public Component {
+ public:
+  struct RankItem {
+    std::string name;
+    int32_t score = 0;
+    int32_t headicon = 0;
+    int32_t rank = 0;
+  };
+  using OnText = std::function<void(const std::string&)>;
+
+  // The current scene's instance, made under "NetScore" on first use.
+  static NetScore* Instance();
+
+  // Base address without a trailing slash; from the "score_server" setting when made.
+  std::string httpIP;
+
+  void UploadMyScore(const std::string& level, const std::string& name, int32_t score);
+  // `onGet` receives the places in order (rank 1 first), at most `count` of them.
+  void GetTop(const std::string& level, int32_t count, std::function<void(const std::vector<RankItem>&)> onGet);
+  // `onGet` receives the player's score and place, with the local name and icon.
+  void GetMySocre(const std::string& level, std::function<void(const RankItem&)> onGet);
+  void CheckGift(const std::string& giftTable, const std::string& publicCode, OnText onGetResult);
+  void GetGift(const std::string& giftTable, const std::string& publicCode, OnText onGetResult);
+
+  // Lower-case hex MD5 of the UTF-8 bytes of `input`: always 32 characters.
+  static std::string MD5_32(const std::string& input);
+
+  // One POST: logs the address, the time-out and the status; on a network or HTTP error logs
+  // the error and calls `onFail` (when given), else logs the answer and calls `onSuccess`.
+  void PostRequest(const std::string& url, const std::string& body, OnText onSuccess, OnText onFail = {});
+
+  static constexpr float kTimeoutSeconds = 20;
+  // Answers are cut off beyond this many bytes (a failed request).
+  static constexpr size_t kMaxAnswerBytes = 64 * 1024;
+  // Longer names in an answer are cut to this many code points.
+  static constexpr size_t kMaxNameCodePoints = 32;
+
+ protected:
+  void Awake() override;
+};

@@ -1,0 +1,7 @@
+#include "screens/DestoryMe.h"
+
+#include "engine/core/GameObject.h"
+
+void DestoryMe::Start() {
+  Invoke("Destory", time, [this] { GameObject::Destroy(gameObject(), time); });
+}

@@ -1,0 +1,23 @@
+#include "screens/Loading.h"
+
+#include "data/CSV.h"
+#include "data/LevelData.h"
+#include "engine/core/GameObject.h"
+#include "engine/platform/PlayerPrefs.h"
+#include "screens/ScreenKit.h"
+
+void Loading::OnEnable() {
+  const int n = LevelData::GetNowMusicID();
+  const bool hard = LevelData::GetNowLevelDiff() == "d2";
+  const int tier = CSV::GetInstance()->getInt(n, 3) < 4 ? (hard ? 2 : 1) : (hard ? 3 : 2);
+  ScreenKit::Show(diffPic1, tier == 1);
+  ScreenKit::Show(diffPic2, tier == 2);
+  ScreenKit::Show(diffPic3, tier == 3);
+  if (!PlayerPrefs::HasKey("tipsID")) PlayerPrefs::SetInt("tipsID", 0);
+  const int id = PlayerPrefs::GetInt("tipsID", 0);
+  if (!tipString.empty()) {
+    const int count = int(tipString.size());
+    ScreenKit::SetText(tipText, tipString[size_t(((id % count) + count) % count)]);
+  }
+  PlayerPrefs::SetInt("tipsID", id + 1);
+}

@@ -1,0 +1,172 @@
+#include "screens/MusicItem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "data/CSV.h"
+#include "data/FixedData.h"
+#include "data/LevelData.h"
+#include "data/UserData.h"
+#include "engine/audio/AudioClips.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/ui/SpringPanel.h"
+#include "engine/ui/TweenRotation.h"
+#include "engine/ui/UILabel.h"
+#include "engine/ui/UIPanel.h"
+#include "engine/ui/UISlider.h"
+#include "engine/ui/UISprite.h"
+#include "engine/ui/UITexture.h"
+#include "screens/ScreenKit.h"
+#include "screens/SetBGPic.h"
+#include "screens/StartGameButtons.h"
+#include "screens/UIJeiSuan.h"
+
+using namespace ScreenKit;
+
+int MusicItem::TrialPlaysNeeded(int n) {
+  if (n <= 10) return 1;
+  if (n < 60) return 2;
+  return 3;
+}
+
+void MusicItem::Start() {
+  CSV& table = *CSV::GetInstance();
+  const std::string name = table.getString(musicID, 2);
+  if (coverPic) coverPic->Load("Cover/" + name);
+  if (GameObject* disc = Child(gameObject(), "movePan")) discTween_ = disc->GetComponent<UITweener>();
+  discLabel_ = LabelAt(gameObject(), "movePan/di");
+  SetText(discLabel_, std::to_string(musicID));
+  swipeSound_ = GetComponent<AudioSource>();
+  locked_ = Child(gameObject(), "locked");
+  if (GameObject* root = GameObject::Find("UI Root")) {
+    buyMusic_ = Child(root, "buyMusic");
+    blackBG_ = Child(root, "blackBG");
+    if (GameObject* top = Child(root, "Top")) preview_ = top->GetComponent<AudioSource>();
+  }
+  panel_ = GetComponent<UIPanel>();
+  if (discTween_) discTween_->SetEnabled(false);
+  unlockStarNum = table.getInt(musicID, 8);
+  SetText(unlockStarNumLable, std::to_string(unlockStarNum));
+  LockSetUp();
+  CoinNumNeed = StartGameButtons::Price(musicID);
+  SetText(coinNumLabel, std::to_string(CoinNumNeed));
+  swith = true;
+  started_ = true;
+}
+
+void MusicItem::LockSetUp() {
+  unlockType = CSV::GetInstance()->getInt(musicID, 9);
+  ADAllTimes = TrialPlaysNeeded(musicID);
+  LevelData::SetADUnlockAllTime(musicID, float(ADAllTimes));
+  if (unlockType == 1) {
+    Show(starUnlock, true);
+    Show(AD_Unlock, false);
+    if (LockBG) LockBG->color = {0, 0.1f, 0.15f, LockBG->color.a};
+    UIJeiSuan* panel = UIJeiSuan::instance();
+    const int stars = panel ? panel->totalNowStar : 0;
+    if (stars >= unlockStarNum && LevelData::GetMusicUnlocked(musicID) != 1) LevelData::SetMusicUnlocked(musicID, 1);
+  } else if (unlockType == 2) {
+    Show(starUnlock, false);
+    Show(AD_Unlock, true);
+    if (LockBG) LockBG->color = {0.32f, 0.1f, 0.3f, LockBG->color.a};
+    ADSinglePer = LevelData::GetADUnlockPer(musicID) / float(ADAllTimes);
+    if (ADPerSlider) ADPerSlider->SetValue(ADSinglePer);
+    SetText(unlockPerLabel, F0(double(std::clamp(ADSinglePer, 0.0f, 1.0f)) * 100) + "%");
+  } else {
+    Show(starUnlock, false);
+    Show(AD_Unlock, false);
+  }
+}
+
+void MusicItem::Update() {
+  if (!started_) return;
+  const float x = transform().position().x;
+  if (panel_) panel_->SetEnabled(x > -1.1f && x < 1.1f);
+  isUnlocked = LevelData::GetMusicUnlocked(musicID) == 1;
+
+  if ((musicID - 1) % 5 == 0) {
+    const int max = UserData::MaxCanTryLevel();
+    if (max < FixedData::MAXLevelCanOpen() && isUnlocked && max < musicID + 4) UserData::MaxCanTryLevel(musicID + 4);
+  }
+  // Songs beyond the open range show their lock whatever the flag says.
+  const bool open = musicID <= UserData::MaxCanTryLevel();
+  Show(locked_, !isUnlocked || !open);
+  Show(flashLight, isUnlocked && open);
+
+  const float dt = Time::deltaTime();
+  if (StartGameButtons::isIntoGame() && isUnlocked && LevelData::GetNowMusicID() == musicID) {
+    if (!isin) {
+      isin = true;
+      if (discTween_) lastAngle = discTween_->transform().localEulerAngles.z;
+      if (panel_) panel_->depth = 5;
+    }
+    scaleMe += 3 * dt;
+    if (preview_) preview_->SetVolume(std::max(0.0f, preview_->volume() - 0.2f * dt));
+  } else {
+    scaleMe = std::clamp(1 - std::fabs(0.8f * x), 0.1f, 1.0f);
+    if (preview_ && LevelData::GetNowMusicID() == musicID && preview_->volume() < 1)
+      preview_->SetVolume(std::min(1.0f, preview_->volume() + 0.02f * dt));
+  }
+  transform().localScale = {scaleMe, scaleMe, 1};
+  if (partSysFlash) partSysFlash->transform().localScale = {scaleMe, scaleMe, 1};
+
+  if (x > -0.2f && x < 0.2f) {
+    swith2 = true;
+    if (swith) BecomeCurrent();
+  } else {
+    swith = true;
+    if (swith2) {
+      if (discTween_) {
+        discTween_->SetEnabled(false);
+        discTween_->Sample(0);
+      }
+      swith2 = false;
+    }
+  }
+}
+
+void MusicItem::BecomeCurrent() {
+  swith = false;
+  if (StartGameButtons::isIntoGame()) return;
+  LevelData::SetNowMusicID(musicID);
+  if (swipeSound_ && swipeSound_->clip()) swipeSound_->Play();
+  const std::string name = CSV::GetInstance()->getString(musicID, 2);
+  if (preview_) {
+    std::shared_ptr<AudioClip> clip = AudioClips::Has("Music/" + name) ? AudioClips::Get("Music/" + name) : nullptr;
+    Log::Info("songName" + (clip ? clip->name() : std::string("(none)")));
+    preview_->SetClip(clip);
+    preview_->SetVolume(0);
+    if (clip) {
+      preview_->SetTime(float(CSV::GetInstance()->getInt(musicID, 4)));
+      preview_->Play();
+    }
+  }
+  if (SetBGPic* bg = SetBGPic::instance()) bg->SetPic(musicID);
+  if (discTween_) {
+    discTween_->ResetToBeginning();
+    discTween_->SetEnabled(true);
+  }
+  UIJeiSuan::SetIsIn(true);
+}
+
+void MusicItem::MusicItemUI() {
+  // A tap on a song away from the centre brings it there.
+  if (LevelData::GetNowMusicID() != musicID && gameObject()->parent()) {
+    if (GameObject* list = gameObject()->parent()->parent())
+      if (SpringPanel* spring = list->GetComponent<SpringPanel>()) {
+        spring->target = {-transform().localPosition.x, 0, 0};
+        spring->SetEnabled(true);
+        return;
+      }
+  }
+  if (LevelData::GetMusicUnlocked(musicID) == 1) {
+    Show(blackBG_, true);
+    Replay(blackBG_);
+  } else {
+    Show(buyMusic_, true);
+    Replay(buyMusic_);
+  }
+}

@@ -1,0 +1,74 @@
+#pragma once
+// One entry of the main menu's song list: the cover, the disc with the song number, the lock
+// and what opens it (stars, trial plays, or coins). Every frame it scales with its distance
+// from the centre, opens the next block of five songs when it is the first of a block and
+// unlocked, and when it reaches the centre it becomes the current song: the preview
+// "Music/" + name plays from its preview second and fades in, the background takes its
+// cover and the song panel flips to its record. During a start it grows and the preview
+// fades out. Built by the "Item" template (CreatMUI). Main thread only.
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/ui/UIEventHandler.h"
+
+class AudioSource;
+class GameObject;
+class UILabel;
+class UISlider;
+class UISprite;
+class UITexture;
+class UIPanel;
+class UITweener;
+
+class MusicItem : public Component, public UIEventHandler {
+ public:
+  int musicID = 1;
+  bool isUnlocked = false;
+  int unlockType = 0;
+  int unlockStarNum = 0;
+  int ADAllTimes = 1;
+  float ADSinglePer = 0;
+  int CoinNumNeed = 0;
+  float scaleMe = 1;
+  bool swith = true;
+  bool swith2 = false;
+  bool isin = false;
+  float lastAngle = 0;
+
+  // Scene settings (the template sets them).
+  UITexture* coverPic = nullptr;
+  GameObject* starUnlock = nullptr;
+  GameObject* AD_Unlock = nullptr;
+  UISprite* LockBG = nullptr;
+  UISlider* ADPerSlider = nullptr;
+  UILabel* unlockPerLabel = nullptr;
+  UILabel* coinNumLabel = nullptr;
+  UILabel* unlockStarNumLable = nullptr;
+  GameObject* flashLight = nullptr;
+  GameObject* partSysFlash = nullptr;
+
+  // Trial plays that unlock song n: 1 for songs 1-10, 2 for 11-59, 3 from 60.
+  static int TrialPlaysNeeded(int n);
+
+  // A tap on the item.
+  void MusicItemUI();
+  void OnClick(const UIPointerEvent&) override { MusicItemUI(); }
+
+ protected:
+  void Start() override;
+  void Update() override;
+
+ private:
+  void LockSetUp();
+  void BecomeCurrent();
+  UITweener* discTween_ = nullptr;
+  UILabel* discLabel_ = nullptr;
+  GameObject* locked_ = nullptr;
+  GameObject* buyMusic_ = nullptr;
+  GameObject* blackBG_ = nullptr;
+  AudioSource* swipeSound_ = nullptr;
+  AudioSource* preview_ = nullptr;
+  UIPanel* panel_ = nullptr;
+  bool started_ = false;
+};

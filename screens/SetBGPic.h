@@ -1,0 +1,16 @@
+#pragma once
+// The main menu's background picture: the cover of the current song, over the whole screen.
+// A missing cover leaves the picture empty. Main thread only.
+#include "engine/core/Component.h"
+
+class UITexture;
+
+class SetBGPic : public Component {
+ public:
+  static SetBGPic* instance();
+  // Shows the cover "Cover/" + the resource name of song ID.
+  void SetPic(int ID);
+
+ protected:
+  void Awake() override;
+};

@@ -1,0 +1,40 @@
+#include "server/GiftTable.h"
+
+#include <fstream>
+#include <sstream>
+
+GiftTable GiftTable::Parse(const std::string& text, int* skipped) {
+  GiftTable table;
+  if (skipped) *skipped = 0;
+  std::istringstream in(text);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty()) continue;
+    const size_t first = line.find(',');
+    if (first == std::string::npos) {
+      if (skipped) ++*skipped;
+      continue;
+    }
+    const size_t second = line.find(',', first + 1);
+    GiftCode code;
+    code.privateCode = line.substr(first + 1, second == std::string::npos ? std::string::npos : second - first - 1);
+    if (second != std::string::npos) code.group = std::atoi(line.c_str() + second + 1);
+    // The first line of a code wins, as on the client.
+    table.codes_.emplace(line.substr(0, first), std::move(code));
+  }
+  return table;
+}
+
+std::optional<GiftTable> GiftTable::Load(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream text;
+  text << in.rdbuf();
+  return Parse(text.str());
+}
+
+const GiftCode* GiftTable::Find(const std::string& publicCode) const {
+  auto it = codes_.find(publicCode);
+  return it == codes_.end() ? nullptr : &it->second;
+}

@@ -1,0 +1,200 @@
+#include "server/PostgresScoreStore.h"
+
+#include <libpq-fe.h>
+
+namespace {
+
+const char* const kMigrations[] = {
+    "CREATE SEQUENCE score_seq;"
+    "CREATE TABLE scores ("
+    "  level TEXT NOT NULL, uid TEXT NOT NULL, name TEXT NOT NULL, score BIGINT NOT NULL,"
+    "  head INTEGER NOT NULL, seq BIGINT NOT NULL, PRIMARY KEY (level, uid));"
+    "CREATE INDEX scores_board ON scores (level, score DESC, seq);"
+    "CREATE TABLE gift_claims ("
+    "  gift_table TEXT NOT NULL, code TEXT NOT NULL, uid TEXT NOT NULL,"
+    "  claimed_at TIMESTAMPTZ NOT NULL DEFAULT now(), PRIMARY KEY (gift_table, code, uid));",
+};
+
+// Prepared once per connection under these names.
+struct Prepared {
+  const char* name;
+  const char* sql;
+  int params;
+};
+const Prepared kStatements[] = {
+    {"upload",
+     "INSERT INTO scores (level, uid, name, score, head, seq) VALUES ($1, $2, $3, $4::bigint, $5::int,"
+     " nextval('score_seq'))"
+     " ON CONFLICT (level, uid) DO UPDATE SET name = EXCLUDED.name, head = EXCLUDED.head,"
+     "  seq = CASE WHEN EXCLUDED.score > scores.score THEN EXCLUDED.seq ELSE scores.seq END,"
+     "  score = GREATEST(scores.score, EXCLUDED.score)",
+     5},
+    {"top", "SELECT name, score, head FROM scores WHERE level = $1 ORDER BY score DESC, seq LIMIT $2::int", 2},
+    {"mine",
+     "SELECT s.name, s.score, 1 + (SELECT COUNT(*) FROM scores o WHERE o.level = s.level"
+     "  AND (o.score > s.score OR (o.score = s.score AND o.seq < s.seq)))"
+     " FROM scores s WHERE s.level = $1 AND s.uid = $2",
+     2},
+    {"claim", "INSERT INTO gift_claims (gift_table, code, uid) VALUES ($1, $2, $3) ON CONFLICT DO NOTHING", 3},
+};
+
+// Owns one result; throws on a failed one.
+class Result {
+ public:
+  Result(PGconn* conn, PGresult* r) : r_(r) {
+    const ExecStatusType st = PQresultStatus(r);
+    if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) {
+      std::string message = r ? PQresultErrorMessage(r) : PQerrorMessage(conn);
+      PQclear(r);
+      r_ = nullptr;
+      throw StoreError("postgresql: " + message);
+    }
+  }
+  ~Result() { PQclear(r_); }
+  Result(const Result&) = delete;
+  Result& operator=(const Result&) = delete;
+  int rows() const { return PQntuples(r_); }
+  std::string Text(int row, int col) const {
+    return std::string(PQgetvalue(r_, row, col), size_t(PQgetlength(r_, row, col)));
+  }
+  int64_t Int(int row, int col) const { return std::stoll(PQgetvalue(r_, row, col)); }
+  int64_t affected() const { return std::atoll(PQcmdTuples(r_)); }
+
+ private:
+  PGresult* r_;
+};
+
+void Exec(PGconn* conn, const char* sql) { Result r(conn, PQexec(conn, sql)); }
+
+Result Run(PGconn* conn, const char* name, const std::vector<std::string>& values) {
+  std::vector<const char*> params;
+  for (const std::string& v : values) params.push_back(v.c_str());
+  return Result(conn, PQexecPrepared(conn, name, int(params.size()), params.data(), nullptr, nullptr, 0));
+}
+
+PGconn* Connect(const std::string& url) {
+  PGconn* conn = PQconnectdb(url.c_str());
+  if (PQstatus(conn) != CONNECTION_OK) {
+    // libpq's message names the host and the failure, never the password.
+    std::string message = PQerrorMessage(conn);
+    PQfinish(conn);
+    throw StoreError("postgresql: cannot connect: " + message);
+  }
+  Exec(conn, "SET client_min_messages = warning");
+  return conn;
+}
+
+void PrepareAll(PGconn* conn) {
+  for (const Prepared& p : kStatements) Result r(conn, PQprepare(conn, p.name, p.sql, p.params, nullptr));
+}
+
+void Migrate(PGconn* conn) {
+  Exec(conn, "BEGIN");
+  try {
+    // Every instance takes the same lock, so only one migrates at a time.
+    Exec(conn, "SELECT pg_advisory_xact_lock(7412301)");
+    Exec(conn, "CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL)");
+    Result read(conn, PQexec(conn, "SELECT version FROM schema_version"));
+    int version = 0;
+    if (read.rows() > 0)
+      version = int(read.Int(0, 0));
+    else
+      Exec(conn, "INSERT INTO schema_version (version) VALUES (0)");
+    const int known = int(std::size(kMigrations));
+    if (version > known)
+      throw StoreError("postgresql: the database has schema version " + std::to_string(version) +
+                       ", newer than this server knows (" + std::to_string(known) + ")");
+    for (; version < known; ++version) Exec(conn, kMigrations[version]);
+    const std::string v = std::to_string(known);
+    const char* params[] = {v.c_str()};
+    Result w(conn, PQexecParams(conn, "UPDATE schema_version SET version = $1::int", 1, nullptr, params, nullptr,
+                                nullptr, 0));
+    Exec(conn, "COMMIT");
+  } catch (...) {
+    PQclear(PQexec(conn, "ROLLBACK"));
+    throw;
+  }
+}
+
+}  // namespace
+
+// Borrows one connection for the length of a call.
+struct PostgresScoreStore::Lease {
+  PostgresScoreStore& store;
+  PGconn* conn;
+  explicit Lease(PostgresScoreStore& s) : store(s), conn(static_cast<PGconn*>(s.Acquire())) {}
+  ~Lease() { store.Release(conn); }
+};
+
+PostgresScoreStore::PostgresScoreStore(std::string url, int connections) : url_(std::move(url)) {
+  if (connections < 1) connections = 1;
+  try {
+    for (int i = 0; i < connections; ++i) {
+      PGconn* conn = Connect(url_);
+      all_.push_back(conn);
+      if (i == 0) Migrate(conn);
+      PrepareAll(conn);
+      idle_.push_back(conn);
+    }
+  } catch (...) {
+    for (void* c : all_) PQfinish(static_cast<PGconn*>(c));
+    throw;
+  }
+}
+
+PostgresScoreStore::~PostgresScoreStore() {
+  for (void* c : all_) PQfinish(static_cast<PGconn*>(c));
+}
+
+void* PostgresScoreStore::Acquire() {
+  std::unique_lock lock(mutex_);
+  freed_.wait(lock, [this] { return !idle_.empty(); });
+  void* c = idle_.back();
+  idle_.pop_back();
+  return c;
+}
+
+void PostgresScoreStore::Release(void* c) {
+  PGconn* conn = static_cast<PGconn*>(c);
+  if (PQstatus(conn) != CONNECTION_OK) {
+    PQreset(conn);
+    if (PQstatus(conn) == CONNECTION_OK) {
+      try {
+        PrepareAll(conn);
+      } catch (const StoreError&) {
+      }
+    }
+  }
+  {
+    std::lock_guard lock(mutex_);
+    idle_.push_back(c);
+  }
+  freed_.notify_one();
+}
+
+void PostgresScoreStore::Upload(const std::string& level, const std::string& uid, const std::string& name,
+                                int64_t score, int head) {
+  Lease l(*this);
+  Run(l.conn, "upload", {level, uid, name, std::to_string(score), std::to_string(head)});
+}
+
+std::vector<BoardRow> PostgresScoreStore::Top(const std::string& level, int count) {
+  Lease l(*this);
+  Result r = Run(l.conn, "top", {level, std::to_string(count)});
+  std::vector<BoardRow> rows;
+  for (int i = 0; i < r.rows(); ++i) rows.push_back({r.Text(i, 0), r.Int(i, 1), int(r.Int(i, 2))});
+  return rows;
+}
+
+std::optional<OwnRank> PostgresScoreStore::Mine(const std::string& level, const std::string& uid) {
+  Lease l(*this);
+  Result r = Run(l.conn, "mine", {level, uid});
+  if (r.rows() == 0) return std::nullopt;
+  return OwnRank{r.Text(0, 0), r.Int(0, 1), r.Int(0, 2)};
+}
+
+bool PostgresScoreStore::ClaimGift(const std::string& table, const std::string& code, const std::string& uid) {
+  Lease l(*this);
+  Result r = Run(l.conn, "claim", {table, code, uid});
+  return r.affected() == 1;
+}

@@ -1,0 +1,200 @@
+#include "server/ScoreService.h"
+
+#include <openssl/evp.h>
+
+#include <algorithm>
+#include <ctime>
+#include <nlohmann/json.hpp>
+
+using nlohmann::json;
+
+namespace {
+
+struct BadRequest {
+  std::string reason;
+};
+
+std::string ErrorBody(const std::string& reason) { return json{{"result", "1"}, {"error", reason}}.dump(); }
+
+// Number of code points of valid UTF-8 text (the JSON reader has already refused invalid UTF-8).
+size_t CodePoints(const std::string& s) {
+  size_t n = 0;
+  for (unsigned char c : s)
+    if ((c & 0xC0) != 0x80) ++n;
+  return n;
+}
+
+bool HasControl(const std::string& s) {
+  for (unsigned char c : s)
+    if (c < 0x20 || c == 0x7F) return true;
+  return false;
+}
+
+// Checks the UTF-8 itself (shortest forms, no surrogates, at most U+10FFFF).
+bool ValidUtf8(const std::string& s) {
+  size_t i = 0;
+  while (i < s.size()) {
+    const unsigned char c = s[i];
+    int len;
+    uint32_t cp;
+    if (c < 0x80) {
+      ++i;
+      continue;
+    } else if ((c & 0xE0) == 0xC0) {
+      len = 2, cp = c & 0x1F;
+    } else if ((c & 0xF0) == 0xE0) {
+      len = 3, cp = c & 0x0F;
+    } else if ((c & 0xF8) == 0xF0) {
+      len = 4, cp = c & 0x07;
+    } else {
+      return false;
+    }
+    if (i + len > s.size()) return false;
+    for (int k = 1; k < len; ++k) {
+      const unsigned char d = s[i + k];
+      if ((d & 0xC0) != 0x80) return false;
+      cp = (cp << 6) | (d & 0x3F);
+    }
+    if ((len == 2 && cp < 0x80) || (len == 3 && cp < 0x800) || (len == 4 && cp < 0x10000) || cp > 0x10FFFF ||
+        (cp >= 0xD800 && cp <= 0xDFFF))
+      return false;
+    i += len;
+  }
+  return true;
+}
+
+const json& Field(const json& body, const char* key) {
+  auto it = body.find(key);
+  if (it == body.end()) throw BadRequest{std::string(key) + " is missing"};
+  return *it;
+}
+
+std::string Text(const json& body, const char* key, size_t maxBytes, bool allowEmpty) {
+  const json& v = Field(body, key);
+  if (!v.is_string()) throw BadRequest{std::string(key) + " must be a string"};
+  const std::string& s = v.get_ref<const std::string&>();
+  if (!allowEmpty && s.empty()) throw BadRequest{std::string(key) + " is empty"};
+  if (s.size() > maxBytes) throw BadRequest{std::string(key) + " is too long"};
+  if (!ValidUtf8(s)) throw BadRequest{std::string(key) + " is not UTF-8"};
+  if (HasControl(s)) throw BadRequest{std::string(key) + " has control characters"};
+  return s;
+}
+
+int64_t Whole(const json& body, const char* key, int64_t lo, int64_t hi) {
+  const json& v = Field(body, key);
+  if (!v.is_number_integer()) throw BadRequest{std::string(key) + " must be a whole number"};
+  const bool outside = v.is_number_unsigned()
+                           ? (v.get<uint64_t>() > uint64_t(hi) || (lo > 0 && v.get<uint64_t>() < uint64_t(lo)))
+                           : (v.get<int64_t>() < lo || v.get<int64_t>() > hi);
+  if (outside) throw BadRequest{std::string(key) + " is out of range"};
+  return v.get<int64_t>();
+}
+
+// "level" followed by a song number of 1 to 6 digits.
+std::string Level(const json& body) {
+  std::string level = Text(body, "level", 11, false);
+  bool ok = level.size() > 5 && level.compare(0, 5, "level") == 0;
+  for (size_t i = 5; ok && i < level.size(); ++i) ok = level[i] >= '0' && level[i] <= '9';
+  if (!ok) throw BadRequest{"level must be \"level\" and a number"};
+  return level;
+}
+
+// Rows read back from storage are dumped with any broken UTF-8 replaced, never thrown on.
+std::string Ok(json data) {
+  return json{{"result", "0"}, {"data", std::move(data)}}.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+}  // namespace
+
+std::string Md5Hex(const std::string& text) {
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned int length = 0;
+  EVP_Digest(text.data(), text.size(), digest, &length, EVP_md5(), nullptr);
+  static const char* hex = "0123456789abcdef";
+  std::string out;
+  for (unsigned int i = 0; i < length; ++i) {
+    out += hex[digest[i] >> 4];
+    out += hex[digest[i] & 15];
+  }
+  return out;
+}
+
+std::string HttpDate(long long unixSeconds) {
+  static const char* days[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+  static const char* months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  const std::time_t t = std::time_t(unixSeconds);
+  std::tm tm{};
+  gmtime_r(&t, &tm);
+  char buf[40];
+  std::snprintf(buf, sizeof buf, "%s, %02d %s %04d %02d:%02d:%02d GMT", days[tm.tm_wday], tm.tm_mday, months[tm.tm_mon],
+                tm.tm_year + 1900, tm.tm_hour, tm.tm_min, tm.tm_sec);
+  return buf;
+}
+
+ScoreService::ScoreService(std::unique_ptr<ScoreStore> store, std::map<std::string, GiftTable> giftTables,
+                           ServiceLimits limits, Logger log)
+    : store_(std::move(store)),
+      gifts_(std::move(giftTables)),
+      limits_(limits),
+      log_(std::move(log)),
+      limiter_(limits.ratePerSecond, limits.rateBurst) {}
+
+ServiceReply ScoreService::Handle(const std::string& path, const std::string& body, const std::string& client) {
+  if (!limiter_.Allow(client)) return {429, ErrorBody("too many requests")};
+  if (body.size() > limits_.maxBodyBytes) return {413, ErrorBody("body too large")};
+  ServiceReply reply;
+  try {
+    reply = Dispatch(path, body);
+  } catch (const BadRequest& bad) {
+    reply = {400, ErrorBody(bad.reason)};
+  } catch (const StoreError& e) {
+    if (log_) log_("storage failed on " + path + ": " + e.what());
+    reply = {500, ErrorBody("storage failed")};
+  }
+  // Only failures are logged (never a body: it carries device ids); successes would flood the log.
+  if (reply.status >= 400 && reply.status != 500 && log_)
+    log_("POST " + path + " from " + client + ": " + std::to_string(reply.status));
+  return reply;
+}
+
+ServiceReply ScoreService::Dispatch(const std::string& path, const std::string& text) {
+  static const char* paths[] = {"/uploadscore", "/getTop", "/myscore", "/checkGift", "/getGift"};
+  if (std::find(std::begin(paths), std::end(paths), path) == std::end(paths)) return {404, ErrorBody("unknown path")};
+  const json body = json::parse(text, nullptr, false);
+  if (body.is_discarded()) throw BadRequest{"malformed JSON"};
+  if (!body.is_object()) throw BadRequest{"body must be a JSON object"};
+
+  if (path == "/uploadscore") {
+    const std::string uid = Text(body, "uid", limits_.maxUidBytes, false);
+    const std::string level = Level(body);
+    const std::string name = Text(body, "name", limits_.maxNameBytes, false);
+    if (CodePoints(name) > limits_.maxNameCodePoints) throw BadRequest{"name is too long"};
+    const int64_t score = Whole(body, "score", 0, limits_.maxScore);
+    const int head = int(Whole(body, "head", 0, limits_.maxHead));
+    store_->Upload(level, uid, name, score, head);
+    return {200, Ok(nullptr)};
+  }
+  if (path == "/getTop") {
+    const std::string level = Level(body);
+    const int count = int(Whole(body, "count", 1, limits_.maxCount));
+    json rows = json::array();
+    for (const BoardRow& r : store_->Top(level, count)) rows.push_back(json::array({r.name, r.score, r.head}));
+    return {200, Ok(rows.empty() ? json(nullptr) : rows)};
+  }
+  if (path == "/myscore") {
+    const std::string uid = Text(body, "uid", limits_.maxUidBytes, false);
+    const std::string level = Level(body);
+    const auto mine = store_->Mine(level, uid);
+    return {200, Ok(mine ? json::array({mine->name, mine->score, mine->place}) : json(nullptr))};
+  }
+  const std::string table = Text(body, "giftTable", limits_.maxCodeBytes, false);
+  const std::string code = Text(body, "publicCode", limits_.maxCodeBytes, true);
+  auto t = gifts_.find(table);
+  const GiftCode* gift = t == gifts_.end() ? nullptr : t->second.Find(code);
+  if (path == "/checkGift") return {200, Ok(json::array({gift ? 0 : 1}))};
+  // "/getGift"
+  const std::string uid = Text(body, "uid", limits_.maxUidBytes, false);
+  if (!gift) return {200, json{{"result", "1"}, {"data", "unknown code"}}.dump()};
+  if (!store_->ClaimGift(table, code, uid)) return {200, json{{"result", "1"}, {"data", "already claimed"}}.dump()};
+  return {200, Ok(Md5Hex(uid + gift->privateCode))};
+}

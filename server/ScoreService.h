@@ -1,0 +1,65 @@
+#pragma once
+// What the score server answers, without the transport: one call per request, from any
+// request thread at once. Every answer is compact JSON; a handled request answers 200 with
+// "result" "0" (or "1" for a gift claim that does not pay) and "data" in the shapes the game
+// reads:
+//   /uploadscore {"uid","level","name","score","head"}  -> {"result":"0","data":null}
+//   /getTop      {"level","count"}                      -> data [[name,score,head],...] or null
+//   /myscore     {"uid","level"}                        -> data [name,score,place] or null
+//   /checkGift   {"giftTable","publicCode"}             -> data [0] known code, [1] unknown
+//   /getGift     {"uid","publicCode","giftTable"}       -> data md5(uid + private code), once
+//                                                          per device and code
+// Bad input (malformed JSON, wrong types, values out of range, an unknown path, a body over
+// the cap) answers 4xx with {"result":"1","error":"<short reason>"} and changes nothing.
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "server/GiftTable.h"
+#include "server/RateLimiter.h"
+#include "server/ScoreStore.h"
+
+struct ServiceReply {
+  int status = 200;
+  std::string body;
+};
+
+struct ServiceLimits {
+  size_t maxBodyBytes = 16 * 1024;
+  size_t maxNameCodePoints = 32;
+  size_t maxNameBytes = 128;
+  size_t maxUidBytes = 128;
+  size_t maxCodeBytes = 64;
+  int64_t maxScore = 2147483647;
+  int maxHead = 1000;
+  int maxCount = 100;
+  double ratePerSecond = 20;  // per client address; 0: no limit
+  double rateBurst = 60;
+};
+
+class ScoreService {
+ public:
+  using Logger = std::function<void(const std::string&)>;
+  ScoreService(std::unique_ptr<ScoreStore> store, std::map<std::string, GiftTable> giftTables, ServiceLimits limits,
+               Logger log);
+
+  // `client` is the caller's address (for the rate limit and the log).
+  ServiceReply Handle(const std::string& path, const std::string& body, const std::string& client);
+
+  ScoreStore& store() { return *store_; }
+
+ private:
+  ServiceReply Dispatch(const std::string& path, const std::string& body);
+
+  std::unique_ptr<ScoreStore> store_;
+  std::map<std::string, GiftTable> gifts_;
+  ServiceLimits limits_;
+  Logger log_;
+  RateLimiter limiter_;
+};
+
+// Lower-case hex MD5 of the bytes of `text` (32 characters).
+std::string Md5Hex(const std::string& text);
+// An HTTP Date header value (IMF-fixdate, always in English and GMT) for a Unix time.
+std::string HttpDate(long long unixSeconds);

@@ -1,0 +1,97 @@
+// The game as a player drives it: the real program, headless, run by UI scripts; what it
+// stored is read back from its SQLite file afterwards.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+
+#include "app/UiScript.h"
+#include "engine/platform/SqlitePreferenceStore.h"
+
+namespace {
+
+struct GameRun {
+  std::filesystem::path dir;
+  int exitCode = -1;
+  std::string output;
+
+  GameRun() {
+    static std::mt19937_64 rng{std::random_device{}()};
+    dir = std::filesystem::temp_directory_path() / ("sb-ui-" + std::to_string(rng()));
+    std::filesystem::create_directories(dir);
+  }
+  ~GameRun() {
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
+  void Game(const std::string& script, const std::string& flags = "--autoplay") {
+    const std::string out = (dir / "out.txt").string();
+    const std::string cmd = std::string(SB_GAME_EXE) + " --headless " + flags + " --data-dir " +
+                            (dir / "data").string() + " --ui-script " + script + " > " + out + " 2>&1";
+    const int status = std::system(cmd.c_str());
+    exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream in(out);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    output = ss.str();
+  }
+  std::string Script(const std::string& text) {
+    const std::string path = (dir / "script.txt").string();
+    std::ofstream(path) << text;
+    return path;
+  }
+};
+
+TEST(NewPlayerRun, TutorialThenSongThreeFromTheListStoresItsResult) {
+  GameRun run;
+  run.Game(std::string(SB_SCRIPTS_DIR) + "/new-player.txt");
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  SqlitePreferenceStore store((run.dir / "data" / "prefs.sqlite").string());
+  EXPECT_EQ(store.GetInt("isFirstPlayed", 0), 1);
+  EXPECT_EQ(store.GetInt("NowMusicID", 0), 3);
+  EXPECT_EQ(store.GetInt("CoinNum", 0), 5);
+  EXPECT_GT(store.GetInt("NowLevelScore3d1", 0), 0);
+  EXPECT_EQ(store.GetString("NowGrade3d1", "W"), "SSS");
+  EXPECT_EQ(store.GetInt("LevelFirstIn3easy", 0), 1);
+  EXPECT_EQ(store.GetInt("NowStarNum3", 0), 2);  // 3 stars: passed, and SS on "d1"
+  EXPECT_EQ(store.GetInt("RankScore3", 0), store.GetInt("NowLevelScore3d1", -1));
+  EXPECT_FLOAT_EQ(store.GetFloat("hitVolume", 0), 0.75f);
+}
+
+TEST(UiScriptRun, ALineThatCannotRunStopsWithItsNumberAndReason) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"wait 0.2\nclick noSuchButton\nquit\n", "line 3: click noSuchButton: no active, visible clickable object"},
+      {"\n# comment\nexpect JeSuan/ID 9.\n", "line 4: expect JeSuan/ID: shows '1.', not '9.'"},
+      {"wait-for nothingHere 0.5\n", "line 2: wait-for nothingHere: not shown within 0.5 s"},
+      {"jump 3\n", "line 2: unknown command 'jump'"},
+  };
+  for (const auto& [script, reason] : cases) {
+    GameRun run;
+    // A returning player lands on the list (the script's first line waits for it).
+    run.Game(run.Script("quit\n"), "--song 1 --frames 2");
+    run.Game(run.Script(std::string("wait 0.5\n") + script), "");
+    EXPECT_NE(run.exitCode, 0) << script;
+    EXPECT_NE(run.output.find(reason), std::string::npos) << script << "\n" << run.output;
+  }
+}
+
+TEST(UiScriptParse, RejectsMalformedLinesWithTheirNumbers) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"tap 10\n", "line 1: tap takes 2 arguments"},
+      {"quit\nwait soon\n", "line 2: 'soon' is not a number"},
+      {"key Hyper\n", "line 1: unknown key 'Hyper'"},
+  };
+  for (const auto& [text, reason] : cases) {
+    std::string error;
+    EXPECT_FALSE(UiScript::Parse(text, error)) << text;
+    EXPECT_EQ(error, reason);
+  }
+  std::string error;
+  EXPECT_TRUE(UiScript::Parse("# ok\n\nexpect a/b two words\nquit\n", error)) << error;
+}
+
+}  // namespace

@@ -1,0 +1,209 @@
+// The menu screens as a player meets them: the main menu built from the game's own song
+// table on a fresh store, and the rules behind its locks, prices, stars and coins.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "data/CSV.h"
+#include "data/LevelData.h"
+#include "data/UserData.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/GameObject.h"
+#include "engine/platform/Input.h"
+#include "engine/platform/MemoryPreferenceStore.h"
+#include "engine/platform/PlayerPrefs.h"
+#include "engine/ui/UILabel.h"
+#include "engine/ui/UISlider.h"
+#include "engine/ui/UISystem.h"
+#include "play/GameCenter.h"
+#include "scenes/InputRoute.h"
+#include "scenes/Scenes.h"
+#include "screens/Difficult.h"
+#include "screens/Loading.h"
+#include "screens/StartGameButtons.h"
+#include "screens/UIJeiSuan.h"
+#include "tests/support/TestWorld.h"
+
+namespace {
+
+struct Menu {
+  TestWorld tw;
+  std::shared_ptr<MemoryPreferenceStore> store = std::make_shared<MemoryPreferenceStore>();
+
+  Menu() {
+    tw.world().SetService<PreferenceStore>(store);
+    AudioSystem::Install(tw.world(), AudioDeviceKind::Null);
+    InstallInputRoute(tw.world())->SetScreenSize(720, 1280);
+    RegisterScenes();
+    tw.world().RegisterScene("Empty", [] {});
+    CSV::GetInstance()->loadFile();
+  }
+  ~Menu() { tw.world().LoadSceneNow("Empty"); }
+
+  // Enters the main menu as a returning player (the tutorial done) centred on `song`.
+  void Enter(int song = 1, bool tutorialDone = true) {
+    if (tutorialDone) PlayerPrefs::SetInt("isFirstPlayed", 1);
+    LevelData::SetNowMusicID(song);
+    tw.Load("main");
+    tw.Step(30);
+  }
+  static std::string Text(const std::string& path) {
+    GameObject* go = GameObject::Find(path);
+    return go ? go->GetComponent<UILabel>()->text : "(missing)";
+  }
+  static bool Shown(const std::string& path) {
+    GameObject* go = GameObject::Find(path);
+    return go && go->activeInHierarchy();
+  }
+  StartGameButtons& start() { return *GameObject::Find("StartPanel")->GetComponent<StartGameButtons>(); }
+};
+
+TEST(FormatMoney, SeparatesThousandsKeepingSignAndFraction) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"999", "999"}, {"12.5", "12.5"}, {"1000", "1,000"}, {"1234567", "1,234,567"}, {"-1234.5", "-1,234.5"}};
+  for (const auto& [in, out] : cases) EXPECT_EQ(GameCenter::FormatMoney(in), out) << in;
+}
+
+TEST(Stars, EarnedByTheGradesOfBothTiers) {
+  struct Case {
+    int stars;
+    const char *easy, *hard;
+    int earned;
+  };
+  const Case cases[] = {{4, "S", "W", 2},  {4, "SS", "W", 3}, {4, "SS", "SS", 4},     {2, "SSS", "S", 1},
+                        {2, "A", "SS", 2}, {2, "W", "W", 0},  {10, "SSS", "SSS", 10}, {6, "B", "A", 2}};
+  for (const Case& c : cases)
+    EXPECT_EQ(UIJeiSuan::GetStarNum(c.stars, c.easy, c.hard), c.earned) << c.stars << " " << c.easy << " " << c.hard;
+}
+
+TEST(Coins, FullPlayPaysFiveAndTheVideoMultipliesByTheDaysCollections) {
+  const std::pair<int, int> cases[] = {{0, 20}, {1, 15}, {2, 10}, {100, 10}};
+  for (const auto& [collected, paid] : cases) EXPECT_EQ(5 * UIJeiSuan::AwardGain(collected), paid) << collected;
+  EXPECT_EQ(GameCenter::TrialCoins(0.5f), 2);
+  EXPECT_EQ(GameCenter::TrialCoins(0.15f), 0);
+  EXPECT_EQ(GameCenter::TrialCoins(1.0f), 5);
+}
+
+TEST(SongList, PricesAndUpperTierLocks) {
+  TestWorld tw;  // the base price is a per-world value
+  const std::pair<int, int> prices[] = {{1, 60}, {10, 90}, {12, 120}, {20, 150}, {21, 180}, {75, 330}, {191, 690}};
+  for (const auto& [song, price] : prices) EXPECT_EQ(StartGameButtons::Price(song), price) << song;
+  EXPECT_TRUE(Difficult::UpperLocked(6, "A", false));
+  EXPECT_FALSE(Difficult::UpperLocked(6, "S", false));
+  EXPECT_TRUE(Difficult::UpperLocked(3, "W", false));
+  EXPECT_FALSE(Difficult::UpperLocked(3, "D", false));
+  EXPECT_FALSE(Difficult::UpperLocked(6, "W", true));
+}
+
+TEST(MainMenu, NewInstallPlaysTheTutorialAtOnce) {
+  Menu m;
+  m.Enter(1, false);
+  EXPECT_EQ(m.tw.world().activeSceneName(), "Game");
+}
+
+TEST(MainMenu, ShowsTheCentredSongsRecord) {
+  Menu m;
+  m.Enter(3);
+  EXPECT_EQ(m.tw.world().activeSceneName(), "main");
+  EXPECT_EQ(Menu::Text("UI Root/JeSuan/ID"), "3.");
+  EXPECT_EQ(Menu::Text("UI Root/JeSuan/tltie/songName"), CSV::GetInstance()->GetName(3));
+  EXPECT_TRUE(Menu::Shown("UI Root/StartPanel/playBtn"));
+}
+
+TEST(MainMenu, SongsOneToFifteenOpenAndStarsOpenTheNextBlock) {
+  Menu m;
+  m.Enter(1);
+  EXPECT_EQ(UserData::MaxCanTryLevel(), 15);
+  EXPECT_EQ(LevelData::GetMusicUnlocked(16), 0);
+  // Enough stars for song 16 (13 in the table): the block 16-20 opens on the next entry.
+  PlayerPrefs::SetInt("NowStarNum1", CSV::GetInstance()->getInt(16, 8));
+  m.Enter(16);
+  EXPECT_EQ(LevelData::GetMusicUnlocked(16), 1);
+  EXPECT_EQ(UserData::MaxCanTryLevel(), 20);
+  EXPECT_TRUE(Menu::Shown("UI Root/StartPanel/playBtn"));
+}
+
+TEST(MainMenu, SongsFromSeventySixSayMoreSongsComeLater) {
+  Menu m;
+  m.Enter(76);
+  EXPECT_TRUE(Menu::Shown("UI Root/StartPanel/waitOpenTip"));
+  EXPECT_FALSE(Menu::Shown("UI Root/StartPanel/openTips"));
+  EXPECT_FALSE(Menu::Shown("UI Root/StartPanel/playBtn"));
+}
+
+TEST(MainMenu, BuyingSongTwelveCostsItsPrice) {
+  Menu m;
+  CSV::GetInstance()->m_ArrayData[12][9] = "3";  // only by coins
+  UserData::SetCoinNum(130);
+  m.Enter(12);
+  ASSERT_TRUE(Menu::Shown("UI Root/StartPanel/buy/buyBtn"));
+  EXPECT_EQ(Menu::Text("UI Root/StartPanel/buy/buyBtn/price"), "120");
+  m.start().BuyMusic();
+  m.tw.Step(2);
+  EXPECT_EQ(UserData::GetCoinNum(), 10);
+  EXPECT_EQ(LevelData::GetMusicUnlocked(12), 1);
+  EXPECT_TRUE(Menu::Shown("UI Root/StartPanel/playBtn"));
+  // Not enough left for song 13: nothing is spent.
+  CSV::GetInstance()->m_ArrayData[13][9] = "3";
+  m.Enter(13);
+  m.start().BuyMusic();
+  m.tw.Step(2);
+  EXPECT_EQ(UserData::GetCoinNum(), 10);
+  EXPECT_TRUE(Menu::Shown("UI Root/StartPanel/noCoinShow"));
+}
+
+TEST(MainMenu, KeysMoveOneSongAndEnterStartsWithTheLoadingPanel) {
+  Menu m;
+  m.Enter(3);
+  Input::System().Push(InputEvent::KeyDown(KeyCode::RightArrow));
+  m.tw.Step(1);
+  Input::System().Push(InputEvent::KeyUp(KeyCode::RightArrow));
+  m.tw.StepSeconds(1.5);
+  EXPECT_EQ(Menu::Text("UI Root/JeSuan/ID"), "4.");
+  EXPECT_EQ(LevelData::GetNowMusicID(), 4);
+  Input::System().Push(InputEvent::KeyDown(KeyCode::Return));
+  m.tw.Step(2);
+  EXPECT_TRUE(Menu::Shown("UI Root/loadingUI"));
+  m.tw.StepSeconds(4.2);
+  EXPECT_EQ(m.tw.world().activeSceneName(), "Game");
+  EXPECT_EQ(LevelData::GetPlayTime(4, LevelData::Diff::d1), 1);
+}
+
+TEST(Loading, TheSixthLoadingShowsTheFirstTipAgain) {
+  Menu m;
+  m.Enter(3);
+  GameObject* panel = GameObject::Find("UI Root")->FindChild("loadingUI");
+  ASSERT_NE(panel, nullptr);
+  const std::vector<std::string> tips = panel->GetComponent<Loading>()->tipString;
+  ASSERT_EQ(tips.size(), 5u);
+  for (int i = 0; i < 6; ++i) {
+    panel->SetActive(true);
+    EXPECT_EQ(panel->FindChild("tip")->GetComponent<UILabel>()->text, tips[size_t(i % 5)]) << "loading " << i + 1;
+    panel->SetActive(false);
+  }
+  EXPECT_EQ(PlayerPrefs::GetInt("tipsID"), 6);
+}
+
+TEST(Settings, StartUpWritesDefaultsAndTheDelaySliderStoresMinusTenthToTenth) {
+  Menu m;
+  PlayerPrefs::SetInt("isFirstPlayed", 1);
+  SetStartDestination("main");
+  m.tw.Load("Start");
+  m.tw.Step(30);
+  ASSERT_EQ(m.tw.world().activeSceneName(), "main");
+  EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("shakeLevel"), 1.0f);
+  EXPECT_TRUE(PlayerPrefs::HasKey("DelayTime"));
+  GameObject* slider = GameObject::Find("UI Root")->FindChild("SetUpPanel/Delay/Slider");
+  ASSERT_NE(slider, nullptr);
+  GameObject::Find("UI Root")->FindChild("SetUpPanel")->SetActive(true);
+  m.tw.Step(2);
+  EXPECT_FALSE(PlayerPrefs::HasKey("camShakeLevel"));
+  EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("hitVolume"), 0.75f);
+  const std::pair<float, float> cases[] = {{0.0f, -0.1f}, {0.5f, 0.0f}, {1.0f, 0.1f}};
+  for (const auto& [value, stored] : cases) {
+    slider->GetComponent<UISlider>()->SetValue(value);
+    EXPECT_NEAR(PlayerPrefs::GetFloat("DelayTime", 99), stored, 1e-6) << value;
+  }
+}
+
+}  // namespace

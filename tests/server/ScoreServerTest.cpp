@@ -1,0 +1,245 @@
+// The score server over HTTP on loopback, on SQLite and on a real PostgreSQL cluster.
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <atomic>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <thread>
+
+#include "server/ScoreServer.h"
+#include "tests/server/PostgresCluster.h"
+
+using nlohmann::json;
+
+namespace {
+
+struct Answer {
+  int status = 0;
+  json body;
+  std::string date;
+};
+
+class ServerTest : public ::testing::TestWithParam<std::string> {
+ protected:
+  // No rate limit unless a test sets one: the concurrent claims all come from one address.
+  void SetUp() override {
+    ServiceLimits limits;
+    limits.ratePerSecond = 0;
+    Start(limits);
+  }
+  void TearDown() override {
+    server_.Stop();
+    std::error_code ec;
+    if (!dir_.empty()) std::filesystem::remove_all(dir_, ec);
+  }
+
+  void Start(ServiceLimits limits) {
+    server_.Stop();
+    std::error_code ec;
+    if (!dir_.empty()) std::filesystem::remove_all(dir_, ec);
+    ScoreServerOptions o;
+    o.port = 0;
+    o.limits = limits;
+    o.giftTableFiles["gift1"] = SB_DEV_GIFT_TABLE;
+    o.threads = 64;
+    o.log = [](const std::string&) {};
+    if (GetParam() == "postgresql") {
+      PostgresCluster& pg = PostgresCluster::Shared();
+      if (!pg.available()) GTEST_SKIP() << pg.reason();
+      o.db = pg.FreshDatabase();
+    } else {
+      char tmpl[] = "/tmp/sb-server-XXXXXX";
+      dir_ = mkdtemp(tmpl);
+      o.db = "sqlite:" + dir_ + "/scores.sqlite";
+    }
+    std::string error;
+    ASSERT_TRUE(server_.Start(o, error)) << error;
+  }
+
+  Answer Post(const std::string& path, const std::string& body) {
+    httplib::Client c("127.0.0.1", server_.port());
+    auto r = c.Post(path.c_str(), body, "application/json");
+    Answer a;
+    if (!r) return a;
+    a.status = r->status;
+    a.body = json::parse(r->body, nullptr, false);
+    a.date = r->get_header_value("Date");
+    return a;
+  }
+  Answer Upload(const std::string& uid, const std::string& name, int64_t score, int head = 1,
+                const std::string& level = "level3") {
+    return Post("/uploadscore",
+                json{{"uid", uid}, {"level", level}, {"name", name}, {"score", score}, {"head", head}}.dump());
+  }
+  json Top(const std::string& level = "level3", int count = 10) {
+    return Post("/getTop", json{{"level", level}, {"count", count}}.dump()).body;
+  }
+  json Mine(const std::string& uid, const std::string& level = "level3") {
+    return Post("/myscore", json{{"uid", uid}, {"level", level}}.dump()).body;
+  }
+
+  ScoreServer server_;
+  std::string dir_;
+};
+
+TEST_P(ServerTest, KeepsBestScoresListsBestFirstTiesToWhoReachedFirstAndGivesPlaces) {
+  // Each upload in order; a lower score later changes nothing but the name.
+  struct Step {
+    const char* uid;
+    const char* name;
+    int64_t score;
+  };
+  const Step steps[] = {{"a", "Ann", 900},  {"b", "Bob", 800},   {"c", "Cy", 900},      {"b", "Bobby", 700},
+                        {"d", "Dee", 1000}, {"b", "Bobby", 950}, {"e", "Zoë 玩家", 800}};
+  for (const Step& s : steps) ASSERT_EQ(200, Upload(s.uid, s.name, s.score).status);
+
+  const json top = Top();
+  EXPECT_EQ("0", top["result"]);
+  EXPECT_EQ(json::parse(R"([["Dee",1000,1],["Bobby",950,1],["Ann",900,1],["Cy",900,1],["Zoë 玩家",800,1]])"),
+            top["data"]);
+  EXPECT_EQ(json::parse(R"([["Dee",1000,1],["Bobby",950,1]])"), Top("level3", 2)["data"]);
+
+  const struct {
+    const char* uid;
+    json data;
+  } places[] = {{"d", json::parse(R"(["Dee",1000,1])")},
+                {"a", json::parse(R"(["Ann",900,3])")},
+                {"c", json::parse(R"(["Cy",900,4])")},
+                {"e", json::parse(R"(["Zoë 玩家",800,5])")},
+                {"nobody", nullptr}};
+  for (const auto& p : places) EXPECT_EQ(p.data, Mine(p.uid)["data"]) << p.uid;
+
+  // Another level's board is its own; an empty board answers null.
+  EXPECT_EQ(200, Upload("a", "Ann", 5, 2, "level4").status);
+  EXPECT_EQ(json::parse(R"([["Ann",5,2]])"), Top("level4")["data"]);
+  EXPECT_TRUE(Top("level99")["data"].is_null());
+  EXPECT_EQ("0", Top("level99")["result"]);
+}
+
+TEST_P(ServerTest, BadInputGetsAShortReasonAndChangesNothing) {
+  ASSERT_EQ(200, Upload("a", "Ann", 900).status);
+  const std::string longName(33, 'x');
+  const struct {
+    const char* path;
+    std::string body;
+    int status;
+    const char* reason;
+  } cases[] = {
+      {"/uploadscore", "{not json", 400, "malformed JSON"},
+      {"/uploadscore", "[1,2]", 400, "body must be a JSON object"},
+      {"/uploadscore", R"({"uid":"a","level":"level3","name":"Ann","score":"999999","head":1})", 400,
+       "score must be a whole number"},
+      {"/uploadscore", R"({"uid":"a","level":"level3","name":"Ann","score":99999.5,"head":1})", 400,
+       "score must be a whole number"},
+      {"/uploadscore", R"({"uid":"a","level":"level3","name":"Ann","score":-1,"head":1})", 400,
+       "score is out of range"},
+      {"/uploadscore", R"({"uid":"a","level":"level3","name":"Ann","score":99999999999,"head":1})", 400,
+       "score is out of range"},
+      {"/uploadscore", R"({"uid":"a","level":"level3","name":"Ann","score":18446744073709551615,"head":1})", 400,
+       "score is out of range"},
+      {"/uploadscore", R"({"uid":"a","level":"level3","name":"Ann","score":5000,"head":100000})", 400,
+       "head is out of range"},
+      {"/uploadscore", R"({"uid":"a","level":"level3","name":")" + longName + R"(","score":5000,"head":1})", 400,
+       "name is too long"},
+      {"/uploadscore", R"({"uid":"a","level":"level3","name":"","score":5000,"head":1})", 400, "name is empty"},
+      {"/uploadscore", "{\"uid\":\"a\",\"level\":\"level3\",\"name\":\"A\xff\",\"score\":5000,\"head\":1}", 400,
+       "malformed JSON"},
+      {"/uploadscore", R"({"uid":"a","level":"level3","name":"A\u0007","score":5000,"head":1})", 400,
+       "name has control characters"},
+      {"/uploadscore", R"({"uid":"a","level":"level3","name":"\ud800","score":5000,"head":1})", 400, "malformed JSON"},
+      {"/uploadscore", R"({"uid":"a","level":"level3'--","name":"Ann","score":5000,"head":1})", 400,
+       "level must be \"level\" and a number"},
+      {"/uploadscore", R"({"level":"level3","name":"Ann","score":5000,"head":1})", 400, "uid is missing"},
+      {"/getTop", R"({"level":"level3","count":0})", 400, "count is out of range"},
+      {"/getTop", R"({"level":"level3","count":1000000})", 400, "count is out of range"},
+      {"/getTop", R"({"level":3,"count":10})", 400, "level must be a string"},
+      {"/myscore", R"({"uid":["a"],"level":"level3"})", 400, "uid must be a string"},
+      {"/getGift", R"({"uid":"a","publicCode":"e7YOkm0K"})", 400, "giftTable is missing"},
+      {"/deleteAll", "{}", 404, "unknown path"},
+      {"/getTop", std::string(17 * 1024, ' ') + "{}", 413, "body too large"},
+  };
+  for (const auto& c : cases) {
+    const Answer a = Post(c.path, c.body);
+    EXPECT_EQ(c.status, a.status) << c.path << " " << c.body.substr(0, 120);
+    EXPECT_EQ(c.reason, a.body.value("error", std::string("?"))) << c.body.substr(0, 120);
+    EXPECT_FALSE(a.date.empty());
+  }
+  EXPECT_EQ(json::parse(R"([["Ann",900,1]])"), Top()["data"]);
+}
+
+TEST_P(ServerTest, AGiftCodePaysOncePerDeviceUnderConcurrentClaims) {
+  const json claim = {{"uid", "device-1"}, {"publicCode", "IQ62MSjk"}, {"giftTable", "gift1"}};
+  std::atomic<int> paid{0}, refused{0}, other{0};
+  std::vector<std::thread> threads;
+  for (int i = 0; i < 50; ++i)
+    threads.emplace_back([&] {
+      const Answer a = Post("/getGift", claim.dump());
+      if (a.status == 200 && a.body["result"] == "0" && a.body["data"] == "f6e8bee4ce776fb7c1b407981b0c5b9f")
+        ++paid;
+      else if (a.status == 200 && a.body["data"] == "already claimed")
+        ++refused;
+      else {
+        ++other;
+        ADD_FAILURE() << a.status << " " << a.body.dump();
+      }
+    });
+  for (auto& t : threads) t.join();
+  EXPECT_EQ(1, paid.load());
+  EXPECT_EQ(49, refused.load());
+  EXPECT_EQ(0, other.load());
+
+  // Another device may claim the same code; unknown codes and tables never pay.
+  const struct {
+    const char* path;
+    json body;
+    json expected;
+  } cases[] = {
+      {"/getGift",
+       {{"uid", "device-2"}, {"publicCode", "IQ62MSjk"}, {"giftTable", "gift1"}},
+       {{"result", "0"}, {"data", "7c3b44b7216fbddf44657d06340ddcf3"}}},
+      {"/getGift",
+       {{"uid", "device-2"}, {"publicCode", "IQ62MSj"}, {"giftTable", "gift1"}},
+       {{"result", "1"}, {"data", "unknown code"}}},
+      {"/getGift",
+       {{"uid", "device-2"}, {"publicCode", "IQ62MSjk"}, {"giftTable", "gift9"}},
+       {{"result", "1"}, {"data", "unknown code"}}},
+      {"/checkGift", {{"giftTable", "gift1"}, {"publicCode", "IQ62MSjk"}}, {{"result", "0"}, {"data", {0}}}},
+      {"/checkGift", {{"giftTable", "gift1"}, {"publicCode", ""}}, {{"result", "0"}, {"data", {1}}}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.expected, Post(c.path, c.body.dump()).body) << c.body.dump();
+}
+
+TEST_P(ServerTest, ClientsOverTheirRateAreTurnedAwayAndEveryAnswerIsDated) {
+  ServiceLimits limits;
+  limits.ratePerSecond = 0.001;  // practically no refill during the test
+  limits.rateBurst = 3;
+  Start(limits);
+  std::vector<int> statuses;
+  for (int i = 0; i < 5; ++i) statuses.push_back(Post("/getTop", R"({"level":"level1","count":10})").status);
+  EXPECT_EQ((std::vector<int>{200, 200, 200, 429, 429}), statuses);
+
+  httplib::Client c("127.0.0.1", server_.port());
+  auto r = c.Get("/");
+  ASSERT_TRUE(r);
+  EXPECT_EQ(200, r->status);
+  // IMF-fixdate: "Tue, 15 Nov 1994 08:12:31 GMT".
+  const std::string date = r->get_header_value("Date");
+  EXPECT_EQ(29u, date.size()) << date;
+  EXPECT_EQ(" GMT", date.substr(date.size() - 4));
+}
+
+INSTANTIATE_TEST_SUITE_P(Storage, ServerTest, ::testing::Values("sqlite", "postgresql"),
+                         [](const auto& info) { return info.param; });
+
+TEST(ServerDate, IsTheHttpFixedDateForm) {
+  const struct {
+    long long t;
+    const char* text;
+  } cases[] = {{784887151, "Tue, 15 Nov 1994 08:12:31 GMT"},
+               {0, "Thu, 01 Jan 1970 00:00:00 GMT"},
+               {951782400, "Tue, 29 Feb 2000 00:00:00 GMT"}};
+  for (const auto& c : cases) EXPECT_EQ(c.text, HttpDate(c.t));
+}
+
+}  // namespace
