@@ -38,7 +38,12 @@ const std::vector<SettingInfo>& Settings::Known() {
        "base address of the score server (scheme, host, port; no trailing slash), or builtin: the game's own "
        "server on loopback, keeping the boards in the data directory"},
       {"gift_table", "", "gift table file (public,private,group per line); empty: the development table"},
-      {"time_site", "https://time.slashbeat.invalid", "HTTPS address whose Date response header gives the server time"},
+      {"time_site", "score_server",
+       "address whose Date response header gives the server time (any HTTPS site serves), or score_server: the "
+       "score server's (the builtin one while score_server is builtin)"},
+      {"builtin_clock_offset", "0",
+       "seconds the builtin score server's clock runs ahead of the real time (demonstrations and tests of time "
+       "passing while the game is closed)"},
       {"page_site", "https://pages.slashbeat.invalid", "scheme and host of the agreement and privacy pages"},
       {"company_name", "Slashbeat Placeholder Company", "operating company's name, shown in the agreement pages"},
       {"company_address", "Placeholder Street 1, Placeholder Town", "operating company's registered address"},

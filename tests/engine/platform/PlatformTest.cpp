@@ -29,7 +29,7 @@ TEST(PlatformTest, InstallingGivesTheWorldEveryServiceOverOneDataDirectory) {
     EXPECT_NE(nullptr, tw.world().GetService<HostBridge>());
     EXPECT_TRUE(Device::Current().isEditor());
     EXPECT_EQ((std::vector<KeyCode>{KeyCode::A}), Input::System().Binding("lane1"));
-    EXPECT_EQ("https://time.slashbeat.invalid", Settings::Current().GetString("time_site"));
+    EXPECT_EQ("score_server", Settings::Current().GetString("time_site"));
     PlayerPrefs::SetString("USER_NAME", "玩家");
     tw.Step();
     EXPECT_EQ(32u, Device::Current().deviceUniqueIdentifier().size());
