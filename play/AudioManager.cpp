@@ -25,6 +25,7 @@ void AudioManager::OnDestroy() {
 }
 
 void AudioManager::PlayHitSound() {
+  ++played_;
   if (Device::Current().platform() == PlatformKind::Android) {
     PlayRandomAudioAsync();
   } else {

@@ -27,6 +27,8 @@ class AudioManager : public Component {
   // What the latest hit chose: clip 0..2 and volume (read by tests and the dev panel).
   int lastClip() const { return lastClip_; }
   float lastVolume() const { return lastVolume_; }
+  // Hit sounds asked for since the start, on either path.
+  int hitSoundsPlayed() const { return played_; }
 
  protected:
   void Start() override;
@@ -35,5 +37,6 @@ class AudioManager : public Component {
  private:
   int lastClip_ = -1;
   float lastVolume_ = 0;
+  int played_ = 0;
   bool loaded_ = false;
 };
