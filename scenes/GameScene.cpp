@@ -516,9 +516,10 @@ GameObject* BuildStarfield(const std::string& name, Camera* cam) {
     spin->style = UITweenStyle::Loop;
     spin->ignoreTimeScale = false;
   }
-  // Bends that swing back and forth, from 20 units ahead.
+  // Bends that swing back and forth, from 32 units ahead: a rise lifts the far track, never
+  // the next notes, into the HUD.
   root->AddComponent<Cam_Curve>();
-  root->AddComponent<BendBias>()->bias = 20;
+  root->AddComponent<BendBias>()->bias = 32;
   return root;
 }
 
