@@ -160,7 +160,8 @@ Latency HitSoundLatency(int song, double jitter) {
   Latency out;
   out.bound = 2 * AudioSystem::Get().config().bufferFrames;
   struct Asked {
-    double at;  // output frame of the asking frame's clock time
+    double at;      // output frame of the asking frame's clock time
+    size_t silent;  // output frame from which the output was silent when it was asked for
     bool clean;
   };
   std::vector<Asked> asked;
@@ -175,12 +176,13 @@ Latency HitSoundLatency(int song, double jitter) {
     // Silent for the last buffer: the sound before has died away.
     bool clean = true;
     for (size_t i = cap.size() >= 512 ? cap.size() - 512 : 0; i < cap.size(); ++i) clean = clean && cap[i] == 0.0f;
-    asked.push_back({(play.clock->Now() - device->startTime()) * rate, clean});
+    asked.push_back(
+        {(play.clock->Now() - device->startTime()) * rate, cap.size() / 2 >= 256 ? cap.size() / 2 - 256 : 0, clean});
   }
   const std::vector<float>& cap = device->captured();
   for (const Asked& a : asked) {
     if (!a.clean) continue;
-    size_t i = size_t(std::max(0.0, a.at - 1024)) * 2;  // a little before, to catch any early start
+    size_t i = a.silent * 2;  // from where it was still silent, to catch any early start
     while (i < cap.size() && cap[i] == 0.0f && cap[i + 1] == 0.0f) i += 2;
     if (i >= cap.size()) continue;
     out.frames.push_back(double(i / 2) - a.at);
