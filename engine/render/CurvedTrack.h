@@ -7,8 +7,8 @@
 // Every vertex is bent in view space, after the camera transform, by how far it lies ahead
 // of the camera (d = its depth along the view, in world units):
 //   dv = max(0, d - verticalBias),   dh = max(0, d - horizontalBias)
-//   view.y += verticalBend   * kScale * dv * dv
-//   view.x += horizontalBend * kScale * dh * dh
+//   view.y += verticalBend   * scale * dv * dv
+//   view.x += horizontalBend * scale * dh * dh
 // so a positive vertical bend lifts the far track, a positive horizontal bend moves it to
 // the right on screen, and nothing closer than the bias moves at all. BendOffset gives the
 // same offset on the CPU (for ray casts or tests that need the drawn position).
@@ -21,6 +21,8 @@ struct CurvedTrack {
   float horizontalBias = 0.0f;
   // World units of offset per unit of bend per squared unit of depth.
   static constexpr float kScale = 0.001f;
+  // The scale in use: kScale unless a scene sets a gentler or stronger one (after Reset).
+  float scale = kScale;
 
   // The current world's bend values.
   static CurvedTrack& Current();
@@ -29,7 +31,8 @@ struct CurvedTrack {
   Vector2 BendOffset(float depth) const {
     const float dv = depth > verticalBias ? depth - verticalBias : 0.0f;
     const float dh = depth > horizontalBias ? depth - horizontalBias : 0.0f;
-    return {horizontalBend * kScale * dh * dh, verticalBend * kScale * dv * dv};
+    return {horizontalBend * scale * dh * dh, verticalBend * scale * dv * dv};
   }
+  // Flat again, at kScale.
   void Reset() { *this = CurvedTrack(); }
 };

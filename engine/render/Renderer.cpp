@@ -206,7 +206,7 @@ void SceneProgram::SetFrame(const Matrix4& v, const Matrix4& p) const {
   const CurvedTrack& track = CurvedTrack::Current();
   const RenderSettings& settings = RenderSettings::Current();
   glUniform4f(bend, track.verticalBend, track.horizontalBend, track.verticalBias, track.horizontalBias);
-  glUniform1f(bendScale, CurvedTrack::kScale);
+  glUniform1f(bendScale, track.scale);
   glUniform4f(fog, settings.fog ? 1.0f : 0.0f, settings.fogStartDistance, settings.fogEndDistance, 0.0f);
   glUniform1i(tex, 0);
 }
@@ -483,6 +483,11 @@ struct Renderer::Impl {
     const Color fogTarget = mat.kind == MaterialKind::Additive ? Color::black() : RenderSettings::Current().fogColor;
     glUniform3f(prog.fogColor, fogTarget.r, fogTarget.g, fogTarget.b);
     if (&prog == &textured) Bind(tex);
+    if (mat.overlay) {
+      glDisable(GL_DEPTH_TEST);
+    } else {
+      glEnable(GL_DEPTH_TEST);
+    }
     switch (mat.kind) {
       case MaterialKind::Opaque:
         glDisable(GL_BLEND);
