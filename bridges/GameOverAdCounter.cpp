@@ -1,10 +1,11 @@
 #include "bridges/GameOverAdCounter.h"
+#include "data/PrefKeys.h"
 
 #include <string>
 
 #include "bridges/MyADManager.h"
-#include "data/PrefKeys.h"
 #include "engine/core/Log.h"
+#include "engine/platform/PlayerPrefs.h"
 
 GameOverAdCounter& GameOverAdCounter::Instance() {
   static GameOverAdCounter instance;

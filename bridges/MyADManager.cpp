@@ -1,17 +1,18 @@
 #include "bridges/MyADManager.h"
+#include "data/PrefKeys.h"
 
 #include <algorithm>
 #include <vector>
 
 #include "bridges/MyADBase.h"
 #include "bridges/MyEventBusiness.h"
-#include "data/PrefKeys.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Singleton.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Device.h"
+#include "engine/platform/PlayerPrefs.h"
 
 MyADManager* MyADManager::Instance() { return FindSingleton<MyADManager>(); }
 

@@ -1,18 +1,19 @@
 #include "bridges/MyEventBusiness.h"
+#include "data/PrefKeys.h"
 
 #include <algorithm>
 
 #include "bridges/MyEventManager.h"
 #include "data/CSV.h"
 #include "data/LevelData.h"
-#include "data/PrefKeys.h"
+#include "engine/platform/PlayerPrefs.h"
 
 namespace Velnor::MyEvent {
 
 int MyEventBusiness::TotalStars() {
   int total = 0;
   const int songs = CSV::GetInstance()->getMusicClount();
-  for (int n = 1; n <= songs; ++n) total += PrefKeys::NowStarNum.At(n).GetStored();
+  for (int n = 1; n <= songs; ++n) total += PrefKeys::NowStarNum.At(n).Get();
   return total;
 }
 

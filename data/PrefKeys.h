@@ -52,10 +52,11 @@ inline constexpr SongPref<int32_t> LevelFirstIn{"LevelFirstIn", 0, PrefOwner::Le
 inline constexpr Pref<int32_t> UnlockAllSongs{"UnlockAllSongs", 0};
 // 1 once the purchase that removes rewarded videos is owned.
 inline constexpr Pref<int32_t> RemoveAwardAd{"RemoveAwardAd", 0};
-// 1 once a purchase that removes interstitials is owned.
+
+// 1 once the purchase that removes interstitials is owned.
 inline constexpr Pref<int32_t> RemoveInterAd{"RemoveInterAd", 0};
 
-// Advertising: direct coin collections on the result screen so far, across runs.
+// Advertising: finished plays counted for the interstitial after the third.
 inline constexpr Pref<int32_t> ad_gameOverCount{"ad_gameOverCount", 0};
 
 // The play.

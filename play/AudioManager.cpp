@@ -1,10 +1,11 @@
 #include "play/AudioManager.h"
-
 #include "data/PrefKeys.h"
+
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/platform/Device.h"
+#include "engine/platform/PlayerPrefs.h"
 
 void AudioManager::Start() {
   if (Device::Current().platform() != PlatformKind::Android) return;

@@ -1,4 +1,5 @@
 #include "scenes/GameScene.h"
+#include "data/PrefKeys.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,7 +9,6 @@
 #include "content/HitSounds.h"
 #include "data/FixedData.h"
 #include "data/GameSettings.h"
-#include "data/PrefKeys.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioClips.h"
 #include "engine/audio/AudioSource.h"
@@ -17,6 +17,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/platform/KeyCode.h"
+#include "engine/platform/PlayerPrefs.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CurvedTrack.h"
 #include "engine/render/Material.h"

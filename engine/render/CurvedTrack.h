@@ -33,6 +33,5 @@ struct CurvedTrack {
     const float dh = depth > horizontalBias ? depth - horizontalBias : 0.0f;
     return {horizontalBend * scale * dh * dh, verticalBend * scale * dv * dv};
   }
-  // Flat again, at kScale.
   void Reset() { *this = CurvedTrack(); }
 };

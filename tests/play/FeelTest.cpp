@@ -3,6 +3,8 @@
 // meets the target line, and the progress label.
 #include <gtest/gtest.h>
 
+#include "data/PrefKeys.h"
+
 #include <array>
 #include <cmath>
 
@@ -174,7 +176,7 @@ TEST(AudioManagerTest, VolumeAndClipFollowTheSettingOnEachPath) {
     TestWorld tw;
     tw.InstallMemoryStore();
     Device::Current().SetPlatform(c.platform);
-    PlayerPrefs::SetFloat("hitVolume", c.hitVolume);
+    PrefKeys::hitVolume.Set(c.hitVolume);
     GameObject* go = GameObject::Create("AudioManager");
     AudioManager* nad = go->AddComponent<AudioManager>();
     nad->audioSource = go->AddComponent<AudioSource>();
