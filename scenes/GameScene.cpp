@@ -12,6 +12,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/platform/KeyCode.h"
+#include "engine/platform/PlayerPrefs.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -44,6 +45,7 @@
 #include "play/StartBlockRotTime.h"
 #include "play/SwordHit.h"
 #include "scenes/PlayScreens.h"
+#include "screens/UseSword.h"
 
 namespace {
 
@@ -405,14 +407,22 @@ class Countdown : public Component {
   float elapsed_ = 0;
 };
 
-// Until the pre-play boosts exist: the normal perfect bound, full health, and go.
+// The last Start of the scene: with the pre-play offer up and nobody to answer it, the play
+// starts at once with nothing bought; in the tutorial (no offer) with the normal perfect
+// bound and full health.
 class GameSceneStart : public Component {
  public:
   RhythmGameController* controller = nullptr;
   GameCenter* center = nullptr;
+  UseSword* offer = nullptr;
+  bool offerWaits = true;
 
  protected:
   void Start() override {
+    if (offer && offer->gameObject()->activeInHierarchy()) {
+      if (!offerWaits) offer->StartPlain();
+      return;
+    }
     FixedData::PerfectNum = 0.52f;
     controller->state().AllHP = FixedData::HP;
     controller->UpdateHP();
@@ -583,15 +593,6 @@ void BuildGameScene() {
   error->SetActive(false);
   controller->errorUI = error;
 
-  GameObject* over = Obj("GameOver", ui);
-  over->AddComponent<UIPanel>()->depth = 5;
-  Sprite(over, "Back", {0, 0}, {560, 360}, "rounded", {0.08f, 0.05f, 0.16f, 0.92f}, 1);
-  Label(over, "Title", {0, 90}, 52, "Out of health", kRed)->depth = 12;
-  UIButton* giveUp = Button(over, "End", {0, -70}, "End play");
-  giveUp->onClick.push_back([center] { center->MusicEnd(); });
-  over->SetActive(false);
-  controller->gameOverUI = over;
-
   GameObject* count = Obj("Time123", ui, {0, 60, 0});
   Countdown* countdown = count->AddComponent<Countdown>();
   countdown->label = Label(count, "Count", {0, 0}, 150, "3", kYellow);
@@ -638,6 +639,9 @@ void BuildGameScene() {
     GameObject* sword = Obj("Sword", laneGo, {lane == 1 ? -1.2f : 1.2f, 0.2f, -0.6f});
     Draw(Obj("Blade", sword, {0, 0.9f, 0}), Mesh::Box({0.12f, 1.8f, 0.05f}),
          Mat(MaterialKind::Additive, {0.85f, 0.95f, 1.0f, 0.9f}));
+    GameObject* gold = Obj("GoldBlade", sword, {0, 0.9f, 0});
+    Draw(gold, Mesh::Box({0.16f, 1.9f, 0.06f}), Mat(MaterialKind::Additive, {1.0f, 0.8f, 0.25f, 0.95f}));
+    gold->SetActive(false);
     lc->swordHit = sword->AddComponent<SwordHit>();
     if (lane == 2) lc->swordHit->swingDegrees = -70;
     GameObject* tail = Obj("LongTailEff", laneGo);
@@ -675,6 +679,15 @@ void BuildGameScene() {
   GameSceneStart* start = startGo->AddComponent<GameSceneStart>();
   start->controller = controller;
   start->center = center;
+  start->offer = BuildPrePlay(ui, center, controller);
+  start->offerWaits = !session || session->offersWait;
+  for (LaneController* lc : controller->noteLanes) {
+    GameObject* hand = lc->swordHit->gameObject();
+    (lc->laneID == 1 ? start->offer->sword_L : start->offer->sword_R) = {hand->FindChild("Blade"),
+                                                                          hand->FindChild("GoldBlade")};
+  }
+  // The tutorial has no offer.
+  if (PlayerPrefs::GetInt("isFirstPlayed", 0) != 1) start->offer->gameObject()->parent()->SetActive(false);
   order.push_back(startGo);
 
   for (GameObject* go : order) go->SetActive(true);
