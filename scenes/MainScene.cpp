@@ -32,6 +32,7 @@
 #include "screens/Loading.h"
 #include "screens/MainMenuColtrol.h"
 #include "screens/MainUI.h"
+#include "screens/MedalControl.h"
 #include "screens/MusicItem.h"
 #include "screens/SetBGPic.h"
 #include "screens/SetUp.h"
@@ -94,6 +95,15 @@ GameObject* BuildItem(GameObject* parent) {
   GameObject* coin = Node(locked, "coin", {0, -82});
   Sprite(coin, "diamond", {-34, 0}, {30, 30}, "diamond", kCyan, 7);
   m->coinNumLabel = Text(coin, "num", {-14, 0}, 28, "0", kText, UIPivot::Left, 8);
+  // The medal badges: the ordinary medal at the top right, the expert one at the top left.
+  MedalControl* badge = item->AddComponent<MedalControl>();
+  badge->isItemUI = true;
+  GameObject* medals = Node(item, "medal");
+  badge->CriclItem = Picture(medals, "CriclItem", {98, 98}, {92, 92}, 9);
+  badge->CriclItem->gameObject()->SetActive(false);
+  badge->hardMedal = Picture(medals, "hardMedal", {98, 98}, {76, 76}, 10);
+  badge->expMedal = Picture(medals, "expMedal", {-98, 98}, {76, 76}, 10);
+  badge->expMedal->gameObject()->SetActive(false);
   return item;
 }
 

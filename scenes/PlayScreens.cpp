@@ -17,6 +17,7 @@
 #include "play/RhythmGameController.h"
 #include "scenes/ScreenParts.h"
 #include "screens/DifficultJS.h"
+#include "screens/MedalControl.h"
 #include "screens/Recover.h"
 #include "screens/UseSword.h"
 #include "screens/PauseButton.h"
@@ -136,6 +137,33 @@ GameObject* BuildResult(GameObject* chain, RhythmGameController* controller) {
   panel->rankButton = nullptr;
   ret->SetActive(false);
   return panelGo;
+}
+
+// The medal panel: empty until a new medal is won, then the medal, its name and CONTINUE.
+GameObject* BuildMedal(GameObject* chain, RhythmGameController* controller, GameObject* next) {
+  GameObject* root = Node(chain, "medal");
+  MedalControl* m = root->AddComponent<MedalControl>();
+  m->rhythmGameController = controller;
+  m->goldBoxPanel = next;
+  GameObject* show = Node(root, "GetMedalAnm");
+  m->GetMedalAnm = show;
+  Sprite(show, "Back", {0, 0}, {640, 900}, "rounded", kPanel, 1);
+  Sprite(show, "Frame", {0, 0}, {648, 908}, "rounded_outline", {0.95f, 0.75f, 0.25f, 0.9f}, 2);
+  Text(show, "Title", {0, 370}, 60, "NEW MEDAL!", kGold, UIPivot::Center, 12);
+  m->songName = Text(show, "songName", {0, 300}, 36, "", kText, UIPivot::Center, 12);
+  Sprite(show, "glow", {0, 60}, {460, 460}, "circle", {1, 0.85f, 0.4f, 0.16f}, 3);
+  m->hardWing1 = Picture(show, "hardWing1", {0, 60}, {520, 260}, 4)->gameObject();
+  m->hardWing2 = Picture(show, "hardWing2", {0, 60}, {560, 300}, 4)->gameObject();
+  for (auto [wing, name] : {std::pair{m->hardWing1, "wing1"}, std::pair{m->hardWing2, "wing2"}}) {
+    wing->GetComponent<UITexture>()->Load(std::string("Medal/") + name);
+    wing->SetActive(false);
+  }
+  m->hardMedal = Picture(show, "hardMedal", {0, 60}, {300, 300}, 5);
+  m->expMedal = Picture(show, "expMedal", {0, 60}, {300, 300}, 5);
+  m->medal_Label = Text(show, "medal_Label", {0, -170}, 48, "", kText, UIPivot::Center, 12);
+  Button(show, "continue", {0, -330}, {330, 100}, "CONTINUE", {0.2f, 0.62f, 0.42f, 1}, [m] { m->SetNextStep(); }, 40);
+  show->SetActive(false);
+  return root;
 }
 
 GameObject* BuildTrialEnd(GameObject* ui, GameCenter* center) {
@@ -379,8 +407,7 @@ void BuildPlayScreens(GameObject* ui, GameCenter* center, RhythmGameController* 
   puzzle->AddComponent<PassOn>()->next = result;
   GameObject* goldBox = Node(chain, "goldBox");
   goldBox->AddComponent<PassOn>()->next = puzzle;
-  GameObject* medal = Node(chain, "medal");
-  medal->AddComponent<PassOn>()->next = goldBox;
+  GameObject* medal = BuildMedal(chain, controller, goldBox);
   for (GameObject* g : {puzzle, goldBox, medal}) g->SetActive(false);
   chain->SetActive(false);
   center->TopUI = chain;
