@@ -143,6 +143,8 @@ void Recover::GameOver() {
   counting_ = false;
   CancelInvoke();
   Show(gameOverText, false);
+  // The result chain comes up in its place.
+  CloseUI();
   if (GC) GC->MusicEnd();
 }
 
