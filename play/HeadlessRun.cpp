@@ -146,4 +146,3 @@ void HeadlessRun::WaitForMusic() const {
   for (int waited = 0; clip->framesReady() < need && waited < 10000; ++waited)
     std::this_thread::sleep_for(std::chrono::microseconds(500));
 }
-

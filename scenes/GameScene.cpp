@@ -684,7 +684,7 @@ void BuildGameScene() {
   for (LaneController* lc : controller->noteLanes) {
     GameObject* hand = lc->swordHit->gameObject();
     (lc->laneID == 1 ? start->offer->sword_L : start->offer->sword_R) = {hand->FindChild("Blade"),
-                                                                          hand->FindChild("GoldBlade")};
+                                                                         hand->FindChild("GoldBlade")};
   }
   // The tutorial has no offer.
   if (PlayerPrefs::GetInt("isFirstPlayed", 0) != 1) start->offer->gameObject()->parent()->SetActive(false);

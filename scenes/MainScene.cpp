@@ -399,8 +399,8 @@ void BuildMainScene() {
     UILabel* tip = Text(speedGo, "tip" + std::to_string(i), {20, 27}, 20, tipTexts[i], kGold, UIPivot::Center, 19);
     speed->tips.push_back(tip->gameObject());
   }
-  UIButton* locker = Button(speedGo, "locker", {20, 0}, {320, 44}, "", {0.16f, 0.12f, 0.3f, 0.95f},
-                            [speed] { speed->OpenUnlockMenu(); }, 22);
+  UIButton* locker = Button(
+      speedGo, "locker", {20, 0}, {320, 44}, "", {0.16f, 0.12f, 0.3f, 0.95f}, [speed] { speed->OpenUnlockMenu(); }, 22);
   locker->gameObject()->GetComponent<UISprite>()->depth = 20;
   Sprite(locker->gameObject(), "lock", {-120, 0}, {28, 28}, "lock", kText, 23);
   Text(locker->gameObject(), "Text", {10, 0}, 22, "Unlock speed control", kText, UIPivot::Center, 23);
@@ -419,7 +419,8 @@ void BuildMainScene() {
                           [speed] { speed->UnlockSpeedByAD(); });
   Sprite(byAd->gameObject(), "video", {-55, 0}, {40, 40}, "play", kText, 23)->gameObject()->tag = "video";
   Text(byAd->gameObject(), "Caption", {20, 0}, 34, "FREE", kText, UIPivot::Center, 23);
-  Button(menu, "close", {0, -135}, {200, 60}, "LATER", {0.3f, 0.26f, 0.4f, 1}, [menu] { menu->SetActive(false); }, 26);
+  Button(
+      menu, "close", {0, -135}, {200, 60}, "LATER", {0.3f, 0.26f, 0.4f, 1}, [menu] { menu->SetActive(false); }, 26);
   UILabel* poor = Text(menu, "noCoinShow", {0, 20}, 28, "Not enough diamonds", kRed, UIPivot::Center, 6);
   Fade(poor->gameObject(), 1, 0, 0.5f, 0.5f);
   poor->gameObject()->SetActive(false);

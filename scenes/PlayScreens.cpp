@@ -18,11 +18,11 @@
 #include "scenes/ScreenParts.h"
 #include "screens/DifficultJS.h"
 #include "screens/MedalControl.h"
-#include "screens/Recover.h"
-#include "screens/UseSword.h"
 #include "screens/PauseButton.h"
+#include "screens/Recover.h"
 #include "screens/ReplayGame.h"
 #include "screens/UIJeiSuan.h"
+#include "screens/UseSword.h"
 
 using namespace ScreenParts;
 
@@ -161,7 +161,8 @@ GameObject* BuildMedal(GameObject* chain, RhythmGameController* controller, Game
   m->hardMedal = Picture(show, "hardMedal", {0, 60}, {300, 300}, 5);
   m->expMedal = Picture(show, "expMedal", {0, 60}, {300, 300}, 5);
   m->medal_Label = Text(show, "medal_Label", {0, -170}, 48, "", kText, UIPivot::Center, 12);
-  Button(show, "continue", {0, -330}, {330, 100}, "CONTINUE", {0.2f, 0.62f, 0.42f, 1}, [m] { m->SetNextStep(); }, 40);
+  Button(
+      show, "continue", {0, -330}, {330, 100}, "CONTINUE", {0.2f, 0.62f, 0.42f, 1}, [m] { m->SetNextStep(); }, 40);
   show->SetActive(false);
   return root;
 }
@@ -188,7 +189,6 @@ GameObject* BuildTrialEnd(GameObject* ui, GameCenter* center) {
   center->tryCoinLable = coins;
   return root;
 }
-
 
 // The out-of-health panel: the caption, then the revive offer (level: the SS and SSS
 // checkpoints; endless: a resume) with its countdown, the balance and a give-up button.
@@ -237,9 +237,9 @@ GameObject* BuildRecover(GameObject* ui, GameCenter* center, RhythmGameControlle
   r->sss_Slider = Bar(progress, "sss_Slider", {60, -60}, {380, 16}, kPink, false);
 
   // The two level revives, each as a video or a coin button, and their unavailable look.
-  auto checkpoint = [&](const std::string& name, float x, Color c, std::function<void()> ad,
-                        std::function<void()> coin, GameObject** group, GameObject** dim, GameObject** adBtn,
-                        GameObject** coinBtn, UILabel** percent) {
+  auto checkpoint = [&](const std::string& name, float x, Color c, std::function<void()> ad, std::function<void()> coin,
+                        GameObject** group, GameObject** dim, GameObject** adBtn, GameObject** coinBtn,
+                        UILabel** percent) {
     const std::string label = name == "ss" ? "SS" : "SSS";
     GameObject* g = Node(offer, "button_" + name, {x, -140});
     Text(g, "Caption", {0, 82}, 40, label, c, UIPivot::Center, 12);
@@ -276,18 +276,17 @@ GameObject* BuildRecover(GameObject* ui, GameCenter* center, RhythmGameControlle
   slide->to = {0, -222, 0};
   slide->duration = 0.3f;
   r->noEnoughCoin = poor->gameObject();
-  Button(offer, "giveUp", {0, -360}, {300, 84}, "END PLAY", {0.3f, 0.26f, 0.4f, 1}, [r] { r->GameOver(); }, 32);
+  Button(
+      offer, "giveUp", {0, -360}, {300, 84}, "END PLAY", {0.3f, 0.26f, 0.4f, 1}, [r] { r->GameOver(); }, 32);
   offer->SetActive(false);
   root->SetActive(false);
   return root;
 }
 
-
 // A sword of sprites, point up, leaning right: blade, guard, grip and pommel.
 void DrawSword(GameObject* parent, const std::string& name, Vector2 pos, Color blade, Color hilt, int depth) {
   GameObject* sword = Node(parent, name, pos);
   sword->transform().localEulerAngles = {0, 0, -35};
-  Sprite(sword, "glow", {0, 40}, {120, 330}, "rounded", {blade.r, blade.g, blade.b, 0.18f}, depth);
   Sprite(sword, "blade", {0, 50}, {34, 240}, "rounded", blade, depth + 1);
   Sprite(sword, "edge", {-6, 50}, {8, 220}, "rounded", {1, 1, 1, 0.7f}, depth + 2);
   Sprite(sword, "guard", {0, -76}, {130, 24}, "rounded", hilt, depth + 2);
@@ -301,10 +300,10 @@ UseSword* BuildPrePlay(GameObject* ui, GameCenter* center, RhythmGameController*
   GameObject* mainUI = Node(ui, "MainUI");
   mainUI->AddComponent<UIPanel>()->depth = 10;
   Blocker(mainUI, "Dim", 0.55f, 0);
-  GameObject* levelBadge = Node(mainUI, "Level_UI", {0, 560});
-  Text(levelBadge, "Text", {0, 0}, 30, "LEVEL", kCyan, UIPivot::Center, 12);
-  GameObject* wjBadge = Node(mainUI, "WJ", {0, 560});
-  Text(wjBadge, "Text", {0, 0}, 30, "ENDLESS", kPink, UIPivot::Center, 12);
+  GameObject* levelBadge = Node(mainUI, "Level_UI", {-220, 445});
+  Text(levelBadge, "Text", {0, 0}, 28, "LEVEL", kCyan, UIPivot::Center, 12);
+  GameObject* wjBadge = Node(mainUI, "WJ", {-220, 445});
+  Text(wjBadge, "Text", {0, 0}, 28, "ENDLESS", kPink, UIPivot::Center, 12);
   wjBadge->SetActive(false);
 
   GameObject* root = Node(mainUI, "UseSword");
@@ -312,17 +311,17 @@ UseSword* BuildPrePlay(GameObject* ui, GameCenter* center, RhythmGameController*
   sword->rhy = controller;
   Sprite(root, "Back", {0, 0}, {650, 1000}, "rounded", kPanel, 1);
   Sprite(root, "Frame", {0, 0}, {658, 1008}, "rounded_outline", {0.95f, 0.75f, 0.25f, 0.9f}, 2);
-  sword->musicName = Text(root, "musicName", {0, 445}, 40, "", kText, UIPivot::Center, 12);
-  Text(root, "Title", {0, 375}, 60, "GOLD SWORD", kGold, UIPivot::Center, 12);
+  sword->musicName = Text(root, "musicName", {0, 390}, 38, "", kText, UIPivot::Center, 12);
+  Text(root, "Title", {0, 320}, 58, "GOLD SWORD", kGold, UIPivot::Center, 12);
   GameObject* balance = Node(root, "coin", {190, 445});
   Sprite(balance, "icon", {0, 0}, {36, 36}, "diamond", kCyan, 10);
   sword->nowCoinLabel = Text(balance, "coin_num", {26, 0}, 30, "0", kText, UIPivot::Left, 12);
   for (int i = 0; i < 5; ++i) {
     const float a = float(i) * 1.25f;
-    Sprite(root, "sparkle" + std::to_string(i), {std::cos(a) * 150, 190 + std::sin(a) * 110}, {26, 26}, "star",
+    Sprite(root, "sparkle" + std::to_string(i), {std::cos(a) * 150, 150 + std::sin(a) * 100}, {26, 26}, "star",
            {1, 0.9f, 0.5f, 0.8f}, 4);
   }
-  DrawSword(root, "sword", {0, 200}, {1, 0.82f, 0.3f, 1}, {0.85f, 0.55f, 0.15f, 1}, 5);
+  DrawSword(root, "sword", {0, 160}, {1, 0.82f, 0.3f, 1}, {0.85f, 0.55f, 0.15f, 1}, 5);
   const char* const perks[3] = {"Wider PERFECT window", "Double health: 12", "New block colours"};
   for (int i = 0; i < 3; ++i) {
     const float y = 20 - float(i) * 48;
@@ -346,12 +345,12 @@ UseSword* BuildPrePlay(GameObject* ui, GameCenter* center, RhythmGameController*
     sword->s.push_back(
         Text(task, "s" + std::to_string(i + 2), {0, -18}, 24, hints[i], kText, UIPivot::Center, 12)->gameObject());
 
-  UIButton* coin = Button(root, "CoinSword", {-155, -310}, {270, 104}, "", {0.25f, 0.5f, 0.8f, 1},
-                          [sword] { sword->CoinSword(); });
+  UIButton* coin =
+      Button(root, "CoinSword", {-155, -310}, {270, 104}, "", {0.25f, 0.5f, 0.8f, 1}, [sword] { sword->CoinSword(); });
   Sprite(coin->gameObject(), "diamond", {-50, 0}, {44, 44}, "diamond", kText, 23);
   Text(coin->gameObject(), "price", {-20, 0}, 40, "66", kText, UIPivot::Left, 23);
-  UIButton* ad = Button(root, "ADSword", {155, -310}, {270, 104}, "", {0.85f, 0.45f, 0.2f, 1},
-                        [sword] { sword->ADSword(); });
+  UIButton* ad =
+      Button(root, "ADSword", {155, -310}, {270, 104}, "", {0.85f, 0.45f, 0.2f, 1}, [sword] { sword->ADSword(); });
   Sprite(ad->gameObject(), "video", {-60, 0}, {44, 44}, "play", kText, 23)->gameObject()->tag = "video";
   Text(ad->gameObject(), "Caption", {20, 0}, 38, "FREE", kText, UIPivot::Center, 23);
   UILabel* poor = Text(root, "noEnoughCoin", {0, -232}, 30, "Not enough diamonds", kRed, UIPivot::Center, 14);
@@ -360,20 +359,18 @@ UseSword* BuildPrePlay(GameObject* ui, GameCenter* center, RhythmGameController*
   slide->to = {0, -232, 0};
   slide->duration = 0.3f;
   sword->noEnoughCoin = poor->gameObject();
-  Button(root, "startBtn", {0, -420}, {330, 96}, "START", {0.2f, 0.62f, 0.42f, 1}, [sword] { sword->StartPlain(); },
-         40);
-  sword->gift = Text(root, "gift", {0, -478}, 22, "Own it for good: coming to the shop", kDim, UIPivot::Center, 12)
-                    ->gameObject();
-  sword->ymdLabel = Text(root, "ymdLabel", {0, -478}, 24, "Yours for good: the gold sword on every play", kGold,
-                         UIPivot::Center, 12);
+  Button(
+      root, "startBtn", {0, -420}, {330, 96}, "START", {0.2f, 0.62f, 0.42f, 1}, [sword] { sword->StartPlain(); }, 40);
+  sword->gift =
+      Text(root, "gift", {0, -478}, 22, "Own it for good: coming to the shop", kDim, UIPivot::Center, 12)->gameObject();
+  sword->ymdLabel =
+      Text(root, "ymdLabel", {0, -478}, 24, "Yours for good: the gold sword on every play", kGold, UIPivot::Center, 12);
   // The offer goes once the play starts, whichever way it did.
   center->AddStartListener([mainUI] { mainUI->SetActive(false); });
   return sword;
 }
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 void BuildPlayScreens(GameObject* ui, GameCenter* center, RhythmGameController* controller) {
   // Pause: the button at the top right, the overlay over the play.

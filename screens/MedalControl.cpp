@@ -111,9 +111,12 @@ void MedalControl::SetMedalPic(int song) {
   struct Pic {
     const char *code, *ordinary, *ring, *expert;
   };
-  static const Pic kPics[] = {{"None", "HZ_None", "", ""},          {"T", "HZ_3", "", "HZ_3_2"},
-                              {"Y", "HZ_2", "c_Yin", "HZ_2_2"},     {"J1", "HZ_995", "c_GLOD", "HZ_995_2"},
-                              {"J2", "HZ_998", "c_GLOD", "HZ_998_2"}, {"J3", "HZ_100", "c_GLOD", "HZ_100_2"}};
+  static const Pic kPics[] = {{"None", "HZ_None", "", ""},
+                              {"T", "HZ_3", "", "HZ_3_2"},
+                              {"Y", "HZ_2", "c_Yin", "HZ_2_2"},
+                              {"J1", "HZ_995", "c_GLOD", "HZ_995_2"},
+                              {"J2", "HZ_998", "c_GLOD", "HZ_998_2"},
+                              {"J3", "HZ_100", "c_GLOD", "HZ_100_2"}};
   auto load = [](UITexture* t, std::string& shown, const std::string& name) {
     shown = name;
     if (t && !t->Load("Medal/" + name)) t->SetTexture(nullptr);

@@ -62,6 +62,17 @@ TEST(NewPlayerRun, TutorialThenSongThreeFromTheListStoresItsResult) {
   EXPECT_FLOAT_EQ(store.GetFloat("hitVolume", 0), 0.75f);
 }
 
+TEST(ReviveRun, AVideoReviveThenTheFinishedPlaysMedalAndMultipliedCoins) {
+  GameRun run;
+  run.Game(run.Script("quit\n"), "--song 1 --frames 2");
+  run.Game(std::string(SB_SCRIPTS_DIR) + "/revive-medal.txt", "--song 1 --diff d2 --autoplay");
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  SqlitePreferenceStore store((run.dir / "data" / "prefs.sqlite").string());
+  EXPECT_EQ(store.GetString("NowLevelMedal1", ""), "J1");
+  EXPECT_EQ(store.GetInt("CoinNum", -1), 10);
+  EXPECT_EQ(store.GetString("NowGrade1d2", "W"), "SS");
+}
+
 TEST(UiScriptRun, ALineThatCannotRunStopsWithItsNumberAndReason) {
   const std::pair<const char*, const char*> cases[] = {
       {"wait 0.2\nclick noSuchButton\nquit\n", "line 3: click noSuchButton: no active, visible clickable object"},

@@ -10,6 +10,7 @@
 #include "data/LevelData.h"
 #include "data/UserData.h"
 #include "engine/core/GameObject.h"
+#include "engine/platform/MemoryPreferenceStore.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/ui/UILabel.h"
 #include "play/GameCenter.h"
@@ -20,7 +21,6 @@
 #include "screens/Recover.h"
 #include "screens/UseSword.h"
 #include "screens/UserSetSpeed.h"
-#include "engine/platform/MemoryPreferenceStore.h"
 #include "tests/play/PlayFixture.h"
 
 namespace {
@@ -186,8 +186,10 @@ TEST(GoldSword, CoinsVideoAndThePermanentSword) {
     float perfect;
     bool started, gold;
   };
-  const Case cases[] = {{"coin", 70, 4, 12, 0.45f, true, true},   {"video", 10, 10, 12, 0.45f, true, true},
-                        {"owned", 10, 10, 12, 0.45f, false, true}, {"poor", 65, 65, 6, 0.52f, false, false},
+  const Case cases[] = {{"coin", 70, 4, 12, 0.45f, true, true},
+                        {"video", 10, 10, 12, 0.45f, true, true},
+                        {"owned", 10, 10, 12, 0.45f, false, true},
+                        {"poor", 65, 65, 6, 0.52f, false, false},
                         {"start", 70, 70, 6, 0.52f, true, false}};
   for (const Case& k : cases) {
     SCOPED_TRACE(k.how);
@@ -243,7 +245,7 @@ TEST(GoldSword, TheTaskHintFollowsTheStarsAndTheMode) {
 }
 
 TEST(Medals, ThresholdsAndNames) {
-  const std::pair<float, const char*> cases[] = {{97.99f, ""}, {98, "T"},    {99, "Y"},     {99.5f, "J1"},
+  const std::pair<float, const char*> cases[] = {{97.99f, ""},   {98, "T"},     {99, "Y"},   {99.5f, "J1"},
                                                  {99.79f, "J1"}, {99.8f, "J2"}, {100, "J3"}, {101, "J3"}};
   for (const auto& [p, code] : cases) EXPECT_EQ(MedalControl::CodeFor(p), code) << p;
   EXPECT_EQ(MedalControl::NameFor("J2", false), "Gold Medal");
@@ -316,8 +318,9 @@ TEST(SpeedControl, FreeOnSongsOneToThreeBoughtForTwoHundredOthersForcedToOne) {
     float value, stored;
     int coinsAfter;
   };
-  const Case cases[] = {{3, 0, false, 1.0f, 1.1f, 0},   {5, 500, false, 0.0f, 1.0f, 500}, {5, 250, true, 0.5f, 1.0f, 50},
-                        {7, 250, true, 1.0f, 1.1f, 50}, {8, 250, false, 0.0f, 1.0f, 250}, {9, 150, true, 1.0f, 1.0f, 150}};
+  const Case cases[] = {{3, 0, false, 1.0f, 1.1f, 0},     {5, 500, false, 0.0f, 1.0f, 500},
+                        {5, 250, true, 0.5f, 1.0f, 50},   {7, 250, true, 1.0f, 1.1f, 50},
+                        {8, 250, false, 0.0f, 1.0f, 250}, {9, 150, true, 1.0f, 1.0f, 150}};
   for (const Case& k : cases) {
     SCOPED_TRACE(k.song);
     LevelData::SetNowMusicID(k.song);
