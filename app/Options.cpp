@@ -1,15 +1,36 @@
 #include "app/Options.h"
 
-#include <cstdlib>
-#include <string_view>
+#include <unistd.h>
+
+#include <charconv>
+#include <filesystem>
+#include <limits>
+#include <system_error>
 
 namespace {
+// The whole of `s` as a decimal int: no sign but '-', no spaces, nothing that does not fit.
 bool ParseInt(const std::string& s, int& out) {
-  char* end = nullptr;
-  const long v = std::strtol(s.c_str(), &end, 10);
-  if (s.empty() || *end != '\0') return false;
-  out = int(v);
+  int v = 0;
+  const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (s.empty() || ec != std::errc() || end != s.data() + s.size()) return false;
+  out = v;
   return true;
+}
+
+// The largest window side we ask SDL for; GL surfaces beyond it fail on most drivers.
+constexpr int kMaxSide = 16384;
+
+// Why a file could not be made at `path`, or empty when its folder takes it.
+std::string WhyNotWritable(const std::string& path) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path p(path);
+  if (fs::is_directory(p, ec)) return "it is a folder";
+  const fs::path dir = p.has_parent_path() ? p.parent_path() : fs::path(".");
+  if (!fs::is_directory(dir, ec)) return "there is no folder " + dir.string();
+  if (fs::exists(p, ec) ? ::access(path.c_str(), W_OK) != 0 : ::access(dir.c_str(), W_OK | X_OK) != 0)
+    return "permission denied";
+  return {};
 }
 }  // namespace
 
@@ -19,7 +40,7 @@ const char* UsageText() {
          "  --diff d1|d2          difficulty of that play (default d1)\n"
          "  --endless             endless mode\n"
          "  --headless            no window, no audio device; runs at a fixed step\n"
-         "  --frames N            headless: stop after N frames\n"
+         "  --frames N            stop after N frames (0 or more)\n"
          "  --plays N             headless: stop after N plays have ended (default 1)\n"
          "  --autoplay            a bot presses every note at its start sample\n"
          "  --input-script FILE   replay presses: '<sample> <lane> down|up' per line\n"
@@ -47,34 +68,29 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
       out = argv[++i];
       return true;
     };
-    auto intValue = [&](int& out) {
+    // A whole number from `lo` to `hi`; anything else is refused, never wrapped or clamped.
+    auto intValue = [&](int& out, int lo, int hi) {
       std::string s;
       if (!value(s)) return false;
-      if (!ParseInt(s, out)) {
-        error = a + " needs a whole number, not '" + s + "'";
+      if (!ParseInt(s, out) || out < lo || out > hi) {
+        error =
+            a + " needs a whole number from " + std::to_string(lo) + " to " + std::to_string(hi) + ", not '" + s + "'";
         return false;
       }
       return true;
     };
+    constexpr int kMaxInt = std::numeric_limits<int>::max();
     std::string s;
     if (a == "--help" || a == "-h") {
       o.help = true;
     } else if (a == "--headless") {
       o.headless = true;
     } else if (a == "--frames") {
-      if (!intValue(o.frames)) return std::nullopt;
+      if (!intValue(o.frames, 0, kMaxInt)) return std::nullopt;
     } else if (a == "--plays") {
-      if (!intValue(o.plays)) return std::nullopt;
-      if (o.plays < 1) {
-        error = "--plays must be 1 or more";
-        return std::nullopt;
-      }
+      if (!intValue(o.plays, 1, kMaxInt)) return std::nullopt;
     } else if (a == "--song") {
-      if (!intValue(o.song)) return std::nullopt;
-      if (o.song < 1 || o.song > 152) {
-        error = "--song must be between 1 and 152";
-        return std::nullopt;
-      }
+      if (!intValue(o.song, 1, 152)) return std::nullopt;
     } else if (a == "--diff") {
       if (!value(o.diff)) return std::nullopt;
       if (o.diff != "d1" && o.diff != "d2") {
@@ -95,13 +111,14 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
       if (!value(o.screenshotFile)) return std::nullopt;
       if (o.screenshotFrame < 0) o.screenshotFrame = 60;
     } else if (a == "--screenshot-frame") {
-      if (!intValue(o.screenshotFrame)) return std::nullopt;
+      if (!intValue(o.screenshotFrame, 0, kMaxInt)) return std::nullopt;
     } else if (a == "--size") {
       if (!value(s)) return std::nullopt;
       const auto x = s.find('x');
       if (x == std::string::npos || !ParseInt(s.substr(0, x), o.width) || !ParseInt(s.substr(x + 1), o.height) ||
-          o.width < 64 || o.height < 64) {
-        error = "--size needs WIDTHxHEIGHT, like 540x960";
+          o.width < 64 || o.height < 64 || o.width > kMaxSide || o.height > kMaxSide) {
+        error =
+            "--size needs WIDTHxHEIGHT from 64 to " + std::to_string(kMaxSide) + " each, like 540x960, not '" + s + "'";
         return std::nullopt;
       }
     } else if (a == "--fullscreen") {
@@ -129,4 +146,29 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
     }
   }
   return o;
+}
+
+bool CheckOptionFiles(const Options& o, std::string& error) {
+  std::error_code ec;
+  if (!o.inputScript.empty()) {
+    if (std::filesystem::is_directory(o.inputScript, ec)) {
+      error = "--input-script " + o.inputScript + " is a folder, not a script";
+      return false;
+    }
+    if (::access(o.inputScript.c_str(), R_OK) != 0) {
+      error = "cannot read the input script " + o.inputScript;
+      return false;
+    }
+  }
+  const std::pair<const char*, const std::string*> outputs[] = {{"--report", &o.reportFile},
+                                                                {"--screenshot", &o.screenshotFile}};
+  for (const auto& [flag, path] : outputs) {
+    if (path->empty()) continue;
+    const std::string why = WhyNotWritable(*path);
+    if (!why.empty()) {
+      error = std::string(flag) + ": cannot write " + *path + ": " + why;
+      return false;
+    }
+  }
+  return true;
 }

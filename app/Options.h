@@ -6,9 +6,8 @@
 
 struct Options {
   bool headless = false;
-  int frames = -1;          // headless: frames to run; -1 = until the game quits
-  int plays = 1;            // headless: plays to run before stopping
-  float fixedStep = 1.0f / 60.0f;
+  int frames = -1;  // frames to run; -1 = until the game quits (given: 0 or more)
+  int plays = 1;    // headless: plays to run before stopping
   std::string resDir;
   std::string dataDir;
   std::string platform = "android";
@@ -30,3 +29,7 @@ struct Options {
 // Parses argv; on a bad argument writes the reason to `error` and returns nullopt.
 std::optional<Options> ParseOptions(int argc, char** argv, std::string& error);
 const char* UsageText();
+// Checks the files the options name before the run starts: the input script can be read and
+// is not a folder; the report and screenshot can be made (their folder exists and is
+// writable, they are not folders). On a fault writes the reason to `error` and returns false.
+bool CheckOptionFiles(const Options& o, std::string& error);

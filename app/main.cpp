@@ -11,13 +11,14 @@
 #include <optional>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "app/BuiltinServer.h"
+#include "app/FramePacer.h"
 #include "app/FullscreenKeys.h"
 #include "app/Options.h"
 #include "app/UiScript.h"
+#include "app/StopSignals.h"
 #include "data/LevelData.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
@@ -60,7 +61,7 @@ bool ReadFile(const std::string& path, std::string& out) {
   std::ostringstream ss;
   ss << in.rdbuf();
   out = ss.str();
-  return true;
+  return !in.bad();
 }
 
 // The window and the UI follow the surface's size.
@@ -70,10 +71,12 @@ void FollowSurfaceSize(UISystem& ui, const Renderer& renderer) {
   Screen::SetSize(renderer.width(), renderer.height());
 }
 
-// Ends after --frames, once the asked-for plays have ended, or after the screenshot.
+// Ends after --frames, once the asked-for plays have ended, after the screenshot, or on a
+// stop signal. Each frame is one step of the frame-rate setting.
 int RunHeadless(World& world, SteppedClock& clock, HeadlessRun& run, const Options& o, UiScript* uiScript) {
+  const double step = 1.0 / FrameRateSetting(Settings::Current());
   int frames = 0;
-  while (!world.quitRequested()) {
+  while (!world.quitRequested() && StopSignal() == 0) {
     if (o.frames >= 0 && frames >= o.frames) break;
     // A UI script decides when the run is over; otherwise the asked-for plays do.
     if (uiScript) {
@@ -84,19 +87,31 @@ int RunHeadless(World& world, SteppedClock& clock, HeadlessRun& run, const Optio
     // A screenshot run without a report is done once its picture is taken.
     if (!o.screenshotFile.empty() && o.reportFile.empty() && o.frames < 0 && frames > o.screenshotFrame + 1) break;
     run.BeforeFrame();
-    clock.Advance(o.fixedStep);
+    clock.Advance(step);
     world.Frame();
     ++frames;
   }
   return frames;
 }
 
-// The window's loop: SDL's events go to the input system, which the frame applies.
+// The display's refresh rate in Hz, or 0 when it is not known.
+int RefreshRate(const Renderer& renderer) {
+  SDL_DisplayMode mode;
+  if (!renderer.window() || SDL_GetWindowDisplayMode(renderer.window(), &mode) != 0) return 0;
+  return mode.refresh_rate;
+}
+
+// The window's loop: SDL's events go to the input system, which the frame applies. Ends when
+// the game quits, after --frames or the screenshot, or on a stop signal.
 int RunWindow(World& world, Renderer& renderer, UISystem& ui, const Options& o, UiScript* uiScript) {
   SdlInputAdapter adapter(&Input::System(), &Device::Current());
+  FramePacer::Hooks hooks;
+  hooks.pump = [] { SDL_PumpEvents(); };
+  FramePacer pacer(FrameRateSetting(Settings::Current()), renderer.vsync(), RefreshRate(renderer), hooks);
+  Log::Info(std::string("frame pacing: ") +
+            (pacer.displayPaces() ? "by the display (vsync)" : std::to_string(pacer.targetFps()) + " fps"));
   int frames = 0;
-  auto last = std::chrono::steady_clock::now();
-  while (!world.quitRequested()) {
+  while (!world.quitRequested() && StopSignal() == 0) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
       adapter.Handle(e, renderer.hasContext() ? renderer.width() : o.width,
@@ -111,13 +126,24 @@ int RunWindow(World& world, Renderer& renderer, UISystem& ui, const Options& o, 
     if (FullscreenKeyPressed(Input::System())) renderer.ToggleFullscreen();
     if (!o.screenshotFile.empty() && frames > o.screenshotFrame + 1) break;
     if (o.frames >= 0 && frames >= o.frames) break;
-    // Without vsync the loop keeps to the target frame rate.
-    const int fps = Time::targetFrameRate() > 0 ? Time::targetFrameRate() : 60;
-    const auto next = last + std::chrono::microseconds(1000000 / fps);
-    std::this_thread::sleep_until(next);
-    last = std::max(next, std::chrono::steady_clock::now() - std::chrono::milliseconds(100));
+    pacer.WaitForNextFrame();
   }
   return frames;
+}
+
+// Whether what the run was asked to write was written; says why not on stderr.
+bool OutputsWritten(const Options& o, const HeadlessRun& run, const Renderer& renderer) {
+  bool ok = true;
+  if (!o.reportFile.empty() && !run.WriteReport(o.reportFile)) {
+    std::fprintf(stderr, "slashbeat: the report was not written to %s\n", o.reportFile.c_str());
+    ok = false;
+  }
+  if (!o.screenshotFile.empty() && renderer.screenshotState() != ScreenshotState::Written) {
+    std::fprintf(stderr, "slashbeat: the screenshot was not written to %s%s\n", o.screenshotFile.c_str(),
+                 renderer.screenshotState() == ScreenshotState::Pending ? " (its frame was never drawn)" : "");
+    ok = false;
+  }
+  return ok;
 }
 
 }  // namespace
@@ -134,6 +160,13 @@ int main(int argc, char** argv) {
     std::fputs(UsageText(), stdout);
     return 0;
   }
+  if (!CheckOptionFiles(o, error)) {
+    std::fprintf(stderr, "slashbeat: %s\n", error.c_str());
+    return 2;
+  }
+  // Before SDL starts, which then leaves these signals to the game.
+  InstallStopSignals(!o.headless);
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   Resources::SetRoot(ResolveResDir(o));
   // The terminal shows warnings and errors; the log file in the data directory keeps everything.
   Log::SetEchoLevel(LogLevel::Warning);
@@ -181,10 +214,8 @@ int main(int argc, char** argv) {
   StartBuiltinServerIfDefault(world, dataDir);
 
   AudioConfig audio;
-  audio.sampleRate = Settings::Current().GetInt("audio_sample_rate");
-  audio.bufferFrames = Settings::Current().GetInt("audio_buffer_frames");
-  if (audio.sampleRate <= 0) audio.sampleRate = 48000;
-  if (audio.bufferFrames <= 0) audio.bufferFrames = 256;
+  audio.sampleRate = Settings::Current().GetInt("audio_sample_rate", 8000, 192000);
+  audio.bufferFrames = Settings::Current().GetInt("audio_buffer_frames", 16, 16384);
   AudioSystem::Install(world, o.headless ? AudioDeviceKind::Null : AudioDeviceKind::Sdl, audio);
 
   UISystem* ui = InstallInputRoute(world);
@@ -236,18 +267,23 @@ int main(int argc, char** argv) {
   const int frames = o.headless ? RunHeadless(world, *stepped, run, o, uiScript ? &*uiScript : nullptr)
                                 : RunWindow(world, *renderer, *ui, o, uiScript ? &*uiScript : nullptr);
 
-  if (!o.reportFile.empty()) run.WriteReport(o.reportFile);
+  // A stopped run ends like a finished one: the store saved, the report and summary written.
+  PlayerPrefs::Save();
+  const bool written = OutputsWritten(o, run, *renderer);
   for (const std::string& line : run.SummaryLines()) std::printf("%s\n", line.c_str());
   std::printf("%s: %d frames, %.2f s of game time, scene '%s'\n", o.headless ? "headless" : "window", frames,
               Time::timeAsDouble(), world.activeSceneName().c_str());
-  PlayerPrefs::Save();
   if (uiScript && uiScript->state() == UiScript::State::Failed) {
     std::fprintf(stderr, "slashbeat: %s: %s\n", o.uiScript.c_str(), uiScript->error().c_str());
     return 1;
+  }
+  if (const int signal = StopSignal()) {
+    std::printf("stopped by signal %d\n", signal);
+    return StoppedExitStatus(signal);
   }
   if (uiScript && uiScript->state() == UiScript::State::Running) {
     std::fprintf(stderr, "slashbeat: %s: stopped before its end\n", o.uiScript.c_str());
     return 1;
   }
-  return 0;
+  return written ? 0 : 1;
 }

@@ -55,6 +55,7 @@ void HeadlessRun::TrackPlay() {
   if (!center || IsCurrent(center)) return;
   // A new play scene: what was judged before belongs to a play that is over.
   current_ = center->LifeToken();
+  Log::Info("play started: song " + std::to_string(LevelData::GetNowMusicID()) + " " + LevelData::GetNowLevelDiff());
   currentEnded_ = false;
   judgements_.clear();
 }

@@ -5,9 +5,12 @@
 
 #include <cctype>
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -44,6 +47,7 @@ const std::vector<SettingInfo>& Settings::Known() {
       {"company_address", "Placeholder Street 1, Placeholder Town", "operating company's registered address"},
       {"audio_buffer_frames", "256", "audio device buffer, in sample frames"},
       {"audio_sample_rate", "48000", "audio device sample rate, in Hz"},
+      {"frame_rate", "60", "frames per second when the display does not pace them (30, 60, 90 or 120)"},
       {"key_lane1", "F,LeftArrow", "keys that play lane 1 (left), comma-separated key names"},
       {"key_lane2", "J,RightArrow", "keys that play lane 2 (right)"},
       {"key_pause", "Escape", "keys that pause"},
@@ -217,13 +221,21 @@ std::string Settings::GetString(const std::string& key) const {
 }
 
 int Settings::GetInt(const std::string& key) const {
+  return GetInt(key, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+}
+
+int Settings::GetInt(const std::string& key, int lo, int hi) const {
   const std::string v = GetString(key);
-  char* end = nullptr;
-  const long n = std::strtol(v.c_str(), &end, 10);
-  if (!v.empty() && *end == '\0') return int(n);
+  int n = 0;
+  const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+  const bool whole = !v.empty() && ec != std::errc::invalid_argument && end == v.data() + v.size();
+  if (whole && ec == std::errc() && n >= lo && n <= hi) return n;
   for (const SettingInfo& s : Known())
     if (key == s.key) {
-      Log::Warning("settings: " + key + " is not a whole number ('" + v + "'); using " + s.defaultValue);
+      const std::string why =
+          !whole ? " is not a whole number ('" + v + "')"
+                 : " is out of range ('" + v + "', from " + std::to_string(lo) + " to " + std::to_string(hi) + ")";
+      Log::Warning("settings: " + key + why + "; using " + s.defaultValue);
       return std::atoi(s.defaultValue);
     }
   return 0;

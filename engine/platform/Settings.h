@@ -34,8 +34,11 @@ class Settings {
   void ApplyFileText(std::string_view text, const std::string& source);
 
   std::string GetString(const std::string& key) const;
-  // The value as a whole number; a value that is not one logs a warning and gives the default.
+  // The value as a whole number; a value that is not one, or does not fit an int, logs a
+  // warning and gives the default.
   int GetInt(const std::string& key) const;
+  // The same, and a number outside [lo, hi] is refused the same way.
+  int GetInt(const std::string& key, int lo, int hi) const;
   void Set(const std::string& key, const std::string& value) { values_[key] = value; }
   // Where a value came from: "default", "file", "environment" or "command line".
   std::string SourceOf(const std::string& key) const;

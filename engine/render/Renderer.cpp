@@ -242,6 +242,8 @@ struct Renderer::Impl {
   bool uiListRefused = false;  // the error is logged once per run of bad lists
   std::string shotPath;
   int shotFrame = -1;
+  ScreenshotState shotState = ScreenshotState::None;
+  bool vsync = false;  // the swap interval in effect is 1
   std::vector<Transparent> transparent;
   std::vector<MeshVertex> particleVerts;
 
@@ -291,7 +293,9 @@ struct Renderer::Impl {
     SDL_GL_MakeCurrent(window, context);
     GpuGarbage::context = ++contextGenerations;
     if (!offscreen) {
-      SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
+      if (SDL_GL_SetSwapInterval(options.vsync ? 1 : 0) != 0 && options.vsync)
+        Log::Info(std::string("renderer: no vsync: ") + SDL_GetError());
+      vsync = SDL_GL_GetSwapInterval() == 1;
     }
     fullscreen = options.fullscreen && !offscreen;
     Log::Info(std::string("renderer: ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
@@ -709,6 +713,7 @@ std::shared_ptr<Renderer> Renderer::Install(World& world, const RendererOptions&
   impl->world = &world;
   impl->shotPath = options.screenshotFile;
   impl->shotFrame = options.screenshotFrame;
+  if (!options.screenshotFile.empty()) impl->shotState = ScreenshotState::Pending;
   if (!impl->Create()) {
     impl->Destroy();
     if (options.mode != RenderMode::Headless) Log::Warning("renderer: running without drawing");
@@ -768,7 +773,9 @@ void Renderer::RenderFrame() {
   if (World* w = World::CurrentOrNull())
     if (const UIDrawList* list = w->GetService<UIDrawList>()) impl_->UI(*list);
   if (!impl_->shotPath.empty() && Time::frameCount() == impl_->shotFrame) {
-    if (SaveScreenshot(impl_->shotPath)) Log::Info("screenshot written: " + impl_->shotPath);
+    const bool written = SaveScreenshot(impl_->shotPath);
+    impl_->shotState = written ? ScreenshotState::Written : ScreenshotState::Failed;
+    if (written) Log::Info("screenshot written: " + impl_->shotPath);
   }
   if (!impl_->fbo) SDL_GL_SwapWindow(impl_->window);
 }
@@ -821,4 +828,9 @@ bool Renderer::SaveScreenshot(const std::string& path) {
 void Renderer::RequestScreenshot(const std::string& path, int frame) {
   impl_->shotPath = path;
   impl_->shotFrame = frame;
+  impl_->shotState = path.empty() ? ScreenshotState::None : ScreenshotState::Pending;
 }
+
+ScreenshotState Renderer::screenshotState() const { return impl_->shotState; }
+
+bool Renderer::vsync() const { return impl_->ok() && impl_->vsync; }

@@ -39,6 +39,14 @@ struct RendererOptions {
   int screenshotFrame = -1;
 };
 
+// What became of the screenshot asked for (in the options or by RequestScreenshot).
+enum class ScreenshotState {
+  None,     // none was asked for
+  Pending,  // its frame has not been drawn yet
+  Written,
+  Failed,  // its frame was drawn but the file could not be written (logged)
+};
+
 struct RenderStats {
   int sceneDrawCalls = 0;
   int uiDrawCalls = 0;
@@ -80,6 +88,10 @@ class Renderer {
   bool SaveScreenshot(const std::string& path);
   // Writes `path` after drawing the frame whose Time::frameCount() is `frame`.
   void RequestScreenshot(const std::string& path, int frame);
+  ScreenshotState screenshotState() const;
+  // True when the display paces the frames: a window whose buffer swap waits for vsync. The
+  // app's loop then does not sleep on its own.
+  bool vsync() const;
   const RenderStats& lastStats() const;
 
  private:

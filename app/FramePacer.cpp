@@ -1,0 +1,61 @@
+#include "app/FramePacer.h"
+
+#include <algorithm>
+#include <string>
+#include <thread>
+
+#include "engine/core/Log.h"
+#include "engine/platform/Settings.h"
+
+int FrameRateSetting(const Settings& settings) {
+  const int fps = settings.GetInt("frame_rate", 30, 120);
+  if (fps == 30 || fps == 60 || fps == 90 || fps == 120) return fps;
+  Log::Warning("settings: frame_rate must be 30, 60, 90 or 120, not " + std::to_string(fps) + "; using 60");
+  return 60;
+}
+
+FramePacer::FramePacer(int targetFps, bool displayPaces, int refreshHz, Hooks hooks)
+    : targetFps_(targetFps > 0 ? targetFps : 60),
+      displayPaces_(displayPaces),
+      refresh_(std::chrono::duration_cast<Clock::duration>(
+          std::chrono::duration<double>(1.0 / (refreshHz > 0 ? refreshHz : 240)))),
+      period_(std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / targetFps_))),
+      hooks_(std::move(hooks)) {
+  next_ = lastFrame_ = Now();
+}
+
+FramePacer::Clock::time_point FramePacer::Now() const { return hooks_.now ? hooks_.now() : Clock::now(); }
+
+void FramePacer::Sleep(Clock::duration d) const {
+  if (hooks_.sleep)
+    hooks_.sleep(d);
+  else
+    std::this_thread::sleep_for(d);
+}
+
+void FramePacer::Pump() const {
+  if (hooks_.pump) hooks_.pump();
+}
+
+void FramePacer::WaitForNextFrame() {
+  const Clock::time_point now = Now();
+  if (displayPaces_) {
+    // The swap has waited for the display. One that keeps returning at once does not.
+    fastFrames_ = now - lastFrame_ < refresh_ / 2 ? fastFrames_ + 1 : 0;
+    lastFrame_ = now;
+    if (fastFrames_ < kFastFramesForNoVsync) return;
+    displayPaces_ = false;
+    next_ = now;
+    Log::Info("frame pacer: the display does not wait for vsync; keeping to " + std::to_string(targetFps_) +
+              " frames per second");
+  }
+  next_ += period_;
+  // A frame far behind (a stall, a suspended process) starts the cadence again instead of
+  // rushing through the missed frames.
+  if (now - next_ > std::chrono::milliseconds(100)) next_ = now;
+  for (Clock::time_point t = now; t < next_; t = Now()) {
+    Pump();
+    Sleep(std::min<Clock::duration>(next_ - t, kMaxSleepStep));
+  }
+  lastFrame_ = Now();
+}

@@ -1,0 +1,60 @@
+#pragma once
+// The one pacer of the window's frame loop. When the display paces the frames (the buffer
+// swap waits for vsync) the pacer does not sleep at all. Otherwise (no vsync, or a swap that
+// turns out not to wait) it sleeps until the next frame of the target rate is due, in steps
+// of at most 1 ms, pumping the window's events between them so that an input event is taken
+// (and time-stamped) within about a millisecond of when it happened, with no busy spin.
+//
+//   FramePacer pacer(FrameRateSetting(settings), renderer.vsync(), refreshHz, hooks);
+//   loop { handle events; world.Frame(); pacer.WaitForNextFrame(); }
+//
+// Play does not depend on the rate: the game's clock is the music's. Main thread only.
+#include <chrono>
+#include <functional>
+
+class Settings;
+
+// The target frame rate of the setting "frame_rate": 30, 60, 90 or 120; any other value
+// logs a warning and gives 60.
+int FrameRateSetting(const Settings& settings);
+
+class FramePacer {
+ public:
+  using Clock = std::chrono::steady_clock;
+  // What the pacer reads and does, replaceable for tests; empty ones are the real clock, a
+  // real sleep and no pumping.
+  struct Hooks {
+    std::function<Clock::time_point()> now;
+    std::function<void(Clock::duration)> sleep;
+    std::function<void()> pump;
+  };
+  // The longest single sleep: an event waits at most this long to be pumped.
+  static constexpr std::chrono::milliseconds kMaxSleepStep{1};
+  // Frames shorter than half a refresh, this many in a row, mean the swap does not wait.
+  static constexpr int kFastFramesForNoVsync = 30;
+
+  // `displayPaces`: the swap waits for vsync; `refreshHz`: the display's refresh rate (0 when
+  // unknown, taken as 240 so that no real vsync is mistaken for none).
+  FramePacer(int targetFps, bool displayPaces, int refreshHz = 0, Hooks hooks = {});
+
+  // Once after each frame has been drawn (and swapped): returns when the next frame may start.
+  void WaitForNextFrame();
+
+  int targetFps() const { return targetFps_; }
+  // True when the display paces the frames and the pacer does not sleep.
+  bool displayPaces() const { return displayPaces_; }
+
+ private:
+  Clock::time_point Now() const;
+  void Sleep(Clock::duration d) const;
+  void Pump() const;
+
+  int targetFps_;
+  bool displayPaces_;
+  Clock::duration refresh_;
+  Clock::duration period_;
+  Hooks hooks_;
+  Clock::time_point next_{};
+  Clock::time_point lastFrame_{};
+  int fastFrames_ = 0;
+};
