@@ -68,9 +68,13 @@ TEST(ReviveRun, AVideoReviveThenTheFinishedPlaysMedalAndMultipliedCoins) {
   run.Game(std::string(SB_SCRIPTS_DIR) + "/revive-medal.txt", "--song 1 --diff d2 --autoplay");
   ASSERT_EQ(run.exitCode, 0) << run.output;
   SqlitePreferenceStore store((run.dir / "data" / "prefs.sqlite").string());
-  EXPECT_EQ(store.GetString("NowLevelMedal1", ""), "J1");
+  // The taps that cost the health may catch a note early or miss it: the play ends at 99.5 %
+  // or more either way, a gold medal.
+  const std::string medal = store.GetString("NowLevelMedal1", "");
+  EXPECT_TRUE(medal == "J1" || medal == "J2" || medal == "J3") << medal;
   EXPECT_EQ(store.GetInt("CoinNum", -1), 10);
-  EXPECT_EQ(store.GetString("NowGrade1d2", "W"), "SS");
+  const std::string grade = store.GetString("NowGrade1d2", "W");
+  EXPECT_TRUE(grade == "SS" || grade == "SSS") << grade;
 }
 
 TEST(UiScriptRun, ALineThatCannotRunStopsWithItsNumberAndReason) {
