@@ -683,8 +683,10 @@ void BuildGameScene() {
   start->offerWaits = !session || session->offersWait;
   for (LaneController* lc : controller->noteLanes) {
     GameObject* hand = lc->swordHit->gameObject();
-    (lc->laneID == 1 ? start->offer->sword_L : start->offer->sword_R) = {hand->FindChild("Blade"),
-                                                                         hand->FindChild("GoldBlade")};
+    std::vector<GameObject*>& swords = lc->laneID == 1 ? start->offer->sword_L : start->offer->sword_R;
+    swords.clear();
+    swords.push_back(hand->FindChild("Blade"));
+    swords.push_back(hand->FindChild("GoldBlade"));
   }
   // The tutorial has no offer.
   if (PlayerPrefs::GetInt("isFirstPlayed", 0) != 1) start->offer->gameObject()->parent()->SetActive(false);
