@@ -35,6 +35,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/UIDrawList.h"
 #include "engine/ui/UISystem.h"
+#include "hosts/DesktopAdHost.h"
 #include "play/HeadlessRun.h"
 #include "scenes/InputRoute.h"
 #include "scenes/Scenes.h"
@@ -251,6 +252,8 @@ int main(int argc, char** argv) {
   ui->SetScreenSize(surfaceW, surfaceH);
   Screen::SetSize(surfaceW, surfaceH);
 
+  // The desktop's ad network answers the game's ad slot as the phone's host class would.
+  DesktopAdHost::Install(world, DesktopAdHostConfig::FromSettings(Settings::Current(), o.headless));
   RegisterScenes();
   InstallSongClips();
   HeadlessRun run(world, std::move(runOptions));

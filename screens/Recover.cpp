@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "data/FixedData.h"
+#include "data/OwnedProducts.h"
 #include "data/UserData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -11,7 +12,6 @@
 #include "engine/ui/UISlider.h"
 #include "play/GameCenter.h"
 #include "play/RhythmGameController.h"
-#include "screens/OwnedProducts.h"
 #include "screens/RewardedVideo.h"
 #include "screens/ScreenKit.h"
 
@@ -32,7 +32,7 @@ void Recover::OnEnable() {
   Show(gameOverText, true);
   Show(recoverUI, false);
   for (UILabel* l : coin_label) SetText(l, "-" + std::to_string(buyHpCoinWJ));
-  const bool coinsOnly = OwnedProducts::Has("RemoveAwardAd");
+  const bool coinsOnly = OwnedProducts::RemoveAwardAd();
   Show(buyBtn_coin_SS, coinsOnly);
   Show(buyBtn_coin_SSS, coinsOnly);
   Show(buyBtn_AD_SS, !coinsOnly);
@@ -105,12 +105,19 @@ void Recover::Update() {
 void Recover::ReviveByVideo(const std::string& degree) {
   if (ended_ || !recoverUI || !recoverUI->activeInHierarchy()) return;
   StopCountDown = true;
-  RewardedVideo::Show("播广告，复活" + degree, [this, degree, token = LifeToken()] {
-    // A grant that arrives once the play has ended (or the scene is gone) revives nothing.
-    if (token.expired() || ended_ || !gameObject()->activeInHierarchy()) return;
-    SetRecover(degree);
-    CloseUI();
-  });
+  RewardedVideo::Show(
+      "播广告，复活" + degree,
+      [this, degree, token = LifeToken()] {
+        // A grant that arrives once the play has ended (or the scene is gone) revives nothing.
+        if (token.expired() || ended_ || !gameObject()->activeInHierarchy()) return;
+        SetRecover(degree);
+        CloseUI();
+      },
+      [this, degree, token = LifeToken()] {
+        // Nothing granted: the level offer's countdown runs on; the endless one stays held.
+        if (token.expired() || ended_) return;
+        if (degree != "WJ") StopCountDown = false;
+      });
 }
 
 void Recover::ReviveByCoins(const std::string& degree) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "bridges/GameOverAdCounter.h"
 #include "data/CSV.h"
 #include "data/LevelData.h"
 #include "data/PerWorld.h"
@@ -155,8 +156,7 @@ void UIJeiSuan::Start() {
   awardGain = AwardGain(count);
   // A play that reached the song's end counts as the whole song, though the bar stops a few
   // thousand samples short of it.
-  const float progress =
-      center && center->isEnd ? 1.0f : (rhy ? rhy->state().gameProgress : 0.0f);
+  const float progress = center && center->isEnd ? 1.0f : (rhy ? rhy->state().gameProgress : 0.0f);
   coinAward = int(std::trunc(progress * 5));
   coinAward2 = coinAward * awardGain;
   if (coinAward > 0) {
@@ -324,6 +324,7 @@ void UIJeiSuan::GetCoin2() {
   Log::Info("直接获取钻石");
   if (collected_) return;
   collected_ = true;
+  GameOverAdCounter::Instance().OnGameOver();
   CoinArt();
   Invoke("AddCoin2", 1.0f, [this] { AddCoin2(); });
 }

@@ -11,7 +11,7 @@
 #include "engine/ui/UILabel.h"
 #include "play/GameCenter.h"
 #include "play/RhythmGameController.h"
-#include "screens/OwnedProducts.h"
+#include "data/OwnedProducts.h"
 #include "screens/RewardedVideo.h"
 #include "screens/ScreenKit.h"
 
@@ -61,7 +61,7 @@ void UseSword::OnEnable() {
 void UseSword::Update() { SetText(nowCoinLabel, std::to_string(UserData::GetCoinNum())); }
 
 void UseSword::buyYJ() {
-  if (OwnedProducts::Has("goldSwordGift")) {
+  if (OwnedProducts::goldSwordGift()) {
     Show(gift, false);
     Show(YJButton, false);
     Show(ymdLabel ? ymdLabel->gameObject() : nullptr, true);

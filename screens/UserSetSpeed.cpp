@@ -11,7 +11,7 @@
 #include "engine/ui/UICollider.h"
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UISlider.h"
-#include "screens/OwnedProducts.h"
+#include "data/OwnedProducts.h"
 #include "screens/RewardedVideo.h"
 #include "screens/ScreenKit.h"
 
@@ -19,7 +19,7 @@ using namespace ScreenKit;
 
 bool UserSetSpeed::Usable() {
   return LevelData::GetSpeedIsUnlocked() == "T" || LevelData::GetNowMusicID() < 4 ||
-         OwnedProducts::Has("RemoveAwardAd");
+         OwnedProducts::RemoveAwardAd();
 }
 
 void UserSetSpeed::Start() {

@@ -45,6 +45,12 @@ const std::vector<SettingInfo>& Settings::Known() {
       {"page_site", "https://pages.slashbeat.invalid", "scheme and host of the agreement and privacy pages"},
       {"company_name", "Slashbeat Placeholder Company", "operating company's name, shown in the agreement pages"},
       {"company_address", "Placeholder Street 1, Placeholder Town", "operating company's registered address"},
+      {"ad_load_delay", "2", "desktop ad network: seconds of game time until a requested ad is ready (0 to 600)"},
+      {"ad_fill_rate", "100", "desktop ad network: percent of ad loads that get an ad (0 to 100); the rest fail"},
+      {"ad_video_seconds", "5", "desktop ad network: length of a video's countdown, in seconds"},
+      {"ad_video", "player",
+       "desktop ad network: player (the player watches, skips or closes; headless runs watch to the end), "
+       "complete (every video is watched to the end), skip (every video is skipped), fail (no ad ever loads)"},
       {"audio_buffer_frames", "256", "audio device buffer, in sample frames"},
       {"audio_sample_rate", "48000", "audio device sample rate, in Hz"},
       {"frame_rate", "60", "frames per second when the display does not pace them (30, 60, 90 or 120)"},

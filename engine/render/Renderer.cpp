@@ -205,7 +205,7 @@ void SceneProgram::SetFrame(const Matrix4& v, const Matrix4& p) const {
   glUniformMatrix4fv(proj, 1, GL_FALSE, &p[0][0]);
   glUniform4f(bend, CurvedTrack::verticalBend, CurvedTrack::horizontalBend, CurvedTrack::verticalBias,
               CurvedTrack::horizontalBias);
-  glUniform1f(bendScale, CurvedTrack::kScale);
+  glUniform1f(bendScale, CurvedTrack::scale);
   glUniform4f(fog, RenderSettings::fog ? 1.0f : 0.0f, RenderSettings::fogStartDistance, RenderSettings::fogEndDistance,
               0.0f);
   glUniform1i(tex, 0);
@@ -476,6 +476,11 @@ struct Renderer::Impl {
     const Color fogTarget = mat.kind == MaterialKind::Additive ? Color::black() : RenderSettings::fogColor;
     glUniform3f(prog.fogColor, fogTarget.r, fogTarget.g, fogTarget.b);
     if (&prog == &textured) Bind(tex);
+    if (mat.overlay) {
+      glDisable(GL_DEPTH_TEST);
+    } else {
+      glEnable(GL_DEPTH_TEST);
+    }
     switch (mat.kind) {
       case MaterialKind::Opaque:
         glDisable(GL_BLEND);

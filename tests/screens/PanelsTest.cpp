@@ -10,6 +10,7 @@
 #include "data/LevelData.h"
 #include "data/UserData.h"
 #include "engine/core/GameObject.h"
+#include "engine/platform/Device.h"
 #include "engine/platform/MemoryPreferenceStore.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/ui/UILabel.h"
@@ -17,18 +18,12 @@
 #include "play/PlaySession.h"
 #include "play/RhythmGameController.h"
 #include "screens/MedalControl.h"
-#include "screens/OwnedProducts.h"
 #include "screens/Recover.h"
 #include "screens/UseSword.h"
 #include "screens/UserSetSpeed.h"
 #include "tests/play/PlayFixture.h"
 
 namespace {
-
-struct Owned : OwnedProducts {
-  std::string key;
-  bool Owns(const std::string& k) const override { return k == key; }
-};
 
 // A play of the fixture's song: notes every quarter second on the left lane, nobody pressing.
 struct Play {
@@ -40,11 +35,10 @@ struct Play {
     chart.withLong = false;
     f.WriteChart(chart);
     f.SetTableRow(stars);
-    if (!owned.empty()) {
-      auto o = std::make_shared<Owned>();
-      o->key = owned;
-      f.tw.world().SetService<OwnedProducts>(o);
-    }
+    // Videos are granted at once, as in the editor (the ad front has its own tests).
+    Device::Current().SetPlatform(PlatformKind::Editor);
+    // The flag a purchase stores.
+    if (!owned.empty()) f.memoryStore()->SetInt(owned, 1);
     auto session = std::make_shared<PlaySession>();
     session->offersWait = offerWaits;
     f.UseSession(session);
@@ -212,7 +206,7 @@ TEST(GoldSword, CoinsVideoAndThePermanentSword) {
     EXPECT_EQ(Play::Shown("MainUI"), !k.started);
     EXPECT_EQ(Play::Shown("MainUI/UseSword/noEnoughCoin"), how == "poor");
     EXPECT_EQ(Play::Shown("MainUI/UseSword/ymdLabel"), how == "owned");
-    GameObject* gold = GameObject::Find("Lane1")->FindChild("Sword/GoldBlade");
+    GameObject* gold = GameObject::Find("Lane1")->FindChild("Sword/Pivot/Sword1");
     EXPECT_EQ(gold->activeSelf(), k.gold);
     if (k.gold) {
       const int colours = PlayerPrefs::GetInt("nowBoxColorID", 0);
