@@ -19,7 +19,9 @@
 #include "app/Options.h"
 #include "app/UiScript.h"
 #include "app/StopSignals.h"
+#include "data/GameSettings.h"
 #include "data/LevelData.h"
+#include "data/PrefKeys.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
@@ -209,14 +211,15 @@ int main(int argc, char** argv) {
   platform.dataDir = o.dataDir;
   ParsePlatformKind(o.platform, platform.platform);
   platform.overrides = o.extra;
+  GameSettings::Configure(platform);
   const std::string dataDir = InstallPlatform(world, platform);
   Log::SetFile(dataDir + "/slashbeat.log");
   Log::Info("slashbeat starting; data in " + dataDir + ", resources in " + Resources::Root());
   StartBuiltinServerIfDefault(world, dataDir);
 
   AudioConfig audio;
-  audio.sampleRate = Settings::Current().GetInt("audio_sample_rate", 8000, 192000);
-  audio.bufferFrames = Settings::Current().GetInt("audio_buffer_frames", 16, 16384);
+  audio.sampleRate = Settings::Current().GetInt(GameSettings::audio_sample_rate.key, 8000, 192000);
+  audio.bufferFrames = Settings::Current().GetInt(GameSettings::audio_buffer_frames.key, 16, 16384);
   AudioSystem::Install(world, o.headless ? AudioDeviceKind::Null : AudioDeviceKind::Sdl, audio);
 
   UISystem* ui = InstallInputRoute(world);
@@ -244,6 +247,7 @@ int main(int argc, char** argv) {
   ro.width = o.width;
   ro.height = o.height;
   ro.fullscreen = o.fullscreen;
+  ro.title = GameSettings::kWindowTitle;
   ro.screenshotFile = o.screenshotFile;
   ro.screenshotFrame = o.screenshotFrame;
   std::shared_ptr<Renderer> renderer = Renderer::Install(world, ro);
@@ -262,7 +266,7 @@ int main(int argc, char** argv) {
     LevelData::SetNowMusicID(o.song);
     LevelData::SetNowLevelDiff(o.diff);
     LevelData::SetWJ(o.endless ? 1 : 0);
-    PlayerPrefs::SetInt("isFirstPlayed", 1);
+    PrefKeys::isFirstPlayed.Set(1);
   }
   SetStartDestination(o.song > 0 ? "Game" : "main");
   world.LoadSceneNow("Start");

@@ -1,4 +1,5 @@
 #include "bridges/GameOverAdCounter.h"
+#include "data/PrefKeys.h"
 
 #include <string>
 
@@ -12,16 +13,16 @@ GameOverAdCounter& GameOverAdCounter::Instance() {
 }
 
 void GameOverAdCounter::OnGameOver() {
-  const int count = PlayerPrefs::GetInt("ad_gameOverCount", 0);
+  const int count = PrefKeys::ad_gameOverCount.Get();
   Log::Info("game over count:" + std::to_string(count));
   if (count >= 2) {
     Log::Info("play chapin ad");
-    if (PlayerPrefs::GetInt("RemoveInterAd", 0) == 0) {
+    if (PrefKeys::RemoveInterAd.Get() == 0) {
       if (MyADManager* ads = MyADManager::Instance())
         ads->ShowFullScreenVideoAD();
       else
         Log::Warning("no chapinAD");
     }
   }
-  PlayerPrefs::SetInt("ad_gameOverCount", count + 1);
+  PrefKeys::ad_gameOverCount.Set(count + 1);
 }

@@ -1,4 +1,5 @@
 #include "bridges/MyADManager.h"
+#include "data/PrefKeys.h"
 
 #include <algorithm>
 #include <vector>
@@ -50,7 +51,7 @@ void MyADManager::Update() {
   if (!(Time::time() > targetLoADSinglePer)) return;
   neeedLoadAD = false;
   if (!RewardADLoaded()) LoadRewardAD();
-  if (!FullScreenVideoADLoaded() && PlayerPrefs::GetInt("RemoveInterAd", 0) == 0) LoadFullScreenVideoAD();
+  if (!FullScreenVideoADLoaded() && PrefKeys::RemoveInterAd.Get() == 0) LoadFullScreenVideoAD();
   LoadBannerAD();
   ShowBannerAD();
 }

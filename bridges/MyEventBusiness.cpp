@@ -1,4 +1,5 @@
 #include "bridges/MyEventBusiness.h"
+#include "data/PrefKeys.h"
 
 #include <algorithm>
 
@@ -12,7 +13,7 @@ namespace Velnor::MyEvent {
 int MyEventBusiness::TotalStars() {
   int total = 0;
   const int songs = CSV::GetInstance()->getMusicClount();
-  for (int n = 1; n <= songs; ++n) total += PlayerPrefs::GetInt("NowStarNum" + std::to_string(n), 0);
+  for (int n = 1; n <= songs; ++n) total += PrefKeys::NowStarNum.At(n).Get();
   return total;
 }
 

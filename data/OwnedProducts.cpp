@@ -1,4 +1,5 @@
 #include "data/OwnedProducts.h"
+#include "data/PrefKeys.h"
 
 #include <memory>
 
@@ -17,6 +18,6 @@ bool OwnedProducts::IsOwn(const std::string& productId) {
   return hook ? hook(productId) : false;
 }
 
-bool OwnedProducts::RemoveAwardAd() { return PlayerPrefs::GetInt("RemoveAwardAd", 0) == 1; }
-bool OwnedProducts::RemoveInterAd() { return PlayerPrefs::GetInt("RemoveInterAd", 0) == 1; }
-bool OwnedProducts::goldSwordGift() { return PlayerPrefs::GetInt("goldSwordGift", 0) == 1; }
+bool OwnedProducts::RemoveAwardAd() { return PrefKeys::RemoveAwardAd.Get() == 1; }
+bool OwnedProducts::RemoveInterAd() { return PrefKeys::RemoveInterAd.Get() == 1; }
+bool OwnedProducts::goldSwordGift() { return PrefKeys::goldSwordGift.Get() == 1; }

@@ -7,6 +7,7 @@
 #include "data/CSV.h"
 #include "data/FixedData.h"
 #include "data/LevelData.h"
+#include "data/PrefKeys.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
@@ -14,6 +15,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/Input.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/rhythm/MusicPlayer.h"
 #include "play/Grading.h"
@@ -56,13 +58,13 @@ float RhythmGameController::PlatformOffset() {
   }
 }
 
-bool RhythmGameController::IsFirstPlayed() const { return PlayerPrefs::GetInt("isFirstPlayed", 0) != 0; }
+bool RhythmGameController::IsFirstPlayed() const { return PrefKeys::isFirstPlayed.Get() != 0; }
 
 int RhythmGameController::IsWuJin() const { return flow ? flow->IsWuJin() : 0; }
 
 int RhythmGameController::ColourSet() const {
-  return Grading::ColourSet(PlayerPrefs::GetInt("goldSwordGift", 0) == 1, flow && flow->IsBuyOnce(),
-                            PlayerPrefs::GetInt("nowBoxColorID", 0));
+  return Grading::ColourSet(PrefKeys::goldSwordGift.Get() == 1, flow && flow->IsBuyOnce(),
+                            PrefKeys::nowBoxColorID.Get());
 }
 
 void RhythmGameController::Awake() {
@@ -200,14 +202,40 @@ void RhythmGameController::Refuse(const std::string& reason) {
   if (flow) flow->RefusePlay(reason);
 }
 
-void RhythmGameController::Publish() {
-  clock_.nowSample = nowSample;
-  clock_.leadInTimeLeft = leadInTimeLeft;
-  clock_.sampleRate = SampleRate();
-  clock_.hitWindow = hitWindowRangeInSamples;
-  clock_.noteSpeed = noteSpeed;
-  clock_.pauseTimeLeading = PauseTimeLeading;
-  clock_.frame = Time::frameCount();
+void RhythmGameController::Publish(bool running) {
+  PlayClock next;
+  next.nowSample = nowSample;
+  next.leadInTimeLeft = leadInTimeLeft;
+  next.sampleRate = SampleRate();
+  next.hitWindow = hitWindowRangeInSamples;
+  next.noteSpeed = noteSpeed;
+  next.pauseTimeLeading = PauseTimeLeading;
+  next.frame = Time::frameCount();
+  next.time = musicPlayer ? (running ? musicPlayer->lastReadTime() : musicPlayer->ClockTime()) : 0.0;
+  clock_ = PlayClock::Follow(clock_, lastRunning_, next);
+  lastRunning_ = running;
+}
+
+PlayClock RhythmGameController::ClockAt(int64_t timeNs) const {
+  if (timeNs < 0 || !musicPlayer) return clock_;
+  const double t = NanosToSeconds(timeNs);
+  if (t == clock_.time) return clock_;
+  return clock_.At(t, musicPlayer->PositionAt(t));
+}
+
+int64_t RhythmGameController::TimeOfDelayedSample(int sample) const {
+  if (!clock_.hasLast || !musicPlayer || clock_.DelayedSample() < sample) return -1;
+  int64_t lo = ClockNanos(clock_.lastTime), hi = ClockNanos(clock_.time);
+  if (ClockAt(lo).DelayedSample() >= sample) return lo;
+  // DelayedSample only grows between the two readings: the first nanosecond that has it.
+  while (hi - lo > 1) {
+    const int64_t mid = lo + (hi - lo) / 2;
+    if (ClockAt(mid).DelayedSample() >= sample)
+      hi = mid;
+    else
+      lo = mid;
+  }
+  return hi;
 }
 
 void RhythmGameController::Tick() {
@@ -220,7 +248,7 @@ void RhythmGameController::Tick() {
   if (isPauseState) {
     musicPlayer->Pause();
     PauseTimeLeading = 0;
-    Publish();
+    Publish(false);
     return;
   }
   const float dt = Time::deltaTime();
@@ -228,7 +256,7 @@ void RhythmGameController::Tick() {
   if (leadInTimeLeft > 0) leadInTimeLeft = std::max(0.0f, leadInTimeLeft - dt);
   if (timeLeftToPlay > -1) {
     timeLeftToPlay -= dt;
-    const float o = PlatformOffset() + PlayerPrefs::GetFloat("DelayTime", 0.0f);
+    const float o = PlatformOffset() + PrefKeys::DelayTime.Get();
     if (timeLeftToPlay < o && !isIn) {
       isIn = true;
       musicPlayer->Play();
@@ -243,14 +271,14 @@ void RhythmGameController::Tick() {
       }
     }
   }
-  Publish();
+  Publish(true);
 }
 
 void RhythmGameController::Update() {
   if (!musicPlayer || isPauseState) return;
   if (musicPlayer->IsPlaying()) RefreshPerUI();
   if (gameStart) {
-    if (PlayerPrefs::GetInt("isFirstPlayed", 0) == 1) {
+    if (PrefKeys::isFirstPlayed.Get() == 1) {
       if (nowSample >= sampleAllForClip - 10000) {
         if (IsWuJin() == 1) {
           isPauseState = true;
@@ -312,7 +340,7 @@ void RhythmGameController::FailToReload() {
 
 void RhythmGameController::TryOver() {
   if (flow) flow->ReturnToMainNow();
-  PlayerPrefs::SetInt("isFirstPlayed", 1);
+  PrefKeys::isFirstPlayed.Set(1);
 }
 
 void RhythmGameController::PlayMusic() {
@@ -443,7 +471,7 @@ void RhythmGameController::countPerAndScore(int percentNum, int ScoreNum) {
 void RhythmGameController::Judge(Judgement j) {
   state_.Count(j, nowSample);
   if (j.kind != "hold" && hud) hud->ShowJudged(state_, j.scoreAdded);
-  j.judgedAt = DelayedSample();
+  if (j.judgedAt == Judgement::kAtFrame) j.judgedAt = DelayedSample();
   j.perGradeNumAfter = state_.PerGradeNum;
   if (judgementLog) judgementLog->push_back(j);
   if (j.kind == "miss") {

@@ -7,6 +7,8 @@
 
 #include "content/HitSounds.h"
 #include "data/FixedData.h"
+#include "data/GameSettings.h"
+#include "data/PrefKeys.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioClips.h"
 #include "engine/audio/AudioSource.h"
@@ -15,7 +17,6 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/platform/KeyCode.h"
-#include "engine/platform/PlayerPrefs.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CurvedTrack.h"
 #include "engine/render/Material.h"
@@ -382,7 +383,7 @@ class BendBias : public Component {
   float bias = 0;
 
  protected:
-  void OnEnable() override { CurvedTrack::verticalBias = CurvedTrack::horizontalBias = bias; }
+  void OnEnable() override { CurvedTrack::Current().verticalBias = CurvedTrack::Current().horizontalBias = bias; }
 };
 
 uint32_t gSeed = 1234;
@@ -652,12 +653,12 @@ void BuildGameScene() {
   PlaySession* session = world.GetService<PlaySession>();
   std::vector<GameObject*> order;  // switched on in this order at the end
 
-  RenderSettings::fog = true;
-  RenderSettings::fogColor = kSky;
-  RenderSettings::fogStartDistance = 60;
-  RenderSettings::fogEndDistance = 150;
-  CurvedTrack::Reset();
-  CurvedTrack::scale = 0.0004f;  // the drivers' bends, gentle enough to keep two seconds of notes on screen
+  RenderSettings::Current().fog = true;
+  RenderSettings::Current().fogColor = kSky;
+  RenderSettings::Current().fogStartDistance = 60;
+  RenderSettings::Current().fogEndDistance = 150;
+  CurvedTrack::Current().Reset();
+  CurvedTrack::Current().scale = 0.0004f;  // the drivers' bends, gentle enough to keep two seconds of notes on screen
 
   // The play manager first, so that its instance is there for everyone's Awake.
   GameObject* centerGo = Root("GameCenter");
@@ -869,7 +870,7 @@ void BuildGameScene() {
     lc->gameController = controller;
     lc->laneID = lane;
     lc->keyboardButton = KeyCode::None;
-    lc->keyAction = lane == 1 ? "lane1" : "lane2";
+    lc->keyAction = lane == 1 ? GameSettings::lane1.action : GameSettings::lane2.action;
     GameObject* target = Obj("Target", laneGo);
     lc->targetVisuals = &target->transform();
     // The target line floats at the blocks' height, so a block's centre crosses it exactly
@@ -936,7 +937,7 @@ void BuildGameScene() {
     swords.push_back(hand->FindChild("Sword1"));
   }
   // The tutorial has no offer.
-  if (PlayerPrefs::GetInt("isFirstPlayed", 0) != 1) start->offer->gameObject()->parent()->SetActive(false);
+  if (PrefKeys::isFirstPlayed.Get() != 1) start->offer->gameObject()->parent()->SetActive(false);
   order.push_back(startGo);
 
   for (GameObject* go : order) go->SetActive(true);

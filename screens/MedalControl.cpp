@@ -2,9 +2,9 @@
 
 #include "data/CSV.h"
 #include "data/LevelData.h"
+#include "data/PrefKeys.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/platform/PlayerPrefs.h"
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UITexture.h"
 #include "play/GameCenter.h"
@@ -50,16 +50,13 @@ void MedalControl::RunPanel() {
   if (nowPer < 98) return SetNextStep();
   const int stars = CSV::GetInstance()->getInt(n, 3);
   const float lastPer = GameCenter::instance() ? GameCenter::instance()->lastPer : 0.0f;
-  std::string key;
   bool expert = false;
   if ((stars <= 3 && d == "d2") || (stars >= 4 && d == "d1")) {
     Show(hardMedal ? hardMedal->gameObject() : nullptr, true);
     Show(expMedal ? expMedal->gameObject() : nullptr, false);
-    key = "NowLevelMedal" + std::to_string(n);
   } else if (stars >= 4 && d == "d2") {
     Show(expMedal ? expMedal->gameObject() : nullptr, true);
     Show(hardMedal ? hardMedal->gameObject() : nullptr, false);
-    key = "NowLevelMedalExp" + std::to_string(n);
     expert = true;
   } else {
     return SetNextStep();
@@ -69,11 +66,12 @@ void MedalControl::RunPanel() {
   const std::string code = CodeFor(nowPer);
   (expert ? nowMedalStringExp : nowMedalString) = code;
   SetText(medal_Label, NameFor(code, expert));
-  lastMedalString = PlayerPrefs::GetString(key, "");
+  const auto key = (expert ? PrefKeys::NowLevelMedalExp : PrefKeys::NowLevelMedal).At(n);
+  lastMedalString = key.Get();
   if (code == lastMedalString) return SetNextStep();
   // A new medal, better or worse than the stored one, replaces it.
   Log::Info("NEW SCORE 4");
-  PlayerPrefs::SetString(key, code);
+  key.Set(code);
   Show(GetMedalAnm, true);
   Show(hardWing1, false);
   Show(hardWing2, false);
@@ -85,19 +83,19 @@ void MedalControl::RunItem() {
   if (m <= 0)
     if (MusicItem* item = GetComponent<MusicItem>()) m = item->musicID;
   if (m <= 0) return;
-  const std::string key = "NowLevelMedal" + std::to_string(m);
-  if (PlayerPrefs::HasKey(key)) {
-    nowMedalString = PlayerPrefs::GetString(key, "");
+  const auto key = PrefKeys::NowLevelMedal.At(m);
+  if (key.Has()) {
+    nowMedalString = key.Get();
   } else {
-    PlayerPrefs::SetString(key, "None");
+    key.Set("None");
   }
   nowMedalStringExp.clear();
   if (CSV::GetInstance()->getInt(m, 3) >= 4) {
-    const float p = PlayerPrefs::GetFloat("NowLevelPer" + std::to_string(m) + "d2", 0.0f);
+    const float p = PrefKeys::NowLevelPer.At(m, "d2").Get();
     if (p >= 98) {
       Show(expMedal ? expMedal->gameObject() : nullptr, true);
       nowMedalStringExp = CodeFor(p);
-      PlayerPrefs::SetString("NowLevelMedalExp" + std::to_string(m), nowMedalStringExp);
+      PrefKeys::NowLevelMedalExp.At(m).Set(nowMedalStringExp);
     } else {
       Show(expMedal ? expMedal->gameObject() : nullptr, false);
     }

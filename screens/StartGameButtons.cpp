@@ -6,12 +6,14 @@
 #include "data/FixedData.h"
 #include "data/LevelData.h"
 #include "data/PerWorld.h"
+#include "data/PrefKeys.h"
 #include "data/UserData.h"
+#include "economy/EnergyJudge.h"
+#include "economy/TiliData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
-#include "engine/platform/PlayerPrefs.h"
 #include "engine/ui/UICollider.h"
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UITexture.h"
@@ -47,16 +49,17 @@ int StartGameButtons::Price(int n) {
 
 void StartGameButtons::Start() {
   SetIntoGame(false);
+  if (GameObject* tili = GameObject::Find("UI Root/Top/TiLi")) energyDisplay_ = tili->GetComponent<EnergyJudge>();
   Show(unlockEff, false);
-  if (!PlayerPrefs::HasKey("isFirstPlayed")) PlayerPrefs::SetInt("isFirstPlayed", 0);
-  if (PlayerPrefs::GetInt("isFirstPlayed", 0) == 0) {
+  if (!PrefKeys::isFirstPlayed.Has()) PrefKeys::isFirstPlayed.Set(0);
+  if (PrefKeys::isFirstPlayed.Get() == 0) {
     Log::Info("first entry: the tutorial play");
     GameCenter::LoadGameScene();
   }
   Show(loadingUI, false);
-  if (!PlayerPrefs::HasKey("isFirstLiBao")) PlayerPrefs::SetInt("isFirstLiBao", 0);
+  if (!PrefKeys::isFirstLiBao.Has()) PrefKeys::isFirstLiBao.Set(0);
   Show(firstLiBao, false);  // the gift pack comes with the sign-in screens
-  if (PlayerPrefs::GetInt("RemoveAwardAd", 0) == 1)
+  if (PrefKeys::RemoveAwardAd.Get() == 1)
     for (GameObject* v : GameObject::FindGameObjectsWithTag("video")) v->SetActive(false);
   NoneLevelNum = FixedData::MAXLevelCanOpen() + 1;
 }
@@ -75,7 +78,7 @@ void StartGameButtons::Update() {
     Show(playBtn, isUnLock);
     Show(wjBtn, isUnLock);
   }
-  if (PlayerPrefs::GetInt("RemoveAwardAd", 0) == 1)
+  if (PrefKeys::RemoveAwardAd.Get() == 1)
     for (GameObject* v : GameObject::FindGameObjectsWithTag("video")) v->SetActive(false);
   if (!open_ && StartNumTween) {
     pulse_ += Time::deltaTime();
@@ -114,11 +117,20 @@ void StartGameButtons::StartGame() {
   if (isIntoGame()) return;
   LevelData::SetWJ(0);
   SetText(LevelOrWJ, "Into Level");
-  // Energy is not kept yet: nothing to check or take.
+  TiliData* tili = TiliData::Instance();
+  if (tili->GetEnergyCount() < kEnergyPerStart) {
+    if (buyTiLi) {
+      buyTiLi->SetActive(true);
+      Replay(buyTiLi);
+    }
+    return;
+  }
+  // Trial plays cost no energy.
   if (!isUnLock) {
     PlayADPlayGame();
   } else {
     PlayGame();
+    tili->SetEnergyCount(tili->GetEnergyCount() - kEnergyPerStart);
   }
   if (coverPic)
     if (UITexture* t = coverPic->GetComponent<UITexture>())

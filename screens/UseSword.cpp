@@ -3,15 +3,15 @@
 #include "data/CSV.h"
 #include "data/FixedData.h"
 #include "data/LevelData.h"
+#include "data/OwnedProducts.h"
+#include "data/PrefKeys.h"
 #include "data/UserData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/platform/PlayerPrefs.h"
 #include "engine/ui/UILabel.h"
 #include "play/GameCenter.h"
 #include "play/RhythmGameController.h"
-#include "data/OwnedProducts.h"
 #include "screens/RewardedVideo.h"
 #include "screens/ScreenKit.h"
 
@@ -111,7 +111,7 @@ void UseSword::StartPlay() {
 void UseSword::buyTwoWay() {
   SetNowSword(1);
   SetDoubleHP();
-  PlayerPrefs::SetInt("nowBoxColorID", Random::value() > 0.5f ? 1 : 2);
+  PrefKeys::nowBoxColorID.Set(Random::value() > 0.5f ? 1 : 2);
 }
 
 void UseSword::SetNowSword(int ID) {
