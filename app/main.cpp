@@ -178,6 +178,8 @@ int main(int argc, char** argv) {
   runOptions.headless = o.headless;
   runOptions.plays = o.plays;
   runOptions.autoplay = o.autoplay;
+  // Somebody answers the pre-play offer: a player at the window or the UI driver.
+  runOptions.offersWait = !o.autoplay && o.inputScript.empty() && (!o.headless || !o.uiScript.empty());
   if (!o.inputScript.empty()) {
     std::string text;
     if (!ReadFile(o.inputScript, text)) {

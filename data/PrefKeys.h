@@ -91,4 +91,9 @@ inline constexpr Pref<int32_t> goldSwordGift{"goldSwordGift", 0};
 // The chosen note colour set.
 inline constexpr Pref<int32_t> nowBoxColorID{"nowBoxColorID", 0};
 
+// Medals of song n: the ordinary and the expert medal code ("None", "T", "Y", "J1", "J2",
+// "J3"); empty when never decided.
+inline constexpr SongPref<std::string> NowLevelMedal{"NowLevelMedal", ""};
+inline constexpr SongPref<std::string> NowLevelMedalExp{"NowLevelMedalExp", ""};
+
 }  // namespace PrefKeys

@@ -19,8 +19,6 @@
 namespace {
 // Frames a headless run goes on after its last play has ended (the end's own steps run).
 constexpr int kFramesAfterEnd = 5;
-// Frames of the out-of-health panel before a headless run gives up for the player.
-constexpr int kGiveUpFrames = 120;
 }  // namespace
 
 HeadlessRun::HeadlessRun(World& world, HeadlessRunOptions options)
@@ -28,6 +26,7 @@ HeadlessRun::HeadlessRun(World& world, HeadlessRunOptions options)
   session_->autoplay = options_.autoplay;
   session_->useScript = options_.useScript;
   session_->script = options_.script;
+  session_->offersWait = options_.offersWait;
   session_->judgements = &judgements_;
   alive_ = std::make_shared<HeadlessRun*>(this);
   session_->onPlayEnded = [weak = std::weak_ptr<HeadlessRun*>(alive_)] {
@@ -58,7 +57,6 @@ void HeadlessRun::TrackPlay() {
   current_ = center->LifeToken();
   Log::Info("play started: song " + std::to_string(LevelData::GetNowMusicID()) + " " + LevelData::GetNowLevelDiff());
   currentEnded_ = false;
-  gameOverShownSince_ = -1;
   judgements_.clear();
 }
 
@@ -134,7 +132,6 @@ void HeadlessRun::BeforeFrame() {
   if (!options_.headless) return;
   TrackPlay();
   WaitForMusic();
-  GiveUpWhenOutOfHealth();
 }
 
 // Headless plays step the clock as fast as they can; the song is synthesised beside them.
@@ -149,18 +146,4 @@ void HeadlessRun::WaitForMusic() const {
   const int64_t need = std::min<int64_t>(clip->frames(), int64_t(source->timeSamples()) + clip->frequency() / 10);
   for (int waited = 0; clip->framesReady() < need && waited < 10000; ++waited)
     std::this_thread::sleep_for(std::chrono::microseconds(500));
-}
-
-// Nobody is there to answer the out-of-health panel in a headless run: after two seconds of
-// it the play ends as if the player had given up.
-void HeadlessRun::GiveUpWhenOutOfHealth() {
-  GameCenter* center = GameCenter::instance();
-  if (!center || !center->rhythmGameController) return;
-  GameObject* panel = center->rhythmGameController->gameOverUI;
-  if (!panel || !panel->activeSelf() || center->GameState == 2) {
-    gameOverShownSince_ = -1;
-    return;
-  }
-  if (gameOverShownSince_ < 0) gameOverShownSince_ = world_.time().frameCount;
-  if (world_.time().frameCount - gameOverShownSince_ > kGiveUpFrames) center->MusicEnd();
 }

@@ -3,8 +3,8 @@
 // input script, where judgements go, what happens when a play ends), keeps a record of every
 // play it ran (its report and summary line, taken when the play ends, while its scene is
 // still there), and, for a headless run, stands in for what a window and a player would give:
-// it waits for the synthesised music to keep ahead of the clock, gives up on the
-// out-of-health panel after two seconds, and says when the run is over.
+// it waits for the synthesised music to keep ahead of the clock and says when the run is
+// over. (The out-of-health panel ends the play by itself when nobody takes its offer.)
 //
 //   HeadlessRun run(world, options);            // before the first scene loads
 //   while (!run.Finished()) { run.BeforeFrame(); step the clock; world.Frame(); }
@@ -30,6 +30,7 @@ struct HeadlessRunOptions {
   bool autoplay = false;
   bool useScript = false;
   std::vector<ScriptedPress> script;
+  bool offersWait = false;  // PlaySession::offersWait
 };
 
 class HeadlessRun {
@@ -68,7 +69,6 @@ class HeadlessRun {
   bool Snapshot(bool ended, Play& out) const;
   std::vector<Play> AllPlays() const;
   void WaitForMusic() const;
-  void GiveUpWhenOutOfHealth();
 
   World& world_;
   HeadlessRunOptions options_;
@@ -78,7 +78,6 @@ class HeadlessRun {
   std::weak_ptr<void> current_;        // the current play's GameCenter
   bool currentEnded_ = false;
   int lastEndedFrame_ = -1;
-  int gameOverShownSince_ = -1;
   int hook_ = 0;
   std::shared_ptr<HeadlessRun*> alive_;  // what the play-ended callback holds on to
 };

@@ -12,6 +12,9 @@ struct PlaySession {
   bool autoplay = false;
   bool useScript = false;
   std::vector<ScriptedPress> script;
+  // The pre-play offer waits for the player's choice; otherwise (a bot's or a script's play,
+  // a headless run nobody drives) the play starts at once with nothing bought.
+  bool offersWait = false;
   // Judgements of the play, when the app keeps them for a report.
   std::vector<Judgement>* judgements = nullptr;
   // Once, when the play has ended (result stored, or a trial over).

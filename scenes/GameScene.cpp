@@ -1,5 +1,4 @@
 #include "scenes/GameScene.h"
-#include "data/PrefKeys.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,6 +8,7 @@
 #include "content/HitSounds.h"
 #include "data/FixedData.h"
 #include "data/GameSettings.h"
+#include "data/PrefKeys.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioClips.h"
 #include "engine/audio/AudioSource.h"
@@ -63,6 +63,7 @@
 #include "play/UVmove.h"
 #include "play/instantiateCubes.h"
 #include "scenes/PlayScreens.h"
+#include "screens/UseSword.h"
 
 namespace {
 
@@ -661,14 +662,22 @@ class Countdown : public Component {
   float elapsed_ = 0;
 };
 
-// Until the pre-play boosts exist: the normal perfect bound, full health, and go.
+// The last Start of the scene: with the pre-play offer up and nobody to answer it, the play
+// starts at once with nothing bought; in the tutorial (no offer) with the normal perfect
+// bound and full health.
 class GameSceneStart : public Component {
  public:
   RhythmGameController* controller = nullptr;
   GameCenter* center = nullptr;
+  UseSword* offer = nullptr;
+  bool offerWaits = true;
 
  protected:
   void Start() override {
+    if (offer && offer->gameObject()->activeInHierarchy()) {
+      if (!offerWaits) offer->StartPlain();
+      return;
+    }
     FixedData::PerfectNum = 0.52f;
     controller->state().AllHP = FixedData::HP;
     controller->UpdateHP();
@@ -862,15 +871,6 @@ void BuildGameScene() {
   error->SetActive(false);
   controller->errorUI = error;
 
-  GameObject* over = Obj("GameOver", ui);
-  over->AddComponent<UIPanel>()->depth = 5;
-  Sprite(over, "Back", {0, 0}, {560, 360}, "rounded", {0.08f, 0.05f, 0.16f, 0.92f}, 1);
-  Label(over, "Title", {0, 90}, 52, "Out of health", kRed)->depth = 12;
-  UIButton* giveUp = Button(over, "End", {0, -70}, "End play");
-  giveUp->onClick.push_back([center] { center->MusicEnd(); });
-  over->SetActive(false);
-  controller->gameOverUI = over;
-
   GameObject* count = Obj("Time123", ui, {0, 60, 0});
   Countdown* countdown = count->AddComponent<Countdown>();
   countdown->label = Label(count, "Count", {0, 0}, 150, "3", kYellow);
@@ -931,10 +931,6 @@ void BuildGameScene() {
     lc->targetTopTrans = &top->transform();
     GameObject* swordPivot = BuildSword(laneGo, lane == 1 ? -1 : 1, laneColour[lane - 1]);
     lc->swordHit = swordPivot->GetComponent<SwordHit>();
-    if (PrefKeys::goldSwordGift.Get() == 1) {
-      swordPivot->FindChild("Sword0")->SetActive(false);
-      swordPivot->FindChild("Sword1")->SetActive(true);
-    }
     GameObject* tail = Obj("LongTailEff", laneGo);
     ParticleSystem* tailFx = tail->AddComponent<ParticleSystem>();
     tailFx->emissionRate = 60;
@@ -970,6 +966,18 @@ void BuildGameScene() {
   GameSceneStart* start = startGo->AddComponent<GameSceneStart>();
   start->controller = controller;
   start->center = center;
+  start->offer = BuildPrePlay(ui, center, controller);
+  start->offerWaits = !session || session->offersWait;
+  for (LaneController* lc : controller->noteLanes) {
+    GameObject* hand = lc->swordHit->gameObject();
+    std::vector<GameObject*>& swords = lc->laneID == 1 ? start->offer->sword_L : start->offer->sword_R;
+    swords.clear();
+    // "Sword1", the gold look, is the permanent gold sword's and the offer's (UseSword).
+    swords.push_back(hand->FindChild("Sword0"));
+    swords.push_back(hand->FindChild("Sword1"));
+  }
+  // The tutorial has no offer.
+  if (PrefKeys::isFirstPlayed.Get() != 1) start->offer->gameObject()->parent()->SetActive(false);
   order.push_back(startGo);
 
   for (GameObject* go : order) go->SetActive(true);

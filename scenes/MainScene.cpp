@@ -34,11 +34,13 @@
 #include "screens/Loading.h"
 #include "screens/MainMenuColtrol.h"
 #include "screens/MainUI.h"
+#include "screens/MedalControl.h"
 #include "screens/MusicItem.h"
 #include "screens/SetBGPic.h"
 #include "screens/SetUp.h"
 #include "screens/StartGameButtons.h"
 #include "screens/UIJeiSuan.h"
+#include "screens/UserSetSpeed.h"
 
 using namespace ScreenParts;
 
@@ -96,6 +98,15 @@ GameObject* BuildItem(GameObject* parent) {
   GameObject* coin = Node(locked, "coin", {0, -82});
   Sprite(coin, "diamond", {-34, 0}, {30, 30}, "diamond", kCyan, 7);
   m->coinNumLabel = Text(coin, "num", {-14, 0}, 28, "0", kText, UIPivot::Left, 8);
+  // The medal badges: the ordinary medal at the top right, the expert one at the top left.
+  MedalControl* badge = item->AddComponent<MedalControl>();
+  badge->isItemUI = true;
+  GameObject* medals = Node(item, "medal");
+  badge->CriclItem = Picture(medals, "CriclItem", {98, 98}, {92, 92}, 9);
+  badge->CriclItem->gameObject()->SetActive(false);
+  badge->hardMedal = Picture(medals, "hardMedal", {98, 98}, {76, 76}, 10);
+  badge->expMedal = Picture(medals, "expMedal", {-98, 98}, {76, 76}, 10);
+  badge->expMedal->gameObject()->SetActive(false);
   return item;
 }
 
@@ -376,6 +387,51 @@ void BuildMainScene() {
   start->noCoinShow = noCoin->gameObject();
   Fade(start->noCoinShow, 1, 0, 0.5f, 1.0f);
   start->noCoinShow->SetActive(false);
+  // The note speed of the song, under the start buttons; locked songs show the lock.
+  GameObject* speedGo = Node(startGo, "SpeedControler", {0, -200});
+  UserSetSpeed* speed = speedGo->AddComponent<UserSetSpeed>();
+  start->SpeedControler = speedGo;
+  speed->UIAudioSource = preview;
+  Text(speedGo, "caption", {-250, 0}, 24, "SPEED", kDim, UIPivot::Left, 16);
+  speed->speedSlider = Bar(speedGo, "speedSlider", {20, 0}, {300, 14}, kCyan, true);
+  speed->BoxColl = speed->speedSlider->gameObject()->GetComponent<UICollider>();
+  speed->BoxColl->size = {330, 60};
+  speed->tumb = Sprite(speed->speedSlider->gameObject(), "tumb", {0, 0}, {8, 34}, "rounded", kText, 18)->gameObject();
+  speed->speedLabel = Text(speedGo, "speedNum", {250, 0}, 26, "1.00x", kText, UIPivot::Right, 16);
+  const char* const tipTexts[5] = {"Slowest notes: 0.9x", "A little slower", "Normal speed", "A little faster",
+                                   "Fastest notes: 1.1x, +2% score"};
+  for (int i = 0; i < 5; ++i) {
+    UILabel* tip = Text(speedGo, "tip" + std::to_string(i), {20, 27}, 20, tipTexts[i], kGold, UIPivot::Center, 19);
+    speed->tips.push_back(tip->gameObject());
+  }
+  UIButton* locker = Button(
+      speedGo, "locker", {20, 0}, {320, 44}, "", {0.16f, 0.12f, 0.3f, 0.95f}, [speed] { speed->OpenUnlockMenu(); }, 22);
+  locker->gameObject()->GetComponent<UISprite>()->depth = 20;
+  Sprite(locker->gameObject(), "lock", {-120, 0}, {28, 28}, "lock", kText, 23);
+  Text(locker->gameObject(), "Text", {10, 0}, 22, "Unlock speed control", kText, UIPivot::Center, 23);
+  speed->locker = locker->gameObject();
+  GameObject* menu = Node(startGo, "unlockMenu", {0, 320});
+  menu->AddComponent<UIPanel>()->depth = 45;
+  Blocker(menu, "Dim", 0.5f, 0);
+  Sprite(menu, "Back", {0, 0}, {580, 360}, "rounded", kPanel, 1);
+  Text(menu, "Title", {0, 120}, 38, "SPEED CONTROL", kGold, UIPivot::Center, 5);
+  Text(menu, "Sub", {0, 66}, 24, "Set this song's note speed from 0.9x to 1.1x", kDim, UIPivot::Center, 5);
+  UIButton* byCoin = Button(menu, "UnlockSpeedByCoin", {-135, -40}, {240, 96}, "", {0.25f, 0.5f, 0.8f, 1},
+                            [speed] { speed->UnlockSpeedByCoin(); });
+  Sprite(byCoin->gameObject(), "diamond", {-45, 0}, {40, 40}, "diamond", kText, 23);
+  Text(byCoin->gameObject(), "price", {-15, 0}, 36, "200", kText, UIPivot::Left, 23);
+  UIButton* byAd = Button(menu, "UnlockSpeedByAD", {135, -40}, {240, 96}, "", {0.85f, 0.45f, 0.2f, 1},
+                          [speed] { speed->UnlockSpeedByAD(); });
+  Sprite(byAd->gameObject(), "video", {-55, 0}, {40, 40}, "play", kText, 23)->gameObject()->tag = "video";
+  Text(byAd->gameObject(), "Caption", {20, 0}, 34, "FREE", kText, UIPivot::Center, 23);
+  Button(
+      menu, "close", {0, -135}, {200, 60}, "LATER", {0.3f, 0.26f, 0.4f, 1}, [menu] { menu->SetActive(false); }, 26);
+  UILabel* poor = Text(menu, "noCoinShow", {0, 20}, 28, "Not enough diamonds", kRed, UIPivot::Center, 6);
+  Fade(poor->gameObject(), 1, 0, 0.5f, 0.5f);
+  poor->gameObject()->SetActive(false);
+  speed->noCoinShow = poor->gameObject();
+  speed->unlockMenu = menu;
+  menu->SetActive(false);
   UILabel* unlocked = Text(startGo, "unlockEff", {0, 95}, 34, "Unlocked!", kGold, UIPivot::Center, 30);
   start->unlockEff = unlocked->gameObject();
   Fade(start->unlockEff, 1, 0, 0.6f, 1.2f);
@@ -389,7 +445,7 @@ void BuildMainScene() {
   UISprite* black = Sprite(ui, "blackBG", {0, 0}, {2400, 2400}, "white", {0, 0, 0, 0}, 50);
   Fade(black->gameObject(), 0.35f, 0, 0.35f);
 
-  Text(ui, "hint", {0, -610}, 22, "\xE2\x97\x80  swipe or use the arrow keys  \xE2\x96\xB6", kDim);
+  Text(ui, "hint", {0, -634}, 18, "\xE2\x97\x80  swipe or use the arrow keys  \xE2\x96\xB6", kDim);
 
   // Loading: the start shows it by sending "OnClick" to "playloading".
   Loading* loading = nullptr;

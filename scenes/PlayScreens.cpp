@@ -1,5 +1,9 @@
 #include "scenes/PlayScreens.h"
 
+#include <cmath>
+#include <functional>
+#include <string>
+
 #include "engine/core/GameObject.h"
 #include "engine/ui/TweenAlpha.h"
 #include "engine/ui/TweenPosition.h"
@@ -15,9 +19,12 @@
 #include "scenes/ScreenParts.h"
 #include "screens/BuyTiLi.h"
 #include "screens/DifficultJS.h"
+#include "screens/MedalControl.h"
 #include "screens/PauseButton.h"
+#include "screens/Recover.h"
 #include "screens/ReplayGame.h"
 #include "screens/UIJeiSuan.h"
+#include "screens/UseSword.h"
 
 using namespace ScreenParts;
 
@@ -134,6 +141,34 @@ GameObject* BuildResult(GameObject* chain, RhythmGameController* controller) {
   return panelGo;
 }
 
+// The medal panel: empty until a new medal is won, then the medal, its name and CONTINUE.
+GameObject* BuildMedal(GameObject* chain, RhythmGameController* controller, GameObject* next) {
+  GameObject* root = Node(chain, "medal");
+  MedalControl* m = root->AddComponent<MedalControl>();
+  m->rhythmGameController = controller;
+  m->goldBoxPanel = next;
+  GameObject* show = Node(root, "GetMedalAnm");
+  m->GetMedalAnm = show;
+  Sprite(show, "Back", {0, 0}, {640, 900}, "rounded", kPanel, 1);
+  Sprite(show, "Frame", {0, 0}, {648, 908}, "rounded_outline", {0.95f, 0.75f, 0.25f, 0.9f}, 2);
+  Text(show, "Title", {0, 370}, 60, "NEW MEDAL!", kGold, UIPivot::Center, 12);
+  m->songName = Text(show, "songName", {0, 300}, 36, "", kText, UIPivot::Center, 12);
+  Sprite(show, "glow", {0, 60}, {460, 460}, "circle", {1, 0.85f, 0.4f, 0.16f}, 3);
+  m->hardWing1 = Picture(show, "hardWing1", {0, 60}, {520, 260}, 4)->gameObject();
+  m->hardWing2 = Picture(show, "hardWing2", {0, 60}, {560, 300}, 4)->gameObject();
+  for (auto [wing, name] : {std::pair{m->hardWing1, "wing1"}, std::pair{m->hardWing2, "wing2"}}) {
+    wing->GetComponent<UITexture>()->Load(std::string("Medal/") + name);
+    wing->SetActive(false);
+  }
+  m->hardMedal = Picture(show, "hardMedal", {0, 60}, {300, 300}, 5);
+  m->expMedal = Picture(show, "expMedal", {0, 60}, {300, 300}, 5);
+  m->medal_Label = Text(show, "medal_Label", {0, -170}, 48, "", kText, UIPivot::Center, 12);
+  Button(
+      show, "continue", {0, -330}, {330, 100}, "CONTINUE", {0.2f, 0.62f, 0.42f, 1}, [m] { m->SetNextStep(); }, 40);
+  show->SetActive(false);
+  return root;
+}
+
 GameObject* BuildTrialEnd(GameObject* ui, GameCenter* center) {
   GameObject* root = Node(ui, "tryEndUI");
   root->AddComponent<UIPanel>()->depth = 9;
@@ -157,7 +192,187 @@ GameObject* BuildTrialEnd(GameObject* ui, GameCenter* center) {
   return root;
 }
 
+// The out-of-health panel: the caption, then the revive offer (level: the SS and SSS
+// checkpoints; endless: a resume) with its countdown, the balance and a give-up button.
+GameObject* BuildRecover(GameObject* ui, GameCenter* center, RhythmGameController* controller) {
+  GameObject* root = Node(ui, "GameOver");
+  root->AddComponent<UIPanel>()->depth = 10;
+  Blocker(root, "Dim", 0.6f, 0);
+  Recover* r = root->AddComponent<Recover>();
+  r->rhy = controller;
+  r->GC = center;
+  GameObject* caption = Node(root, "gameOverText", {0, 80});
+  Text(caption, "Title", {0, 40}, 80, "OUT OF HEALTH", kRed, UIPivot::Center, 12);
+  Text(caption, "Sub", {0, -40}, 30, "The music stops...", kDim, UIPivot::Center, 12);
+  r->gameOverText = caption;
+
+  GameObject* offer = Node(root, "recover");
+  r->recoverUI = offer;
+  Sprite(offer, "Back", {0, 0}, {650, 860}, "rounded", kPanel, 1);
+  Sprite(offer, "Frame", {0, 0}, {658, 868}, "rounded_outline", {0.6f, 0.35f, 1.0f, 0.9f}, 2);
+  GameObject* t = Node(offer, "t");
+  Text(t, "Title", {0, 350}, 60, "REVIVE", kGold, UIPivot::Center, 12);
+  Text(t, "Sub", {0, 292}, 26, "Rewind to a checkpoint and play on", kDim, UIPivot::Center, 12);
+  GameObject* wj = Node(offer, "WJ");
+  Text(wj, "Title", {0, 350}, 60, "REVIVE", kGold, UIPivot::Center, 12);
+  Text(wj, "Sub", {0, 292}, 26, "Play on right where you failed", kDim, UIPivot::Center, 12);
+  UIButton* wjAd = Button(wj, "WJ_AD", {-150, -120}, {270, 110}, "", {0.85f, 0.45f, 0.2f, 1}, [r] { r->WJ_AD(); });
+  Sprite(wjAd->gameObject(), "video", {-60, 0}, {44, 44}, "play", kText, 23)->gameObject()->tag = "video";
+  Text(wjAd->gameObject(), "Caption", {20, 0}, 34, "FREE", kText, UIPivot::Center, 23);
+  UIButton* wjCoin = Button(wj, "WJ_Coin", {150, -120}, {270, 110}, "", {0.25f, 0.5f, 0.8f, 1}, [r] { r->WJ_Coin(); });
+  Sprite(wjCoin->gameObject(), "diamond", {-60, 0}, {44, 44}, "diamond", kText, 23);
+  r->coin_label.push_back(Text(wjCoin->gameObject(), "price", {20, 0}, 36, "-0", kText, UIPivot::Center, 23));
+
+  // The countdown ring.
+  GameObject* count = Node(offer, "countDown", {0, 180});
+  Sprite(count, "ring", {0, 0}, {120, 120}, "ring", kPink, 10);
+  r->countDownLabel = Text(count, "Num", {0, 0}, 60, "6", kText, UIPivot::Center, 12);
+
+  // Where the play failed and where the checkpoints lie.
+  GameObject* progress = Node(offer, "progress", {0, 40});
+  r->progressGroup = progress;
+  Text(progress, "failCaption", {-280, 40}, 24, "FAILED AT", kDim, UIPivot::Left, 12);
+  r->progress_Slider = Bar(progress, "progress_Slider", {60, 40}, {380, 16}, kRed, false);
+  Text(progress, "ssCaption", {-280, -10}, 24, "SS", kGold, UIPivot::Left, 12);
+  r->ss_Slider = Bar(progress, "ss_Slider", {60, -10}, {380, 16}, kGold, false);
+  Text(progress, "sssCaption", {-280, -60}, 24, "SSS", kPink, UIPivot::Left, 12);
+  r->sss_Slider = Bar(progress, "sss_Slider", {60, -60}, {380, 16}, kPink, false);
+
+  // The two level revives, each as a video or a coin button, and their unavailable look.
+  auto checkpoint = [&](const std::string& name, float x, Color c, std::function<void()> ad, std::function<void()> coin,
+                        GameObject** group, GameObject** dim, GameObject** adBtn, GameObject** coinBtn,
+                        UILabel** percent) {
+    const std::string label = name == "ss" ? "SS" : "SSS";
+    GameObject* g = Node(offer, "button_" + name, {x, -140});
+    Text(g, "Caption", {0, 82}, 40, label, c, UIPivot::Center, 12);
+    *percent = Text(g, label + "_Lable", {0, 44}, 26, "0%", kText, UIPivot::Center, 12);
+    UIButton* a = Button(g, "buyBtn_AD_" + label, {0, -30}, {270, 100}, "", {0.85f, 0.45f, 0.2f, 1}, std::move(ad));
+    Sprite(a->gameObject(), "video", {-60, 0}, {40, 40}, "play", kText, 23)->gameObject()->tag = "video";
+    Text(a->gameObject(), "Caption", {20, 0}, 32, "FREE", kText, UIPivot::Center, 23);
+    UIButton* k = Button(g, "buyBtn_coin_" + label, {0, -30}, {270, 100}, "", {0.25f, 0.5f, 0.8f, 1}, std::move(coin));
+    Sprite(k->gameObject(), "diamond", {-60, 0}, {40, 40}, "diamond", kText, 23);
+    r->coin_label.push_back(Text(k->gameObject(), "price", {20, 0}, 34, "-0", kText, UIPivot::Center, 23));
+    GameObject* d = Node(offer, "button_" + name + "2", {x, -140});
+    Text(d, "Caption", {0, 82}, 40, label, kDim, UIPivot::Center, 12);
+    Sprite(d, "Back", {0, -30}, {270, 100}, "rounded", {0.25f, 0.22f, 0.32f, 1}, 10);
+    Sprite(d, "lock", {-80, -30}, {40, 40}, "lock", kDim, 11);
+    Text(d, "Text", {20, -30}, 26, "not reached", kDim, UIPivot::Center, 12);
+    *group = g;
+    *dim = d;
+    *adBtn = a->gameObject();
+    *coinBtn = k->gameObject();
+  };
+  checkpoint(
+      "ss", -155, kGold, [r] { r->AD_ss(); }, [r] { r->coin_ss(); }, &r->button_ss, &r->button_ss2, &r->buyBtn_AD_SS,
+      &r->buyBtn_coin_SS, &r->SS_Lable);
+  checkpoint(
+      "sss", 155, kPink, [r] { r->AD_sss(); }, [r] { r->coin_sss(); }, &r->button_sss, &r->button_sss2,
+      &r->buyBtn_AD_SSS, &r->buyBtn_coin_SSS, &r->SSS_Lable);
+
+  GameObject* balance = Node(offer, "coin", {0, -275});
+  Sprite(balance, "icon", {-30, 0}, {40, 40}, "diamond", kCyan, 10);
+  r->nowCoinLabel = Text(balance, "coin_num", {0, 0}, 34, "0", kText, UIPivot::Left, 12);
+  UILabel* poor = Text(offer, "noEnoughCoin", {0, -222}, 30, "Not enough diamonds", kRed, UIPivot::Center, 14);
+  TweenPosition* slide = poor->gameObject()->AddComponent<TweenPosition>();
+  slide->from = {-560, -222, 0};
+  slide->to = {0, -222, 0};
+  slide->duration = 0.3f;
+  r->noEnoughCoin = poor->gameObject();
+  Button(
+      offer, "giveUp", {0, -360}, {300, 84}, "END PLAY", {0.3f, 0.26f, 0.4f, 1}, [r] { r->GameOver(); }, 32);
+  offer->SetActive(false);
+  root->SetActive(false);
+  return root;
+}
+
+// A sword of sprites, point up, leaning right: blade, guard, grip and pommel.
+void DrawSword(GameObject* parent, const std::string& name, Vector2 pos, Color blade, Color hilt, int depth) {
+  GameObject* sword = Node(parent, name, pos);
+  sword->transform().localEulerAngles = {0, 0, -35};
+  Sprite(sword, "blade", {0, 50}, {34, 240}, "rounded", blade, depth + 1);
+  Sprite(sword, "edge", {-6, 50}, {8, 220}, "rounded", {1, 1, 1, 0.7f}, depth + 2);
+  Sprite(sword, "guard", {0, -76}, {130, 24}, "rounded", hilt, depth + 2);
+  Sprite(sword, "grip", {0, -118}, {24, 70}, "rounded", {0.35f, 0.2f, 0.12f, 1}, depth + 1);
+  Sprite(sword, "pommel", {0, -158}, {36, 36}, "circle", hilt, depth + 2);
+}
+
 }  // namespace
+
+UseSword* BuildPrePlay(GameObject* ui, GameCenter* center, RhythmGameController* controller) {
+  GameObject* mainUI = Node(ui, "MainUI");
+  mainUI->AddComponent<UIPanel>()->depth = 10;
+  Blocker(mainUI, "Dim", 0.55f, 0);
+  GameObject* levelBadge = Node(mainUI, "Level_UI", {-220, 445});
+  Text(levelBadge, "Text", {0, 0}, 28, "LEVEL", kCyan, UIPivot::Center, 12);
+  GameObject* wjBadge = Node(mainUI, "WJ", {-220, 445});
+  Text(wjBadge, "Text", {0, 0}, 28, "ENDLESS", kPink, UIPivot::Center, 12);
+  wjBadge->SetActive(false);
+
+  GameObject* root = Node(mainUI, "UseSword");
+  UseSword* sword = root->AddComponent<UseSword>();
+  sword->rhy = controller;
+  Sprite(root, "Back", {0, 0}, {650, 1000}, "rounded", kPanel, 1);
+  Sprite(root, "Frame", {0, 0}, {658, 1008}, "rounded_outline", {0.95f, 0.75f, 0.25f, 0.9f}, 2);
+  sword->musicName = Text(root, "musicName", {0, 390}, 38, "", kText, UIPivot::Center, 12);
+  Text(root, "Title", {0, 320}, 58, "GOLD SWORD", kGold, UIPivot::Center, 12);
+  GameObject* balance = Node(root, "coin", {190, 445});
+  Sprite(balance, "icon", {0, 0}, {36, 36}, "diamond", kCyan, 10);
+  sword->nowCoinLabel = Text(balance, "coin_num", {26, 0}, 30, "0", kText, UIPivot::Left, 12);
+  for (int i = 0; i < 5; ++i) {
+    const float a = float(i) * 1.25f;
+    Sprite(root, "sparkle" + std::to_string(i), {std::cos(a) * 150, 150 + std::sin(a) * 100}, {26, 26}, "star",
+           {1, 0.9f, 0.5f, 0.8f}, 4);
+  }
+  DrawSword(root, "sword", {0, 160}, {1, 0.82f, 0.3f, 1}, {0.85f, 0.55f, 0.15f, 1}, 5);
+  const char* const perks[3] = {"Wider PERFECT window", "Double health: 12", "New block colours"};
+  for (int i = 0; i < 3; ++i) {
+    const float y = 20 - float(i) * 48;
+    Sprite(root, "check" + std::to_string(i), {-190, y}, {32, 32}, "check", kGreen, 10);
+    Text(root, "perk" + std::to_string(i), {-160, y}, 30, perks[i], kText, UIPivot::Left, 12);
+  }
+  GameObject* task = Node(root, "task", {0, -175});
+  Sprite(task, "Back", {0, 0}, {560, 110}, "rounded", {0.2f, 0.14f, 0.36f, 1}, 3);
+  Text(task, "t_level", {0, 30}, 24, "SONG TASK", kGold, UIPivot::Center, 12);
+  Text(task, "t_WJ", {0, 30}, 24, "ENDLESS TASK", kPink, UIPivot::Center, 12);
+  if (GameObject* t = task->FindChild("t_WJ"))
+    Text(t, "hint", {0, -48}, 24, "The song loops and speeds up: survive!", kText, UIPivot::Center, 12);
+  // Hint labels sit under "task"; t_WJ carries its own.
+  const char* const hints[9] = {
+      "A gentle song: aim for a full combo",         "Steady beats: aim for grade SS",
+      "Faster now: HARD and EXPERT both give stars", "Watch the long notes: hold until they end",
+      "Quick doubles ahead: keep both hands ready",  "Dense patterns: a wider PERFECT helps",
+      "A tough song: double health gives you room",  "Very hard: every PERFECT counts for SSS",
+      "The hardest songs: survive first, then SSS"};
+  for (int i = 0; i < 9; ++i)
+    sword->s.push_back(
+        Text(task, "s" + std::to_string(i + 2), {0, -18}, 24, hints[i], kText, UIPivot::Center, 12)->gameObject());
+
+  UIButton* coin =
+      Button(root, "CoinSword", {-155, -310}, {270, 104}, "", {0.25f, 0.5f, 0.8f, 1}, [sword] { sword->CoinSword(); });
+  Sprite(coin->gameObject(), "diamond", {-50, 0}, {44, 44}, "diamond", kText, 23);
+  Text(coin->gameObject(), "price", {-20, 0}, 40, "66", kText, UIPivot::Left, 23);
+  UIButton* ad =
+      Button(root, "ADSword", {155, -310}, {270, 104}, "", {0.85f, 0.45f, 0.2f, 1}, [sword] { sword->ADSword(); });
+  Sprite(ad->gameObject(), "video", {-60, 0}, {44, 44}, "play", kText, 23)->gameObject()->tag = "video";
+  Text(ad->gameObject(), "Caption", {20, 0}, 38, "FREE", kText, UIPivot::Center, 23);
+  UILabel* poor = Text(root, "noEnoughCoin", {0, -232}, 30, "Not enough diamonds", kRed, UIPivot::Center, 14);
+  TweenPosition* slide = poor->gameObject()->AddComponent<TweenPosition>();
+  slide->from = {-560, -232, 0};
+  slide->to = {0, -232, 0};
+  slide->duration = 0.3f;
+  sword->noEnoughCoin = poor->gameObject();
+  Button(
+      root, "startBtn", {0, -420}, {330, 96}, "START", {0.2f, 0.62f, 0.42f, 1}, [sword] { sword->StartPlain(); }, 40);
+  sword->gift =
+      Text(root, "gift", {0, -478}, 22, "Own it for good: coming to the shop", kDim, UIPivot::Center, 12)->gameObject();
+  sword->ymdLabel =
+      Text(root, "ymdLabel", {0, -478}, 24, "Yours for good: the gold sword on every play", kGold, UIPivot::Center, 12);
+  // The offer goes once the play starts, whichever way it did.
+  center->AddStartListener([mainUI] { mainUI->SetActive(false); });
+  return sword;
+}
+
+namespace {}  // namespace
 
 void BuildPlayScreens(GameObject* ui, GameCenter* center, RhythmGameController* controller) {
   // Pause: the button at the top right, the overlay over the play.
@@ -174,6 +389,9 @@ void BuildPlayScreens(GameObject* ui, GameCenter* center, RhythmGameController* 
   Button(overlay, "resume", {0, -40}, {300, 100}, "RESUME", {0.2f, 0.62f, 0.42f, 1}, [pause] { pause->Toggle(); });
   overlay->SetActive(false);
 
+  // Out of health.
+  controller->gameOverUI = BuildRecover(ui, center, controller);
+
   // The trial end.
   center->tryEndUI = BuildTrialEnd(ui, center);
   center->tryEndUI->SetActive(false);
@@ -188,8 +406,7 @@ void BuildPlayScreens(GameObject* ui, GameCenter* center, RhythmGameController* 
   puzzle->AddComponent<PassOn>()->next = result;
   GameObject* goldBox = Node(chain, "goldBox");
   goldBox->AddComponent<PassOn>()->next = puzzle;
-  GameObject* medal = Node(chain, "medal");
-  medal->AddComponent<PassOn>()->next = goldBox;
+  GameObject* medal = BuildMedal(chain, controller, goldBox);
   for (GameObject* g : {puzzle, goldBox, medal}) g->SetActive(false);
   chain->SetActive(false);
   center->TopUI = chain;

@@ -5,5 +5,10 @@
 class GameObject;
 class GameCenter;
 class RhythmGameController;
+class UseSword;
 
 void BuildPlayScreens(GameObject* uiRoot, GameCenter* center, RhythmGameController* controller);
+
+// The pre-play offer (the gold sword), up until the play starts. The caller gives it the
+// lanes' swords and decides whether it waits for the player.
+UseSword* BuildPrePlay(GameObject* uiRoot, GameCenter* center, RhythmGameController* controller);

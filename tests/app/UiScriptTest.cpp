@@ -65,6 +65,21 @@ TEST(NewPlayerRun, TutorialThenSongThreeFromTheListStoresItsResult) {
   EXPECT_FLOAT_EQ(store.GetFloat("hitVolume", 0), 0.75f);
 }
 
+TEST(ReviveRun, AVideoReviveThenTheFinishedPlaysMedalAndMultipliedCoins) {
+  GameRun run;
+  run.Game(run.Script("quit\n"), "--song 1 --frames 2");
+  run.Game(std::string(SB_SCRIPTS_DIR) + "/revive-medal.txt", "--song 1 --diff d2 --autoplay");
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  SqlitePreferenceStore store((run.dir / "data" / "prefs.sqlite").string());
+  // The taps that cost the health may catch a note early or miss it: the play ends at 99.5 %
+  // or more either way, a gold medal.
+  const std::string medal = store.GetString("NowLevelMedal1", "");
+  EXPECT_TRUE(medal == "J1" || medal == "J2" || medal == "J3") << medal;
+  EXPECT_EQ(store.GetInt("CoinNum", -1), 10);
+  const std::string grade = store.GetString("NowGrade1d2", "W");
+  EXPECT_TRUE(grade == "SS" || grade == "SSS") << grade;
+}
+
 TEST(EnergyRun, AnHourAwayBringsTenPointsBack) {
   GameRun run;
   // No ads fill in this run: the interstitial after the third result is the ad tests' business.
@@ -88,8 +103,7 @@ TEST(EnergyRun, AnHourAwayBringsTenPointsBack) {
   const long long offset = std::llround(closedAt.SecondsSince(LocalDateTime::FromUnixLocal(now))) + 3600;
   // Ten points; one more only if the countdown ran out in the second or two of the restart.
   const std::string expected = std::to_string(left + 10) + "/20";
-  run.Game(run.Script("wait-for JeSuan/tltie/songName 20\nwait 1\nexpect Top/TiLi/num " +
-                      expected + "\nquit\n"),
+  run.Game(run.Script("wait-for JeSuan/tltie/songName 20\nwait 1\nexpect Top/TiLi/num " + expected + "\nquit\n"),
            "--set builtin_clock_offset=" + std::to_string(offset));
   if (countdown > 3) {
     EXPECT_EQ(run.exitCode, 0) << run.output;
