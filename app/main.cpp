@@ -17,8 +17,9 @@
 #include "app/FramePacer.h"
 #include "app/FullscreenKeys.h"
 #include "app/Options.h"
-#include "app/UiScript.h"
 #include "app/StopSignals.h"
+#include "app/UiScript.h"
+#include "content/SongLibrary.h"
 #include "data/LevelData.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
@@ -210,6 +211,7 @@ int main(int argc, char** argv) {
   Log::SetFile(dataDir + "/slashbeat.log");
   Log::Info("slashbeat starting; data in " + dataDir + ", resources in " + Resources::Root());
   StartBuiltinServerIfDefault(world, dataDir);
+  SongLibrary::SetDiskCacheDirectory(dataDir + "/songs");
 
   AudioConfig audio;
   audio.sampleRate = Settings::Current().GetInt("audio_sample_rate", 8000, 192000);
