@@ -1,18 +1,21 @@
 #pragma once
-// The camera rig's reaction to a press: a small turn towards the lane that was played,
-// easing back to rest.
+// The camera rig: leans with the curved track's bends (smoothed), pitches with the ground's
+// height (`XRot`, set by CreatObj), and takes a sideways kick towards the lane of every
+// press (DirRot) that settles within about half a second. Sets its object's local angles
+// every frame.
 #include "engine/core/Component.h"
 
 class CamRotat : public Component {
  public:
-  float kickDegrees = 1.5f;
-  float returnSpeed = 8.0f;
+  float bendXCam = 0, bendYCam = 0;
+  float YRot = 0, YRotTarget = 0;
+  float RandomRotPer = 0.03f;
+  float XRot = 0;
 
-  void DirRot(int laneID);
+  // A press on lane `x` (2: right, otherwise left).
+  void DirRot(int x);
+  void Step(float dt);
 
  protected:
   void Update() override;
-
- private:
-  float offset_ = 0;
 };

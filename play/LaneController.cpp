@@ -8,6 +8,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/platform/Screen.h"
@@ -310,6 +311,23 @@ void LaneController::Vibrate(bool light) {
   }
 }
 
+namespace {
+struct LaneHitFlag {
+  bool value = false;
+};
+}  // namespace
+
+bool& LaneController::isHit() {
+  World& world = World::Current();
+  LaneHitFlag* flag = world.GetService<LaneHitFlag>();
+  if (!flag) {
+    auto made = std::make_shared<LaneHitFlag>();
+    flag = made.get();
+    world.SetService(made);
+  }
+  return flag->value;
+}
+
 void LaneController::SetHitlevel(int hitLevel, NoteObject* note) {
   const float shake = PlayerPrefs::GetFloat("shakeLevel", 1.0f);
   if (shake == 1.0f) {
@@ -331,6 +349,7 @@ void LaneController::SetHitlevel(int hitLevel, NoteObject* note) {
     if (camShakeNum == 0.5f) CamShake->Play("CamShakeWeak");
     if (camShakeNum == 1.0f) CamShake->Play("CamShakeStrong");
   }
+  isHit() = true;
   const bool endless = gameController->IsWuJin() == 1;
   tempScore = Grading::Score(hitLevel, songSpeed, endless);
   tempPercent = Grading::AccuracyPoints(hitLevel);
@@ -363,19 +382,13 @@ void LaneController::ChangeHitGrade(int hitLevel) {
 }
 
 void LaneController::CreateHitEffect(int x, int hitGrade, float noteZ) {
-  if (NAD) {
-    if (Device::Current().platform() == PlatformKind::Android) {
-      NAD->PlayRandomAudioAsync();
-    } else {
-      NAD->PlayEngineAudioSource();
-    }
-  }
+  if (NAD) NAD->PlayHitSound();
   float d = float(3 - std::clamp(hitGrade, 0, 3));
   if (noteZ < 0) d = -d;
   const bool gold = judging_ && judging_->isGoldMe;
   GameObject* effect = hitEffectObj;
   if (gold) {
-    effect = gameController->HitEffectGold ? gameController->HitEffectGold(nullptr) : nullptr;
+    effect = gameController->GetFreshEffectObject(gameController->hitEffectObjectPool, gameController->HitEffectGold);
   }
   if ((x == 1 || x == 2 || gold) && effect && targetVisuals) {
     effect->SetActive(false);

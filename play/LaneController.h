@@ -28,6 +28,10 @@ class Transform;
 
 class LaneController : public Component {
  public:
+  // The lanes' shared hit flag of the current world: set on every scored hit, cleared by the
+  // background effect that consumes it.
+  static bool& isHit();
+
   RhythmGameController* gameController = nullptr;  // set when the scene is built
   int laneID = 1;
   KeyCode keyboardButton = KeyCode::None;

@@ -74,7 +74,22 @@ void NoteMove::Activate() {
   downPos = float(Random::Range(40, 50));
   fastMoveTime = 0;
   isIn = true;
-  if (SonAnm) SonAnm->Stop();
+  if (SonAnm) {
+    SonAnm->Stop();
+    SonAnm->transform().localPosition = {0, 0, 0};
+  }
+  settling_ = false;
+}
+
+void NoteMove::Settle(float noteZ) {
+  if (!SonAnm || noteZ >= settleStart) return;
+  if (!settling_) {
+    settling_ = true;
+    SonAnm->Stop();
+    swayPose_ = SonAnm->transform().localPosition;
+  }
+  const float k = std::clamp((noteZ - settleEnd) / (settleStart - settleEnd), 0.0f, 1.0f);
+  SonAnm->transform().localPosition = swayPose_ * (k * k * (3 - 2 * k));
 }
 
 void NoteMove::Update() {
@@ -89,8 +104,9 @@ void NoteMove::Update() {
       s->localPosition = {box.x, -1.3f - h, box.z};
       s->localEulerAngles = {0, 0, 0};
     }
+  Settle(noteZ);
   fastMoveTime += Time::deltaTime();
-  if (fastMoveTime > 0.1f && isIn) {
+  if (fastMoveTime > 0.1f && isIn && !settling_) {
     isIn = false;
     fastMoveTime = -1000;
     if (SonAnm) {

@@ -44,6 +44,9 @@ class NoteMove : public Component {
   // How far the spin tween turns the box from its random start angles in one cycle.
   Vector3 spinTurn{0, 360, 0};
   GameObject* senceObj = nullptr;
+  // The sway settles over this stretch of the approach (note z from start to end), so a box
+  // is steady in its lane, on its landing point, for the last part of the way.
+  float settleStart = 26, settleEnd = 12;
 
   // Shows the box of a colour name ("Red", "LongBlue", ...) 0.1 s after hiding them all.
   void Reset(const std::string& color);
@@ -62,5 +65,8 @@ class NoteMove : public Component {
 
  private:
   void Activate();
+  void Settle(float noteZ);
   bool firstActivation_ = true;
+  bool settling_ = false;
+  Vector3 swayPose_{0, 0, 0};
 };

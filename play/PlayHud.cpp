@@ -1,5 +1,6 @@
 #include "play/PlayHud.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -50,7 +51,9 @@ void PlayHud::ShowMisses(int misses) { Show(MissNum, std::to_string(misses)); }
 
 void PlayHud::ShowProgress(float progress) {
   Show(ProgressSlider, progress);
-  Show(progressNum, std::to_string(int(std::trunc(progress * 100)) + 1) + "%");
+  // Rounded up to the next whole percent, and never past 100.
+  const int percent = std::clamp(int(std::trunc(progress * 100)) + 1, 0, 100);
+  Show(progressNum, std::to_string(percent) + "%");
 }
 
 void PlayHud::ShowSpeed(const std::string& text) { Show(speedNum, text); }

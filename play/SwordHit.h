@@ -1,27 +1,21 @@
 #pragma once
-// A lane's sword: swings on every press, and stays out along the lane while a long note is
-// held. The swing is a short arc of its object's rotation.
+// A lane's sword: on every press it cross-fades at once to the swing clip "HItAword1" or
+// "HItAword2", alternating; while a long note is held it eases into the hold pose
+// "HItAword3"; at the end of a hold it stops and eases into "HItAword2". The clips are on
+// the Animation of its object (a scene setting).
 #include "engine/core/Component.h"
+
+class Animation;
 
 class SwordHit : public Component {
  public:
-  float swingDegrees = 70.0f;
-  float swingTime = 0.12f;
+  Animation* anim = nullptr;
+  int NowAngel = 0;
 
   void SwordAtack();
   void Sword_Long_Act();
   void Sword_Long_Over();
 
-  int swings() const { return swings_; }
-  bool holding() const { return holding_; }
-
  protected:
   void Start() override;
-  void Update() override;
-
- private:
-  float restZ_ = 0;
-  float swingLeft_ = 0;
-  int swings_ = 0;
-  bool holding_ = false;
 };

@@ -1,23 +1,29 @@
 #include "scenes/GameScene.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
 
+#include "content/HitSounds.h"
 #include "data/FixedData.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioClips.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/platform/KeyCode.h"
+#include "engine/platform/PlayerPrefs.h"
 #include "engine/render/Camera.h"
+#include "engine/render/CurvedTrack.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/Texture.h"
 #include "engine/rhythm/MusicPlayer.h"
 #include "engine/ui/Animation.h"
 #include "engine/ui/AnimationClip.h"
@@ -30,10 +36,18 @@
 #include "engine/ui/UISlider.h"
 #include "engine/ui/UISprite.h"
 #include "play/AudioManager.h"
+#include "play/AudioPeer.h"
 #include "play/AutoPlayBot.h"
+#include "play/BGEff.h"
+#include "play/BendCurved.h"
 #include "play/CamRotat.h"
+#include "play/Cam_Curve.h"
 #include "play/CameraShake.h"
+#include "play/CreatObj.h"
+#include "play/CurveControl.h"
+#include "play/DestoryEffectGo.h"
 #include "play/GameCenter.h"
+#include "play/HitEffRotate.h"
 #include "play/InputScript.h"
 #include "play/LaneController.h"
 #include "play/NoteMove.h"
@@ -43,6 +57,8 @@
 #include "play/RhythmGameController.h"
 #include "play/StartBlockRotTime.h"
 #include "play/SwordHit.h"
+#include "play/UVmove.h"
+#include "play/instantiateCubes.h"
 #include "scenes/PlayScreens.h"
 
 namespace {
@@ -147,21 +163,36 @@ std::shared_ptr<AnimationClip> PopClip(const std::string& name, float from, floa
   return clip;
 }
 
-// A short, bright tick for the hit sound: a decaying blend of two sines and a noise burst.
-std::shared_ptr<AudioClip> HitTick() {
-  constexpr int kRate = 48000, kFrames = 2400;
-  std::vector<float> pcm(kFrames * 2);
-  uint32_t noise = 22222;
-  for (int i = 0; i < kFrames; ++i) {
-    const float t = float(i) / kRate;
-    const float env = std::exp(-t * 60.0f);
-    noise = noise * 1664525u + 1013904223u;
-    const float n = (float(noise >> 8) / float(1 << 24)) * 2.0f - 1.0f;
-    const float v = env * (0.35f * std::sin(6.2831853f * 2200.0f * t) + 0.2f * std::sin(6.2831853f * 3300.0f * t) +
-                           0.25f * n * std::exp(-t * 200.0f));
-    pcm[i * 2] = pcm[i * 2 + 1] = v * 0.6f;
+// The three slash sounds, as the content generator wrote them; made in place when the
+// resource folder does not have them (a test run without generated content).
+std::shared_ptr<AudioClip> HitSound(int variant) {
+  const std::string name = HitSounds::ResourceName(variant);
+  if (AudioClips::Has(name))
+    if (auto clip = AudioClips::Get(name)) return clip;
+  const std::vector<float> pcm = HitSounds::Render(variant);
+  auto clip = AudioClip::Create(name, int64_t(pcm.size()), 1, HitSounds::kRate, pcm.data());
+  AudioClips::Register(name, clip);
+  return clip;
+}
+
+// A repeating texture of soft bright bars across a dark ground, for scrolling strips.
+std::shared_ptr<Texture> StripeTexture(const std::string& name, int bars) {
+  Image img;
+  img.width = 16;
+  img.height = 64;
+  img.rgba.resize(size_t(img.width * img.height * 4));
+  for (int y = 0; y < img.height; ++y) {
+    const float v = 0.5f + 0.5f * std::cos(6.2831853f * float(bars) * float(y) / float(img.height));
+    const auto level = uint8_t(std::clamp(40.0f + 215.0f * std::pow(v, 6.0f), 0.0f, 255.0f));
+    for (int x = 0; x < img.width; ++x) {
+      uint8_t* px = img.pixel(x, y);
+      px[0] = px[1] = px[2] = level;
+      px[3] = 255;
+    }
   }
-  return AudioClip::Create("hit", kFrames, 2, kRate, pcm.data());
+  auto tex = std::make_shared<Texture>(name, std::move(img));
+  tex->repeat = true;
+  return tex;
 }
 
 // ---- Templates ---------------------------------------------------------------------------
@@ -227,6 +258,14 @@ GameObject* BuildNote(const std::shared_ptr<NotePalette>& p) {
   tween->style = UITweenStyle::Loop;
   tween->ignoreTimeScale = false;
   move->sonTR = tween;
+  // The note's own clip: a soft beat of the box's size, sped up with the note speed.
+  Animation* noteAnm = spin->AddComponent<Animation>();
+  auto beat = std::make_shared<AnimationClip>("NoteBeat", WrapMode::Loop);
+  beat->AddVectorKeys("", AnimationProperty::Scale, {{0, {1, 1, 1}}, {0.12f, {1.1f, 1.1f, 1.1f}}, {0.5f, {1, 1, 1}}});
+  noteAnm->AddClip(beat);
+  noteAnm->clip = "NoteBeat";
+  noteAnm->playAutomatically = true;
+  move->NoteAnm = noteAnm;
 
   const char* names[7] = {"BoxRed", "BoxBlue", "BoxPink", "BoxGreen", "BoxPurple", "BoxYellow", "BoxGold"};
   Transform** shortSlots[7] = {&move->BoxRed,    &move->BoxBlue,   &move->BoxPink, &move->BoxGreen,
@@ -293,9 +332,13 @@ GameObject* BuildNote(const std::shared_ptr<NotePalette>& p) {
   return note;
 }
 
-// A hit effect: a burst of sparks in the lane's colour, replayed each time it is switched on.
-GameObject* BuildHitEffect(Color c, int burst, float speed) {
+// A hit effect: a burst of sparks in the lane's colour and a short bright flash, replayed
+// each time it is switched on, with a random roll. Pooled ones (`pooled`) go back to the
+// controller's stack after their sparks are done.
+GameObject* BuildHitEffect(Color c, int burst, float speed, RhythmGameController* pooledBy = nullptr,
+                           bool isHit = true) {
   GameObject* go = Root("HitEffect");
+  go->AddComponent<HitEffRotate>();
   ParticleSystem* ps = go->AddComponent<ParticleSystem>();
   ps->emissionRate = 0;
   ps->burstOnPlay = burst;
@@ -307,48 +350,144 @@ GameObject* BuildHitEffect(Color c, int burst, float speed) {
   ps->startColor = c;
   ps->endColor = {c.r, c.g, c.b, 0};
   ps->playOnAwake = true;
+  GameObject* flash = Obj("Flash", go);
+  ParticleSystem* f = flash->AddComponent<ParticleSystem>();
+  f->emissionRate = 0;
+  f->burstOnPlay = 1;
+  f->startLifetime = 0.16f;
+  f->startSpeed = 0;
+  f->startSize = 2.2f;
+  f->endSize = 3.6f;
+  f->startColor = {std::min(1.0f, c.r + 0.4f), std::min(1.0f, c.g + 0.4f), std::min(1.0f, c.b + 0.4f), 0.9f};
+  f->endColor = {c.r, c.g, c.b, 0};
+  f->playOnAwake = true;
+  if (pooledBy) {
+    DestoryEffectGo* life = go->AddComponent<DestoryEffectGo>();
+    life->gameController = pooledBy;
+    life->isHitted = isHit;
+    life->animationTime = 0.6f;
+  }
   return go;  // switched off; the lane switches it on (and so replays it) at each hit
 }
 
-// ---- Scenery -----------------------------------------------------------------------------
+// ---- Sceneries ---------------------------------------------------------------------------
+// Each scenery is one root under the controller's SenceOBJ list with its own look, its own
+// bend driver, a BGEff with its palette and tinted parts, a ring of spectrum cubes ahead and
+// a scrolling strip. Only the active scenery's components run.
 
-GameObject* BuildCity(const std::string& name) {
-  GameObject* root = Obj(name);
-  auto body = Mat(MaterialKind::Opaque, {0.12f, 0.1f, 0.28f, 1}, true);
-  auto glowA = Mat(MaterialKind::Additive, {0.2f, 0.7f, 1.0f, 0.8f});
-  auto glowB = Mat(MaterialKind::Additive, {1.0f, 0.3f, 0.7f, 0.8f});
-  uint32_t seed = 1234;
-  auto next = [&seed] {
-    seed = seed * 1103515245u + 12345u;
-    return float((seed >> 8) & 0xffff) / 65535.0f;
+// Sets where the bend starts for a scenery whose driver leaves the biases alone.
+class BendBias : public Component {
+ public:
+  float bias = 0;
+
+ protected:
+  void OnEnable() override { CurvedTrack::verticalBias = CurvedTrack::horizontalBias = bias; }
+};
+
+uint32_t gSeed = 1234;
+float Rand01() {
+  gSeed = gSeed * 1103515245u + 12345u;
+  return float((gSeed >> 8) & 0xffff) / 65535.0f;
+}
+
+// The parts every scenery has: the background colour driver, the spectrum ring far ahead
+// (around the track, high enough to frame the vanishing point) and a scrolling glow strip
+// along each side of the road.
+BGEff* CommonScenery(GameObject* root, Camera* cam, std::vector<Color> palette, Color ringColour, float ringZ) {
+  BGEff* bg = root->AddComponent<BGEff>();
+  bg->AllColor = std::move(palette);
+  bg->isShineWithMusic = true;
+  bg->skyCamera = cam;
+  GameObject* ring = Obj("CubeRing", root, {0, 7, ringZ});
+  instantiateCubes* cubes = ring->AddComponent<instantiateCubes>();
+  cubes->_maxScale = 14;
+  auto cubeMesh = Mesh::Box({0.9f, 1.0f, 0.9f});
+  auto cubeMat = Mat(MaterialKind::Additive, ringColour);
+  cubes->sampleCubePrefab = [cubeMesh, cubeMat](GameObject* parent) {
+    GameObject* cube = Obj("SampleCube", parent);
+    // The mesh sits above the cube's origin so that it grows outwards from the ring.
+    Draw(Obj("Mesh", cube, {0, 0.5f, 0}), cubeMesh, cubeMat);
+    return cube;
   };
+  auto stripTex = StripeTexture("GlowStripe", 3);
+  for (float x : {-3.1f, 3.1f}) {
+    auto m = Mat(MaterialKind::Additive, {1, 1, 1, 0.9f});
+    m->SetTexture("_MainTex", stripTex);
+    m->SetTextureScale("_MainTex", {1, 0.25f});
+    GameObject* strip = Obj("GlowStrip", root, {x, 0.03f, -12});
+    MeshRenderer* r = Draw(strip, Mesh::TrackSegment(0.6f, kTrackLength, 48), m);
+    UVmove* uv = strip->AddComponent<UVmove>();
+    uv->speed = -0.02f;
+    uv->i = false;
+    bg->add_light.push_back(r);
+  }
+  return bg;
+}
+
+GameObject* BuildCity(const std::string& name, Camera* cam) {
+  GameObject* root = Obj(name);
+  auto body = Mat(MaterialKind::Opaque, {0.36f, 0.3f, 0.62f, 1}, true);
+  auto windows = Mat(MaterialKind::Additive, {0.5f, 0.8f, 1.0f, 0.5f});
+  auto glowA = Mat(MaterialKind::Additive, {0.3f, 0.8f, 1.0f, 0.9f});
+  auto glowB = Mat(MaterialKind::Additive, {1.0f, 0.35f, 0.75f, 0.9f});
+  BGEff* bg = CommonScenery(
+      root, cam, {{0.9f, 0.3f, 0.8f, 1}, {0.3f, 0.6f, 1.0f, 1}, {0.5f, 0.3f, 1.0f, 1}, {1.0f, 0.45f, 0.4f, 1}},
+      {0.4f, 0.85f, 1.0f, 0.85f}, 110);
+  gSeed = 1234;
+  auto winTex = StripeTexture("Windows", 8);
+  windows->SetTexture("_MainTex", winTex);
   for (int side = -1; side <= 1; side += 2)
     for (int i = 0; i < 22; ++i) {
-      const float h = 3 + next() * 14;
-      const float x = float(side) * (6.0f + next() * 6.0f);
+      const float h = 4 + Rand01() * 14;
+      const float x = float(side) * (7.0f + Rand01() * 6.0f);
       const float z = -5.0f + float(i) * 8.5f;
-      Block("Tower", root, {x, h * 0.5f - 0.5f, z}, {2.2f, h, 2.2f}, body);
-      Block("Cap", root, {x, h - 0.45f, z}, {2.3f, 0.15f, 2.3f}, i % 2 ? glowA : glowB);
+      GameObject* tower = Block("Tower", root, {x, h * 0.5f - 0.5f, z}, {2.2f, h, 2.2f}, body);
+      Block("Windows", tower, {-float(side) * 1.12f, 0, 0}, {0.02f, h * 0.9f, 1.8f}, windows);
+      MeshRenderer* cap =
+          Draw(Obj("Cap", root, {x, h - 0.45f, z}), Mesh::Box({2.3f, 0.18f, 2.3f}), i % 2 ? glowA : glowB);
+      if (i == 0) bg->add_light.push_back(cap);
     }
+  // Driven by a script: gentle rises, dips and turns, each approaching from ahead.
+  CurveControl* curve = root->AddComponent<CurveControl>();
+  curve->levels.push_back(
+      {{{400, 900, 4, 6}, {300, 700, -3, -7}, {500, 1000, 5, -4}, {250, 600, -4, 8}, {350, 800, 3, 0}}});
   return root;
 }
 
-GameObject* BuildArches(const std::string& name) {
+GameObject* BuildArches(const std::string& name, Camera* cam) {
   GameObject* root = Obj(name);
-  auto neonA = Mat(MaterialKind::Additive, {0.3f, 1.0f, 0.9f, 0.9f});
-  auto neonB = Mat(MaterialKind::Additive, {1.0f, 0.55f, 0.2f, 0.9f});
+  auto neonA = Mat(MaterialKind::Additive, {0.3f, 1.0f, 0.9f, 0.95f});
+  auto neonB = Mat(MaterialKind::Additive, {1.0f, 0.55f, 0.2f, 0.95f});
+  auto veil = Mat(MaterialKind::AlphaBlend, {0.6f, 0.4f, 0.9f, 0.25f});
+  BGEff* bg = CommonScenery(
+      root, cam, {{1.0f, 0.5f, 0.2f, 1}, {0.2f, 0.9f, 0.8f, 1}, {1.0f, 0.3f, 0.5f, 1}, {0.9f, 0.8f, 0.3f, 1}},
+      {1.0f, 0.6f, 0.3f, 0.85f}, 120);
   for (int i = 0; i < 14; ++i) {
     const float z = 6.0f + float(i) * 12.0f;
     auto m = i % 2 ? neonA : neonB;
-    Block("PostL", root, {-3.4f, 2.5f, z}, {0.25f, 5.0f, 0.25f}, m);
-    Block("PostR", root, {3.4f, 2.5f, z}, {0.25f, 5.0f, 0.25f}, m);
-    Block("Beam", root, {0, 5.0f, z}, {7.0f, 0.25f, 0.25f}, m);
+    Block("PostL", root, {-3.6f, 3.5f, z}, {0.25f, 7.0f, 0.25f}, m);
+    Block("PostR", root, {3.6f, 3.5f, z}, {0.25f, 7.0f, 0.25f}, m);
+    Block("Beam", root, {0, 7.0f, z}, {7.4f, 0.25f, 0.25f}, m);
   }
+  // Translucent side walls that take the palette colour.
+  for (float x : {-9.0f, 9.0f}) {
+    GameObject* wall = Block("Veil", root, {x, 4, 60}, {0.1f, 8, 150}, veil);
+    bg->alphaBlend_obj.push_back(wall->GetComponent<MeshRenderer>());
+  }
+  bg->add_light.push_back(root->FindChild("PostL")->GetComponent<MeshRenderer>());
+  // Random bends that flip side; the bend starts 30 units ahead so the near track stays
+  // straight and the next notes stay on screen.
+  BendCurved* bend = root->AddComponent<BendCurved>();
+  bend->targt_UD = 3;
+  root->AddComponent<BendBias>()->bias = 30;
   return root;
 }
 
-GameObject* BuildStarfield(const std::string& name) {
+GameObject* BuildStarfield(const std::string& name, Camera* cam) {
   GameObject* root = Obj(name);
+  BGEff* bg = CommonScenery(
+      root, cam, {{0.3f, 0.4f, 1.0f, 1}, {0.6f, 0.3f, 1.0f, 1}, {0.2f, 0.8f, 1.0f, 1}, {0.9f, 0.4f, 1.0f, 1}},
+      {0.7f, 0.5f, 1.0f, 0.85f}, 100);
   GameObject* stars = Obj("Stars", root, {0, 12, 90});
   ParticleSystem* ps = stars->AddComponent<ParticleSystem>();
   ps->emissionRate = 40;
@@ -356,18 +495,29 @@ GameObject* BuildStarfield(const std::string& name) {
   ps->startLifetime = 8;
   ps->startSpeed = 1.5f;
   ps->spreadAngle = 180;
-  ps->startSize = 0.35f;
-  ps->endSize = 0.35f;
-  ps->startColor = {0.8f, 0.85f, 1.0f, 0.9f};
+  ps->startSize = 0.4f;
+  ps->endSize = 0.4f;
+  ps->startColor = {0.9f, 0.9f, 1.0f, 1.0f};
   ps->endColor = {0.8f, 0.85f, 1.0f, 0.0f};
-  auto rock = Mat(MaterialKind::Opaque, {0.25f, 0.2f, 0.45f, 1}, true);
+  ps->material = std::make_shared<Material>(MaterialKind::Additive);
+  bg->alphaBlend_Particle = ps;
+  auto rock = Mat(MaterialKind::Opaque, {0.5f, 0.42f, 0.8f, 1}, true);
   for (int i = 0; i < 16; ++i) {
     const float side = i % 2 ? 1.0f : -1.0f;
     GameObject* cube =
         Block("Float", root, {side * (7.0f + float(i % 5)), 3.0f + float(i % 4) * 2.0f, 8.0f + float(i) * 10},
               {1.5f, 1.5f, 1.5f}, rock);
     cube->transform().localEulerAngles = {float(i * 23), float(i * 41), 0};
+    TweenRotation* spin = cube->AddComponent<TweenRotation>();
+    spin->from = cube->transform().localEulerAngles;
+    spin->to = spin->from + Vector3{0, 360, 180};
+    spin->duration = 9.0f + float(i % 4);
+    spin->style = UITweenStyle::Loop;
+    spin->ignoreTimeScale = false;
   }
+  // Bends that swing back and forth, from 20 units ahead.
+  root->AddComponent<Cam_Curve>();
+  root->AddComponent<BendBias>()->bias = 20;
   return root;
 }
 
@@ -386,6 +536,72 @@ GameObject* BuildEffect(const std::string& name, Color c, Vector3 dir, float rat
   ps->endColor = {c.r, c.g, c.b, 0};
   return go;
 }
+
+// A sword of our own: a tapered blade with a glowing edge, a cross-guard and a grip, on a
+// pivot at the hand, with the clips "HItAword1" and "HItAword2" (a slash each way across
+// the lane) and "HItAword3" (laid along the lane while a long note is held). `side` is -1
+// for the left hand, 1 for the right. The gold look sits beside the steel one, switched off.
+GameObject* BuildSword(GameObject* parent, int side, Color laneColour) {
+  const float s = float(side);
+  GameObject* sword = Obj("Sword", parent, {s * 1.5f, -1.1f, -4.6f});
+  sword->transform().localScale = {0.5f, 0.5f, 0.5f};
+  GameObject* pivot = Obj("Pivot", sword);
+  const Vector3 rest{25, 0, s * 35};
+  pivot->transform().localEulerAngles = rest;
+  const std::vector<Vector2> blade = {{0, 3.1f}, {-0.16f, 2.7f}, {-0.13f, 0.35f}, {0.13f, 0.35f}, {0.16f, 2.7f}};
+  const std::vector<Vector2> edge = {{0, 3.3f}, {-0.24f, 2.7f}, {-0.2f, 0.3f}, {0.2f, 0.3f}, {0.24f, 2.7f}};
+  auto bladeMesh = Mesh::ExtrudedTile(blade, 0.05f);
+  auto edgeMesh = Mesh::ExtrudedTile(edge, 0.02f);
+  struct Look {
+    const char* name;
+    Color core, glow, guard;
+  };
+  const Look looks[2] = {
+      {"Sword0", {0.85f, 0.9f, 1.0f, 1}, {laneColour.r, laneColour.g, laneColour.b, 0.8f}, {0.35f, 0.35f, 0.45f, 1}},
+      {"Sword1", {1.0f, 0.85f, 0.4f, 1}, {1.0f, 0.7f, 0.15f, 0.9f}, {0.9f, 0.65f, 0.2f, 1}}};
+  for (int i = 0; i < 2; ++i) {
+    GameObject* look = Obj(looks[i].name, pivot);
+    Draw(Obj("Blade", look), bladeMesh, Mat(MaterialKind::Opaque, looks[i].core, true));
+    Draw(Obj("Edge", look), edgeMesh, Mat(MaterialKind::Additive, looks[i].glow));
+    Block("Guard", look, {0, 0.3f, 0}, {0.8f, 0.12f, 0.16f}, Mat(MaterialKind::Opaque, looks[i].guard, true));
+    Block("Grip", look, {0, -0.05f, 0}, {0.12f, 0.6f, 0.12f}, Mat(MaterialKind::Opaque, {0.2f, 0.12f, 0.1f, 1}, true));
+    look->SetActive(i == 0);
+  }
+  Animation* anim = pivot->AddComponent<Animation>();
+  auto swing = [&](const char* clipName, float across) {
+    auto clip = std::make_shared<AnimationClip>(clipName);
+    clip->AddVectorKeys(
+        "", AnimationProperty::Rotation,
+        {{0, rest}, {0.06f, {60, 0, s * across}}, {0.16f, {45, 0, s * (across + 35) * 0.5f}}, {0.32f, rest}});
+    anim->AddClip(clip);
+  };
+  swing("HItAword1", 100);
+  swing("HItAword2", -15);
+  auto hold = std::make_shared<AnimationClip>("HItAword3", WrapMode::ClampForever);
+  hold->AddVectorKeys("", AnimationProperty::Rotation, {{0, rest}, {0.2f, {75, 0, s * 40}}});
+  anim->AddClip(hold);
+  pivot->AddComponent<SwordHit>();
+  return pivot;
+}
+
+// Keeps a warning noticeable: each time it is switched on it pops, and a red flash over the
+// screen's edges fades out.
+class WarningPulse : public Component {
+ public:
+  UISprite* flash = nullptr;
+
+ protected:
+  void OnEnable() override { t_ = 0; }
+  void Update() override {
+    t_ += Time::deltaTime();
+    const float pop = 1.0f + 0.35f * std::exp(-10.0f * t_);
+    transform().localScale = {pop, pop, 1};
+    if (flash) flash->color.a = 0.45f * std::exp(-3.0f * t_);
+  }
+
+ private:
+  float t_ = 0;
+};
 
 // Shows 3, 2, 1, GO over the four seconds it is on.
 class Countdown : public Component {
@@ -429,8 +645,10 @@ void BuildGameScene() {
 
   RenderSettings::fog = true;
   RenderSettings::fogColor = kSky;
-  RenderSettings::fogStartDistance = 45;
-  RenderSettings::fogEndDistance = 125;
+  RenderSettings::fogStartDistance = 60;
+  RenderSettings::fogEndDistance = 150;
+  CurvedTrack::Reset();
+  CurvedTrack::scale = 0.0004f;  // the drivers' bends, gentle enough to keep two seconds of notes on screen
 
   // The play manager first, so that its instance is there for everyone's Awake.
   GameObject* centerGo = Root("GameCenter");
@@ -497,29 +715,39 @@ void BuildGameScene() {
   }
   order.push_back(rig);
 
-  // The track.
-  GameObject* track = Root("Track", {0, 0, -12});
+  // The ground: the road, the lane strips and the field around them rise and fall together
+  // (the notes and the target line stay where they are).
+  GameObject* ground = Root("Ground");
+  ground->tag = "CreatObj";
+  CreatObj* creat = ground->AddComponent<CreatObj>();
+  creat->CanUpDown = true;
+  creat->MaxHight = 0.9f;
+  creat->stayTime = 8;
+  creat->moveTime = 2;
+  GameObject* track = Obj("Track", ground, {0, 0, -12});
   Draw(Obj("Road", track), Mesh::TrackSegment(5.2f, kTrackLength, 48),
-       Mat(MaterialKind::Opaque, {0.1f, 0.08f, 0.2f, 1}));
+       Mat(MaterialKind::Opaque, {0.26f, 0.22f, 0.46f, 1}));
   for (int lane = 0; lane < 2; ++lane) {
     const float x = lane == 0 ? -kLaneX : kLaneX;
     Draw(Obj("LaneStrip", track, {x, 0.01f, 0}), Mesh::TrackSegment(1.9f, kTrackLength, 48),
-         Mat(MaterialKind::Opaque, {0.16f, 0.13f, 0.32f, 1}));
+         Mat(MaterialKind::Opaque, {0.34f, 0.29f, 0.58f, 1}));
   }
   for (float x : {-2.55f, 0.0f, 2.55f})
-    Draw(Obj("Edge", track, {x, 0.02f, 0}), Mesh::TrackSegment(0.08f, kTrackLength, 48),
-         Mat(MaterialKind::Additive, {0.5f, 0.4f, 1.0f, 0.9f}));
-  order.push_back(track);
+    Draw(Obj("Edge", track, {x, 0.02f, 0}), Mesh::TrackSegment(0.1f, kTrackLength, 48),
+         Mat(MaterialKind::Additive, {0.7f, 0.6f, 1.0f, 1.0f}));
+  order.push_back(ground);
 
   // Shared scenery and the three sets.
-  GameObject* fixedObj = Root("fixed_obj");
-  Draw(Obj("Ground", fixedObj, {0, -0.6f, -12}), Mesh::TrackSegment(60, kTrackLength, 24),
-       Mat(MaterialKind::Opaque, {0.06f, 0.04f, 0.13f, 1}));
+  GameObject* fixedObj = Obj("fixed_obj", ground);
+  Draw(Obj("Field", fixedObj, {0, -0.6f, -12}), Mesh::TrackSegment(60, kTrackLength, 24),
+       Mat(MaterialKind::Opaque, {0.16f, 0.12f, 0.3f, 1}));
   controller->fixed_obj = fixedObj;
-  order.push_back(fixedObj);
-  for (GameObject* set : {BuildCity("SenceOBJ1"), BuildArches("SenceOBJ2"), BuildStarfield("SenceOBJ3")}) {
+  for (GameObject* set :
+       {BuildCity("SenceOBJ1", cam), BuildArches("SenceOBJ2", cam), BuildStarfield("SenceOBJ3", cam)}) {
     controller->SenceOBJ.push_back(set);
   }
+  // The analyser listens to the song.
+  controllerGo->AddComponent<AudioPeer>()->audioSource = music;
   controller->effect.push_back(BuildEffect("effect1", {1.0f, 0.8f, 0.3f, 0.9f}, {0, 1, 0}, 60));
   controller->effect.push_back(BuildEffect("effect2", {0.8f, 0.9f, 1.0f, 0.9f}, {0, -1, -0.3f}, 80));
   controller->effect.push_back(BuildEffect("effect3", {1.0f, 0.4f, 0.6f, 0.9f}, {0, 0.6f, -1}, 50));
@@ -533,8 +761,8 @@ void BuildGameScene() {
   controller->HitEffectGreen = [](GameObject*) { return BuildHitEffect(kGreen, 26, 7); };
   controller->HitEffectPurple = [](GameObject*) { return BuildHitEffect(kPurple, 26, 7); };
   controller->HitEffectYellow = [](GameObject*) { return BuildHitEffect(kYellow, 26, 7); };
-  controller->HitEffectGold = [](GameObject*) { return BuildHitEffect(kGold, 70, 11); };
-  controller->downEffect = [](GameObject*) { return BuildHitEffect(kText, 10, 3); };
+  controller->HitEffectGold = [controller](GameObject*) { return BuildHitEffect(kGold, 70, 11, controller, true); };
+  controller->downEffect = [controller](GameObject*) { return BuildHitEffect(kText, 10, 3, controller, false); };
 
   // The UI.
   GameObject* ui = UIRoot::Create("UI Root");
@@ -542,6 +770,11 @@ void BuildGameScene() {
   GameObject* top = Obj("Top", ui);
   PlayHud* hud = top->AddComponent<PlayHud>();
   controller->hud = hud;
+  // Plates under the label groups keep them readable over any scenery.
+  const Color plate{0.04f, 0.02f, 0.1f, 0.55f};
+  Sprite(top, "PlateLeft", {-250, 480}, {220, 200}, "rounded", plate, 0);
+  Sprite(top, "PlateRight", {250, 505}, {220, 150}, "rounded", plate, 0);
+  Sprite(top, "PlateCombo", {0, 275}, {230, 150}, "rounded", {0.04f, 0.02f, 0.1f, 0.4f}, 0);
   hud->ProgressSlider = Bar(top, "Progress", {0, 612}, {680, 12}, {0.6f, 0.5f, 1.0f, 1});
   hud->progressNum = Label(top, "ProgressNum", {340, 585}, 24, "0%", kText, UIPivot::TopRight);
   hud->scoreText = Label(top, "Score", {340, 550}, 52, "0", kText, UIPivot::TopRight);
@@ -563,7 +796,12 @@ void BuildGameScene() {
   hud->comboText = Label(top, "Combo", {0, 300}, 96, "0", kText);
   Label(top, "ComboCaption", {0, 235}, 28, "COMBO", {0.8f, 0.8f, 0.9f, 1});
 
-  controller->warningShow = Label(ui, "Warning", {0, 150}, 34, "Too many empty taps!  -1 HP", kRed)->gameObject();
+  GameObject* warning = Obj("Warning", ui, {0, 150, 0});
+  Sprite(warning, "Plate", {0, 0}, {560, 80}, "rounded", {0.25f, 0.02f, 0.06f, 0.85f}, 8);
+  Label(warning, "Text", {0, 0}, 36, "Too many empty taps!  -1 HP", {1, 0.85f, 0.85f, 1})->depth = 11;
+  WarningPulse* pulse = warning->AddComponent<WarningPulse>();
+  pulse->flash = Sprite(ui, "WarningFlash", {0, 0}, {720, 1280}, "white", {1, 0.1f, 0.15f, 0}, 0);
+  controller->warningShow = warning;
   controller->warningShow->SetActive(false);
   controller->lessonUI =
       Label(ui, "Lesson", {0, -420}, 30, "Tap the left or right half as a block reaches the line", kText)->gameObject();
@@ -610,9 +848,20 @@ void BuildGameScene() {
   BuildPlayScreens(ui, center, controller);
   order.push_back(ui);
 
-  // The lanes, each with its target, sword, popups, markers and hit sound.
-  std::shared_ptr<AudioClip> tick = HitTick();
+  // One hit-sound player for both lanes, on its own object.
+  GameObject* soundGo = Root("AudioManager");
+  AudioManager* nad = soundGo->AddComponent<AudioManager>();
+  nad->audioSource = soundGo->AddComponent<AudioSource>();
+  nad->audioClip1 = HitSound(0);
+  nad->audioClip2 = HitSound(1);
+  nad->audioClip3 = HitSound(2);
+  order.push_back(soundGo);
+
+  // The lanes, each with its target, sword, popups and markers.
   const Color laneColour[2] = {kRed, kBlue};
+  auto barMat = Mat(MaterialKind::Additive, {1, 1, 1, 1});
+  barMat->overlay = true;  // stays visible over a held long note's head
+  barMat->renderQueue = 100;
   for (int lane = 1; lane <= 2; ++lane) {
     const float x = lane == 1 ? -kLaneX : kLaneX;
     GameObject* laneGo = Root(lane == 1 ? "Lane1" : "Lane2", {x, kNoteY, 0});
@@ -623,23 +872,28 @@ void BuildGameScene() {
     lc->keyAction = lane == 1 ? "lane1" : "lane2";
     GameObject* target = Obj("Target", laneGo);
     lc->targetVisuals = &target->transform();
-    GameObject* pic = Obj("TargetPic", target, {0, -kNoteY + 0.03f, 0.1f});
-    Draw(pic, Mesh::Box({1.8f, 0.04f, 0.25f}), Mat(MaterialKind::Additive, {1, 1, 1, 0.85f}));
+    // The target line floats at the blocks' height, so a block's centre crosses it exactly
+    // when its note is due, from any camera; its glow on the road marks the lane below.
+    GameObject* pic = Obj("TargetPic", target, {0, 0, 0});
+    Draw(pic, Mesh::Box({1.9f, 0.09f, 0.09f}), barMat);
+    Draw(Obj("Glow", pic), Mesh::Box({2.0f, 0.26f, 0.02f}),
+         Mat(MaterialKind::Additive, {laneColour[lane - 1].r, laneColour[lane - 1].g, laneColour[lane - 1].b, 0.45f}));
     lc->TargetPic = &pic->transform();
     const Color aims[3] = {laneColour[lane - 1], lane == 1 ? kPink : kGreen, lane == 1 ? kPurple : kYellow};
     for (int i = 0; i < 3; ++i) {
-      GameObject* aim = Obj("Aim" + std::to_string(i), target, {0, -kNoteY + 0.025f, 0.1f});
-      Draw(aim, Mesh::Box({1.9f, 0.03f, 0.6f}), Mat(MaterialKind::Additive, {aims[i].r, aims[i].g, aims[i].b, 0.5f}));
+      GameObject* aim = Obj("Aim" + std::to_string(i), target, {0, -kNoteY + 0.025f, 0});
+      Draw(aim, Mesh::Box({1.9f, 0.03f, 0.6f}), Mat(MaterialKind::Additive, {aims[i].r, aims[i].g, aims[i].b, 0.6f}));
       aim->SetActive(i == 0);
       lc->targetAim[i] = aim;
     }
     GameObject* top = Obj("Top", laneGo, {0, 0, kLaneTop});
     lc->targetTopTrans = &top->transform();
-    GameObject* sword = Obj("Sword", laneGo, {lane == 1 ? -1.2f : 1.2f, 0.2f, -0.6f});
-    Draw(Obj("Blade", sword, {0, 0.9f, 0}), Mesh::Box({0.12f, 1.8f, 0.05f}),
-         Mat(MaterialKind::Additive, {0.85f, 0.95f, 1.0f, 0.9f}));
-    lc->swordHit = sword->AddComponent<SwordHit>();
-    if (lane == 2) lc->swordHit->swingDegrees = -70;
+    GameObject* swordPivot = BuildSword(laneGo, lane == 1 ? -1 : 1, laneColour[lane - 1]);
+    lc->swordHit = swordPivot->GetComponent<SwordHit>();
+    if (PlayerPrefs::GetInt("goldSwordGift", 0) == 1) {
+      swordPivot->FindChild("Sword0")->SetActive(false);
+      swordPivot->FindChild("Sword1")->SetActive(true);
+    }
     GameObject* tail = Obj("LongTailEff", laneGo);
     ParticleSystem* tailFx = tail->AddComponent<ParticleSystem>();
     tailFx->emissionRate = 60;
@@ -651,8 +905,12 @@ void BuildGameScene() {
     lc->longTailEff = tail;
 
     GameObject* grades = Obj(lane == 1 ? "Grades1" : "Grades2", ui, {lane == 1 ? -180.0f : 180.0f, 40, 0});
+    grades->AddComponent<UIPanel>()->depth = 3;
     Animation* gradePop = grades->AddComponent<Animation>();
-    gradePop->AddClip(PopClip("pop", 1.4f, 0.12f));
+    // Pops in, holds, and fades out: a grade is up for about half a second.
+    auto popFade = PopClip("pop", 1.4f, 0.12f);
+    popFade->AddAlphaKeys("", {{0, 1}, {0.4f, 1}, {0.65f, 0}});
+    gradePop->AddClip(popFade);
     lc->gradeAnim = gradePop;
     lc->SuperPrefect = Label(grades, "SuperPrefect", {0, 0}, 46, "PERFECT+", kYellow)->gameObject();
     lc->PrefectObj = Label(grades, "PrefectObj", {0, 0}, 46, "PERFECT", kGreen)->gameObject();
@@ -661,10 +919,6 @@ void BuildGameScene() {
     lc->MissObj = Label(grades, "MissObj", {0, 0}, 46, "MISS", {0.7f, 0.7f, 0.75f, 1})->gameObject();
     lc->CamShake = camShake;
 
-    AudioManager* nad = laneGo->AddComponent<AudioManager>();
-    nad->engineSource = laneGo->AddComponent<AudioSource>();
-    nad->hitClip = tick;
-    nad->volume = 0.8f;
     lc->NAD = nad;
     controller->noteLanes.push_back(lc);
     order.push_back(laneGo);

@@ -26,7 +26,7 @@
 #include "engine/ui/UISprite.h"
 #include "engine/ui/UITexture.h"
 #include "scenes/ScreenParts.h"
-#include "screens/AudioPeer.h"
+#include "play/AudioPeer.h"
 #include "screens/CreatMUI.h"
 #include "screens/Difficult.h"
 #include "screens/Loading.h"
@@ -401,7 +401,7 @@ void BuildMainScene() {
   mainUI->lightCenter.push_back(glow);
   mainUI->gradePic = gradeInner;
   AudioPeer* peer = deco->AddComponent<AudioPeer>();
-  peer->source = preview;
+  peer->audioSource = preview;
   MainMenuNav* nav = deco->AddComponent<MainMenuNav>();
   nav->spring = spring;
   nav->scroll = scroll;

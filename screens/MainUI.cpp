@@ -7,7 +7,7 @@
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/ui/UICollider.h"
 #include "engine/ui/UIWidget.h"
-#include "screens/AudioPeer.h"
+#include "play/AudioPeer.h"
 #include "screens/ScreenKit.h"
 
 void MainUI::Start() {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "content/ChartBuilder.h"
+#include "content/HitSounds.h"
 #include "content/SongCatalog.h"
 #include "content/SongComposer.h"
 #include "content/tools/ArtPainter.h"
@@ -37,7 +38,7 @@ int main(int argc, char** argv) {
   const auto t0 = std::chrono::steady_clock::now();
   const fs::path root = argv[1];
   std::error_code ec;
-  for (const char* dir : {"Chartbook", "Cover", "icon", "Grade", "Medal", "UI"}) {
+  for (const char* dir : {"Chartbook", "Cover", "icon", "Grade", "Medal", "UI", "Sound"}) {
     fs::create_directories(root / dir, ec);
     if (ec) {
       std::fprintf(stderr, "content_gen: cannot create %s: %s\n", (root / dir).string().c_str(), ec.message().c_str());
@@ -66,6 +67,13 @@ int main(int argc, char** argv) {
   }
   for (const std::string& m : ArtPainter::MedalSprites()) ok &= Save(ArtPainter::Medal(m), root / "Medal" / (m + ".png"));
   for (const std::string& u : ArtPainter::UiSprites()) ok &= Save(ArtPainter::Ui(u), root / "UI" / (u + ".png"));
+  for (int i = 0; i < HitSounds::kCount; ++i) {
+    const fs::path wav = root / (HitSounds::ResourceName(i) + ".wav");
+    if (!HitSounds::WriteWav(wav.string(), HitSounds::Render(i))) {
+      std::fprintf(stderr, "content_gen: cannot write %s\n", wav.string().c_str());
+      ok = false;
+    }
+  }
   if (!ok) {
     std::fprintf(stderr, "content_gen: some files could not be written under %s\n", root.string().c_str());
     return 1;

@@ -27,6 +27,9 @@ class Material {
   bool lit = false;
   // Draw order among transparent materials at equal depth; higher draws later.
   int renderQueue = 0;
+  // Drawn without the depth test (over whatever stands in front of it), for markers that
+  // must stay visible; give it a high renderQueue so it draws after the rest.
+  bool overlay = false;
 
   void SetColor(const std::string& name, const Color& color) { colors_[name] = color; }
   // White for a property never set.

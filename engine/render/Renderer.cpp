@@ -205,7 +205,7 @@ void SceneProgram::SetFrame(const Matrix4& v, const Matrix4& p) const {
   glUniformMatrix4fv(proj, 1, GL_FALSE, &p[0][0]);
   glUniform4f(bend, CurvedTrack::verticalBend, CurvedTrack::horizontalBend, CurvedTrack::verticalBias,
               CurvedTrack::horizontalBias);
-  glUniform1f(bendScale, CurvedTrack::kScale);
+  glUniform1f(bendScale, CurvedTrack::scale);
   glUniform4f(fog, RenderSettings::fog ? 1.0f : 0.0f, RenderSettings::fogStartDistance, RenderSettings::fogEndDistance,
               0.0f);
   glUniform1i(tex, 0);
@@ -361,12 +361,18 @@ struct Renderer::Impl {
                 glBlendFunc(GL_SRC_ALPHA, kind == 1 ? GL_ONE_MINUS_SRC_ALPHA : GL_ONE);
               }
               glDepthMask(kind == 0 ? GL_TRUE : GL_FALSE);
-              glDrawElementsInstanced(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr, 1);
-              // Particles: the same vertices with a constant model matrix.
-              for (int c = 0; c < 4; ++c) glDisableVertexAttribArray(GLuint(4 + c));
-              for (int c = 0; c < 4; ++c) glVertexAttrib4fv(GLuint(4 + c), &identity[c][0]);
-              glDrawArrays(GL_TRIANGLES, 0, 3);
-              PointInstances(0);
+              for (int overlay = 0; overlay < 2; ++overlay) {
+                if (overlay)
+                  glDisable(GL_DEPTH_TEST);
+                else
+                  glEnable(GL_DEPTH_TEST);
+                glDrawElementsInstanced(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr, 1);
+                // Particles: the same vertices with a constant model matrix.
+                for (int c = 0; c < 4; ++c) glDisableVertexAttribArray(GLuint(4 + c));
+                for (int c = 0; c < 4; ++c) glVertexAttrib4fv(GLuint(4 + c), &identity[c][0]);
+                glDrawArrays(GL_TRIANGLES, 0, 3);
+                PointInstances(0);
+              }
             }
           }
       }
@@ -581,6 +587,11 @@ struct Renderer::Impl {
     const Color fogTarget = mat.kind == MaterialKind::Additive ? Color::black() : RenderSettings::fogColor;
     glUniform3f(prog.fogColor, fogTarget.r, fogTarget.g, fogTarget.b);
     if (&prog == &textured) Bind(tex);
+    if (mat.overlay) {
+      glDisable(GL_DEPTH_TEST);
+    } else {
+      glEnable(GL_DEPTH_TEST);
+    }
     switch (mat.kind) {
       case MaterialKind::Opaque:
         glDisable(GL_BLEND);

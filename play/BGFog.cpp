@@ -1,0 +1,5 @@
+#include "play/BGFog.h"
+
+#include "engine/render/RenderSettings.h"
+
+void BGFog::Start() { RenderSettings::fogColor = color; }
