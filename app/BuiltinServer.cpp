@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "data/GameSettings.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/platform/Settings.h"
@@ -13,12 +14,12 @@
 
 void StartBuiltinServerIfDefault(World& world, const std::string& dataDir) {
   Settings& settings = Settings::Current();
-  if (settings.GetString("score_server") != "builtin") return;
+  if (settings.GetString(GameSettings::score_server.key) != "builtin") return;
   ScoreServerOptions o;
   o.host = "127.0.0.1";
   o.port = 0;
   o.db = "sqlite:" + dataDir + "/scores.sqlite";
-  const std::string table = settings.GetString("gift_table");
+  const std::string table = settings.GetString(GameSettings::gift_table.key);
   o.giftTableFiles["gift1"] = table.empty() ? SB_DEV_GIFT_TABLE : table;
   o.threads = 4;
   o.log = [](const std::string& line) { Log::Info("score server: " + line); };

@@ -4,11 +4,12 @@
 #include <string>
 #include <thread>
 
+#include "data/GameSettings.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Settings.h"
 
 int FrameRateSetting(const Settings& settings) {
-  const int fps = settings.GetInt("frame_rate", 30, 120);
+  const int fps = settings.GetInt(GameSettings::frame_rate.key, 30, 120);
   if (fps == 30 || fps == 60 || fps == 90 || fps == 120) return fps;
   Log::Warning("settings: frame_rate must be 30, 60, 90 or 120, not " + std::to_string(fps) + "; using 60");
   return 60;

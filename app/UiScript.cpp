@@ -208,7 +208,7 @@ UiScript::State UiScript::Step(World& world) {
     if (!busy_) {
       busy_ = true;
       stage_ = 0;
-      startedAt_ = Time::timeAsDouble();
+      startedAt_ = world.time().unscaledTime;
     }
     if (!Run(world, line)) break;  // continues next frame
     busy_ = false;
@@ -224,7 +224,8 @@ bool UiScript::Run(World& world, const Line& line) {
     ParseFloat(line.words[i], v);
     return v;
   };
-  const double elapsed = Time::timeAsDouble() - startedAt_;
+  // Real (unscaled) time, as a player waits: a paused game or an ad over it does not stop it.
+  const double elapsed = world.time().unscaledTime - startedAt_;
   if (cmd == "tap") {
     const Vector2 p{num(1), num(2)};
     if (stage_++ == 0) {

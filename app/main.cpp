@@ -23,7 +23,9 @@
 #include "app/UiScript.h"
 #include "content/SongCatalog.h"
 #include "content/SongLibrary.h"
+#include "data/GameSettings.h"
 #include "data/LevelData.h"
+#include "data/PrefKeys.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
@@ -41,6 +43,7 @@
 #include "engine/ui/UIAtlas.h"
 #include "engine/ui/UIFont.h"
 #include "engine/ui/UISystem.h"
+#include "hosts/DesktopAdHost.h"
 #include "play/HeadlessRun.h"
 #include "scenes/InputRoute.h"
 #include "scenes/Scenes.h"
@@ -229,6 +232,7 @@ int main(int argc, char** argv) {
   platform.dataDir = o.dataDir;
   ParsePlatformKind(o.platform, platform.platform);
   platform.overrides = o.extra;
+  GameSettings::Configure(platform);
   const std::string dataDir = InstallPlatform(world, platform);
   Log::SetFile(dataDir + "/slashbeat.log");
   Log::Info("slashbeat starting; data in " + dataDir + ", resources in " + Resources::Root());
@@ -236,8 +240,8 @@ int main(int argc, char** argv) {
   SongLibrary::SetDiskCacheDirectory(dataDir + "/songs");
 
   AudioConfig audio;
-  audio.sampleRate = Settings::Current().GetInt("audio_sample_rate", 8000, 192000);
-  audio.bufferFrames = Settings::Current().GetInt("audio_buffer_frames", 16, 16384);
+  audio.sampleRate = Settings::Current().GetInt(GameSettings::audio_sample_rate.key, 8000, 192000);
+  audio.bufferFrames = Settings::Current().GetInt(GameSettings::audio_buffer_frames.key, 16, 16384);
   AudioSystem::Install(world, o.headless ? AudioDeviceKind::Null : AudioDeviceKind::Sdl, audio);
 
   UISystem* ui = InstallInputRoute(world);
@@ -265,6 +269,7 @@ int main(int argc, char** argv) {
   ro.width = o.width;
   ro.height = o.height;
   ro.fullscreen = o.fullscreen;
+  ro.title = GameSettings::kWindowTitle;
   ro.screenshotFile = o.screenshotFile;
   ro.screenshotFrame = o.screenshotFrame;
   std::shared_ptr<Renderer> renderer = Renderer::Install(world, ro);
@@ -273,6 +278,8 @@ int main(int argc, char** argv) {
   ui->SetScreenSize(surfaceW, surfaceH);
   Screen::SetSize(surfaceW, surfaceH);
 
+  // The desktop's ad network answers the game's ad slot as the phone's host class would.
+  DesktopAdHost::Install(world, DesktopAdHostConfig::FromSettings(Settings::Current(), o.headless));
   RegisterScenes();
   InstallSongClips();
   // Built now rather than by the first frame that needs them (a scene entry would stall).
@@ -285,7 +292,7 @@ int main(int argc, char** argv) {
     LevelData::SetNowMusicID(o.song);
     LevelData::SetNowLevelDiff(o.diff);
     LevelData::SetWJ(o.endless ? 1 : 0);
-    PlayerPrefs::SetInt("isFirstPlayed", 1);
+    PrefKeys::isFirstPlayed.Set(1);
   }
   SetStartDestination(o.song > 0 ? "Game" : "main");
   world.LoadSceneNow("Start");

@@ -1,9 +1,30 @@
 #include "data/CachedPrefs.h"
 
+#include <array>
 #include <cmath>
+#include <memory>
 
+#include "engine/core/World.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/platform/PreferenceStore.h"
+
+namespace {
+// The caches of every owner of one world. A World service.
+struct PrefCaches {
+  std::array<CachedPrefs, kPrefOwnerCount> byOwner;
+};
+}  // namespace
+
+CachedPrefs* CachedPrefs::Of(PrefOwner owner) {
+  if (owner == PrefOwner::Store) return nullptr;
+  World& world = World::Current();
+  PrefCaches* caches = world.GetService<PrefCaches>();
+  if (!caches) {
+    world.SetService(std::make_shared<PrefCaches>());
+    caches = world.GetService<PrefCaches>();
+  }
+  return &caches->byOwner[size_t(owner)];
+}
 
 PreferenceStore& CachedPrefs::Store() {
   PreferenceStore& store = PlayerPrefs::Store();
@@ -12,6 +33,13 @@ PreferenceStore& CachedPrefs::Store() {
     store_ = &store;
   }
   return store;
+}
+
+void CachedPrefs::Forget(const std::string& key) {
+  intDic_.erase(key);
+  strDic_.erase(key);
+  floatDic_.erase(key);
+  floatStored_.erase(key);
 }
 
 void CachedPrefs::Clear() {

@@ -8,16 +8,22 @@
 // not reach the store; the kept value is the new one in every case.
 //
 // Every key cached here must be written only through this cache, or reads keep serving the old
-// value. The cache mirrors one store: if the world's store object is replaced, the cache
-// empties itself on its next use. Main thread only.
+// value: the key declarations (data/Pref.h) route every access of an owned key through its
+// owner's cache. The cache mirrors one store: if the world's store object is replaced, the
+// cache empties itself on its next use. Main thread only.
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+
+#include "data/Pref.h"
 
 class PreferenceStore;
 
 class CachedPrefs {
  public:
+  // The current world's cache of `owner` (made empty on first use); null for PrefOwner::Store.
+  static CachedPrefs* Of(PrefOwner owner);
+
   int32_t GetInt(const std::string& key, int32_t defaultVal);
   void SetInt(const std::string& key, int32_t newVal);
   std::string GetString(const std::string& key, const std::string& defaultVal);
@@ -27,6 +33,8 @@ class CachedPrefs {
 
   // Forgets every kept value, so that the next reads ask the store again (after a store wipe).
   void Clear();
+  // Forgets the kept values of one key (after it was deleted from the store).
+  void Forget(const std::string& key);
 
   // Floats closer than this to the stored value are not written.
   static constexpr float kFloatTolerance = 0.001f;
@@ -41,4 +49,26 @@ class CachedPrefs {
   // What the store holds for each key of floatDic_: writes are compared with this, so a run of
   // small changes can never drift away from the store unwritten.
   std::unordered_map<std::string, float> floatStored_;
+};
+
+// The cached typed access of a class that owns keys (UserData, LevelData), written once:
+// the class derives from CachedAccess<its owner> and reaches its own cache through these.
+template <PrefOwner Owner>
+class CachedAccess {
+ protected:
+  static int32_t GetInt(const std::string& key, int32_t defaultVal) { return Cache().GetInt(key, defaultVal); }
+  static void SetInt(const std::string& key, int32_t newVal) { Cache().SetInt(key, newVal); }
+  static std::string GetString(const std::string& key, const std::string& defaultVal) {
+    return Cache().GetString(key, defaultVal);
+  }
+  static void SetString(const std::string& key, const std::string& newVal) { Cache().SetString(key, newVal); }
+  static float GetFloat(const std::string& key, float defaultVal) { return Cache().GetFloat(key, defaultVal); }
+  static void SetFloat(const std::string& key, float newVal) { Cache().SetFloat(key, newVal); }
+
+ public:
+  // Forgets the cached values; call after the store was wiped (PlayerPrefs::DeleteAll).
+  static void ClearCache() { Cache().Clear(); }
+
+ private:
+  static CachedPrefs& Cache() { return *CachedPrefs::Of(Owner); }
 };

@@ -1,11 +1,11 @@
 #include "data/FixedData.h"
 
-#include "engine/platform/PlayerPrefs.h"
+#include "data/PrefKeys.h"
 
-int32_t FixedData::FristOpenLevel() { return PlayerPrefs::GetInt("UnlockAllSongs", 0) == 1 ? 75 : 15; }
+int32_t FixedData::FristOpenLevel() { return PrefKeys::UnlockAllSongs.Get() == 1 ? 75 : 15; }
 
 void FixedData::Start() {
   HP = 6;
   BuySongCoin = 60;
-  IsF = PlayerPrefs::GetInt("UnlockAllSongs", 0);
+  IsF = PrefKeys::UnlockAllSongs.Get();
 }

@@ -10,11 +10,14 @@
 //
 // Static only. Reads and writes go through this class's own read-through, write-on-change cache
 // (apart from UserData's), which belongs to the current World and starts empty in every world;
-// every write of a key cached here must go through this class. Main thread only.
+// every write of a key cached here must go through this class or its declaration in
+// data/PrefKeys.h (which routes through the same cache). Main thread only.
 #include <cstdint>
 #include <string>
 
-class LevelData {
+#include "data/CachedPrefs.h"
+
+class LevelData : public CachedAccess<PrefOwner::LevelData> {
  public:
   LevelData() = delete;
 
@@ -81,14 +84,5 @@ class LevelData {
   static int32_t GetPlayTime(int32_t musicID, const std::string& diff);
   static void SetPlayTime(int32_t musicID, Diff diff, int32_t newVal);
 
-  // Forgets the cached values; call after the store was wiped (PlayerPrefs::DeleteAll).
-  static void ClearCache();
-
- private:
-  static int32_t GetInt(const std::string& key, int32_t defaultVal);
-  static void SetInt(const std::string& key, int32_t newVal);
-  static std::string GetString(const std::string& key, const std::string& defaultVal);
-  static void SetString(const std::string& key, const std::string& newVal);
-  static float GetFloat(const std::string& key, float defaultVal);
-  static void SetFloat(const std::string& key, float newVal);
+  // ClearCache() (from CachedAccess) forgets the cached values after a store wipe.
 };

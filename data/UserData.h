@@ -4,14 +4,15 @@
 //
 // Static only. The coin balance goes through this class's read-through, write-on-change cache
 // (its own intDic/strDic/floatDic), so screens may read and set it every frame; the other values
-// go straight to the store. The cache belongs to the current World and starts empty in every
-// world. Every write of "CoinNum" must go through this class. Main thread only.
+// go straight to the store. The keys are declared in data/PrefKeys.h. The cache belongs to the current World and starts
+// empty in every world. Every write of "CoinNum" must go through this class. Main thread only.
 #include <cstdint>
 #include <string>
 
+#include "data/CachedPrefs.h"
 #include "data/CoinSources.h"
 
-class UserData {
+class UserData : public CachedAccess<PrefOwner::UserData> {
  public:
   UserData() = delete;
 
@@ -45,14 +46,5 @@ class UserData {
   // The device's unique identifier (SavedDataHooks::deviceUniqueIdentifier); not stored.
   static std::string Uid();
 
-  // Forgets the cached values; call after the store was wiped (PlayerPrefs::DeleteAll).
-  static void ClearCache();
-
- private:
-  static int32_t GetInt(const std::string& key, int32_t defaultVal);
-  static void SetInt(const std::string& key, int32_t newVal);
-  static std::string GetString(const std::string& key, const std::string& defaultVal);
-  static void SetString(const std::string& key, const std::string& newVal);
-  static float GetFloat(const std::string& key, float defaultVal);
-  static void SetFloat(const std::string& key, float newVal);
+  // ClearCache() (from CachedAccess) forgets the cached values after a store wipe.
 };

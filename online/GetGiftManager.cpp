@@ -5,6 +5,7 @@
 #include <sstream>
 #include <vector>
 
+#include "data/GameSettings.h"
 #include "data/UserData.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Settings.h"
@@ -61,7 +62,7 @@ int GetGiftManager::GroupOf(const std::string& tableText, const std::string& cod
 }
 
 std::string GetGiftManager::LoadGiftTableText() {
-  std::string path = Settings::Current().GetString("gift_table");
+  std::string path = Settings::Current().GetString(GameSettings::gift_table.key);
   if (path.empty()) path = SB_DEV_GIFT_TABLE;
   std::ifstream in(path, std::ios::binary);
   if (!in) {

@@ -6,6 +6,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "data/GameSettings.h"
 #include "data/UserData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -73,7 +74,7 @@ NetScore* NetScore::Instance() {
 }
 
 void NetScore::Awake() {
-  httpIP = Settings::Current().GetString("score_server");
+  httpIP = Settings::Current().GetString(GameSettings::score_server.key);
   while (!httpIP.empty() && httpIP.back() == '/') httpIP.pop_back();
 }
 

@@ -1,4 +1,5 @@
 #include "play/AudioManager.h"
+#include "data/PrefKeys.h"
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
@@ -33,7 +34,7 @@ void AudioManager::PlayHitSound() {
 }
 
 void AudioManager::PlayRandomAudioAsync() {
-  lastVolume_ = PlayerPrefs::GetFloat("hitVolume", 0.75f) * Random::Range(0.6f, 1.0f) + 0.01f;
+  lastVolume_ = PrefKeys::hitVolume.Get() * Random::Range(0.6f, 1.0f) + 0.01f;
   lastClip_ = Random::Range(0, 3);
   const LowLatencySound sounds[3] = {audioPointer1, audioPointer2, audioPointer3};
   if (!loaded_ || !sounds[lastClip_].valid()) return;
@@ -43,7 +44,7 @@ void AudioManager::PlayRandomAudioAsync() {
 }
 
 void AudioManager::PlayEngineAudioSource() {
-  lastVolume_ = PlayerPrefs::GetFloat("hitVolume", 0.75f) * Random::Range(0.6f, 1.0f);
+  lastVolume_ = PrefKeys::hitVolume.Get() * Random::Range(0.6f, 1.0f);
   lastClip_ = Random::Range(0, 3);
   const std::shared_ptr<AudioClip> clips[3] = {audioClip1, audioClip2, audioClip3};
   if (!audioSource || !clips[lastClip_]) return;

@@ -82,10 +82,10 @@ void BGEff::Step(float dt) {
   Tint(alphaBlend_obj, "_TintColor", Plus(Scaled(NowColor2, 2), {0.25f, 0.25f, 0.25f, 0.5f}));
   if (alphaBlend_Particle && alphaBlend_Particle->material)
     alphaBlend_Particle->material->SetColor("_TintColor", Plus(Scaled(NowColor2, 0.5f), {0.1f, 0.1f, 0.1f, 0.2f}));
-  RenderSettings::fogColor = Scaled(NowColor2, GradeLightNum);
-  RenderSettings::fogColor.a = 1;
+  RenderSettings::Current().fogColor = Scaled(NowColor2, GradeLightNum);
+  RenderSettings::Current().fogColor.a = 1;
   if (skyCamera) {
-    const Color f = RenderSettings::fogColor;
+    const Color f = RenderSettings::Current().fogColor;
     skyCamera->backgroundColor = {std::min(1.0f, skyBase.r + f.r), std::min(1.0f, skyBase.g + f.g),
                                   std::min(1.0f, skyBase.b + f.b), 1};
   }

@@ -2,4 +2,4 @@
 
 #include "engine/render/RenderSettings.h"
 
-void BGFog::Start() { RenderSettings::fogColor = color; }
+void BGFog::Start() { RenderSettings::Current().fogColor = color; }

@@ -15,8 +15,8 @@ void CamRotat::DirRot(int x) {
 
 void CamRotat::Step(float dt) {
   const float follow = std::clamp(10.0f * dt, 0.0f, 1.0f);
-  bendXCam += (CurvedTrack::verticalBend - bendXCam) * follow;
-  bendYCam += (CurvedTrack::horizontalBend - bendYCam) * follow;
+  bendXCam += (CurvedTrack::Current().verticalBend - bendXCam) * follow;
+  bendYCam += (CurvedTrack::Current().horizontalBend - bendYCam) * follow;
   YRot += (std::clamp(YRotTarget, -2.0f, 2.0f) - YRot) * std::clamp(RandomRotPer, 0.0f, 1.0f);
   transform().localEulerAngles = {std::clamp(XRot, 0.0f, 5.0f) - 2.0f * bendXCam, YRot - 0.1f * bendYCam,
                                   3.0f * YRot - 2.0f * bendYCam};

@@ -19,8 +19,8 @@ void Swing(float& value, float& want, float dt, float lo, float hi) {
 void Cam_Curve::Step(float dt) {
   Swing(Change_X, Change_X_Want, dt, 1, 3);
   Swing(Change_Y, Change_Y_Want, dt, 2, 5);
-  CurvedTrack::verticalBend = Change_X;
-  CurvedTrack::horizontalBend = Change_Y;
+  CurvedTrack::Current().verticalBend = Change_X;
+  CurvedTrack::Current().horizontalBend = Change_Y;
 }
 
 void Cam_Curve::Update() { Step(Time::deltaTime()); }

@@ -43,16 +43,16 @@ void CurveControl::Step(float dt) {
   if (nowZ < posWan) {
     targetX = endX;
     targetY = endY;
-    CurvedTrack::verticalBend = ModifyBend(targetX, bend10Regionx);
-    CurvedTrack::horizontalBend = ModifyBend(targetY, bend10Regiony);
-    CurvedTrack::verticalBias = CurvedTrack::horizontalBias = posWan - nowZ;
+    CurvedTrack::Current().verticalBend = ModifyBend(targetX, bend10Regionx);
+    CurvedTrack::Current().horizontalBend = ModifyBend(targetY, bend10Regiony);
+    CurvedTrack::Current().verticalBias = CurvedTrack::Current().horizontalBias = posWan - nowZ;
   } else if (nowZ < posZhi) {
     const float u = Unwound();
     targetX = endX * (1.0f - u);
     targetY = endY * (1.0f - u);
-    CurvedTrack::verticalBend = ModifyBend(targetX, bend10Regionx);
-    CurvedTrack::horizontalBend = ModifyBend(targetY, bend10Regiony);
-    CurvedTrack::verticalBias = CurvedTrack::horizontalBias = 0;
+    CurvedTrack::Current().verticalBend = ModifyBend(targetX, bend10Regionx);
+    CurvedTrack::Current().horizontalBend = ModifyBend(targetY, bend10Regiony);
+    CurvedTrack::Current().verticalBias = CurvedTrack::Current().horizontalBias = 0;
   }
 }
 

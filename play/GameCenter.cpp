@@ -5,6 +5,7 @@
 
 #include "data/CSV.h"
 #include "data/LevelData.h"
+#include "data/OwnedProducts.h"
 #include "data/UserData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -150,8 +151,7 @@ void GameCenter::DisDJS() {
   GameState = 1;
 }
 
-// Purchases are not kept yet, so the remove-all-ads product is never owned.
-bool GameCenter::IsRemoveAD() { return false; }
+bool GameCenter::IsRemoveAD() { return OwnedProducts::IsOwn("remove_all_ad"); }
 
 std::string GameCenter::FormatMoney(const std::string& money) {
   std::string text = money;

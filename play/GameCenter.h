@@ -72,7 +72,7 @@ class GameCenter : public Component, public PlayFlow {
   void TryOverGetCoin();
   // The coins a trial play of `progress` (0..1 of the song) pays.
   static int TrialCoins(float progress);
-  // Whether the remove-all-ads purchase is owned (no purchases yet: never).
+  // Whether the remove-all-ads product is owned (OwnedProducts).
   static bool IsRemoveAD();
   // "1234567" -> "1,234,567"; a sign and a fraction come back unchanged ("-1234.5" -> "-1,234.5").
   static std::string FormatMoney(const std::string& money);

@@ -4,13 +4,13 @@
 #include <cmath>
 
 #include "data/LevelData.h"
+#include "data/PrefKeys.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/platform/Device.h"
-#include "engine/platform/PlayerPrefs.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/Vibration.h"
 #include "engine/ui/Animation.h"
@@ -39,7 +39,7 @@ void LaneController::Start() {
   }
   PlayFlow* flow = gameController ? gameController->flow : nullptr;
   songSpeed = flow && flow->IsWuJin() == 1 ? 1.0f : LevelData::GetUserSpeed();
-  camShakeNum = PlayerPrefs::GetFloat("camShakeLevel", 1.0f);
+  camShakeNum = PrefKeys::camShakeLevel.Get();
   if (camShakeNum == 0.0f && CamShake) CamShake->SetEnabled(false);
   if (flow) flow->AddStartListener([this] { InitEffectPool(); });
   lastTouchPhase = curTouchPhase = TouchPhase::Ended;
@@ -329,7 +329,7 @@ bool& LaneController::isHit() {
 }
 
 void LaneController::SetHitlevel(int hitLevel, NoteObject* note) {
-  const float shake = PlayerPrefs::GetFloat("shakeLevel", 1.0f);
+  const float shake = PrefKeys::shakeLevel.Get();
   if (shake == 1.0f) {
     Vibrate(false);
   } else if (shake > 0.4f && shake < 0.6f) {

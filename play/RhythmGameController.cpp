@@ -7,6 +7,7 @@
 #include "data/CSV.h"
 #include "data/FixedData.h"
 #include "data/LevelData.h"
+#include "data/PrefKeys.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
@@ -14,7 +15,6 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/platform/Application.h"
-#include "engine/platform/PlayerPrefs.h"
 #include "engine/rhythm/MusicPlayer.h"
 #include "play/Grading.h"
 #include "play/PlayFlow.h"
@@ -56,13 +56,13 @@ float RhythmGameController::PlatformOffset() {
   }
 }
 
-bool RhythmGameController::IsFirstPlayed() const { return PlayerPrefs::GetInt("isFirstPlayed", 0) != 0; }
+bool RhythmGameController::IsFirstPlayed() const { return PrefKeys::isFirstPlayed.Get() != 0; }
 
 int RhythmGameController::IsWuJin() const { return flow ? flow->IsWuJin() : 0; }
 
 int RhythmGameController::ColourSet() const {
-  return Grading::ColourSet(PlayerPrefs::GetInt("goldSwordGift", 0) == 1, flow && flow->IsBuyOnce(),
-                            PlayerPrefs::GetInt("nowBoxColorID", 0));
+  return Grading::ColourSet(PrefKeys::goldSwordGift.Get() == 1, flow && flow->IsBuyOnce(),
+                            PrefKeys::nowBoxColorID.Get());
 }
 
 void RhythmGameController::Awake() {
@@ -228,7 +228,7 @@ void RhythmGameController::Tick() {
   if (leadInTimeLeft > 0) leadInTimeLeft = std::max(0.0f, leadInTimeLeft - dt);
   if (timeLeftToPlay > -1) {
     timeLeftToPlay -= dt;
-    const float o = PlatformOffset() + PlayerPrefs::GetFloat("DelayTime", 0.0f);
+    const float o = PlatformOffset() + PrefKeys::DelayTime.Get();
     if (timeLeftToPlay < o && !isIn) {
       isIn = true;
       musicPlayer->Play();
@@ -250,7 +250,7 @@ void RhythmGameController::Update() {
   if (!musicPlayer || isPauseState) return;
   if (musicPlayer->IsPlaying()) RefreshPerUI();
   if (gameStart) {
-    if (PlayerPrefs::GetInt("isFirstPlayed", 0) == 1) {
+    if (PrefKeys::isFirstPlayed.Get() == 1) {
       if (nowSample >= sampleAllForClip - 10000) {
         if (IsWuJin() == 1) {
           isPauseState = true;
@@ -312,7 +312,7 @@ void RhythmGameController::FailToReload() {
 
 void RhythmGameController::TryOver() {
   if (flow) flow->ReturnToMainNow();
-  PlayerPrefs::SetInt("isFirstPlayed", 1);
+  PrefKeys::isFirstPlayed.Set(1);
 }
 
 void RhythmGameController::PlayMusic() {

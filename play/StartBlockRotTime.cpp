@@ -1,9 +1,9 @@
 #include "play/StartBlockRotTime.h"
 
 #include "data/LevelData.h"
+#include "data/PrefKeys.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
-#include "engine/platform/PlayerPrefs.h"
 #include "engine/ui/Animation.h"
 
 void StartBlockRotTime::Awake() {
@@ -13,7 +13,7 @@ void StartBlockRotTime::Awake() {
     for (AnimationState* state : myAnm->states()) state->speed = LevelData::GetUserSpeed();
   musicID = LevelData::GetNowMusicID();
   // The stored difficulty of the current song, straight from the store.
-  const std::string diff = PlayerPrefs::GetString("NowLevelDiff" + std::to_string(musicID), "d1");
+  const std::string diff = PrefKeys::NowLevelDiff.At(musicID).GetStored();
   randomX = diff == "d1" ? 8 : diff == "d2" ? 4 : 9;
 }
 

@@ -1,4 +1,5 @@
 #include "scenes/GameScene.h"
+#include "data/PrefKeys.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,6 +8,7 @@
 
 #include "content/HitSounds.h"
 #include "data/FixedData.h"
+#include "data/GameSettings.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioClips.h"
 #include "engine/audio/AudioSource.h"
@@ -381,7 +383,7 @@ class BendBias : public Component {
   float bias = 0;
 
  protected:
-  void OnEnable() override { CurvedTrack::verticalBias = CurvedTrack::horizontalBias = bias; }
+  void OnEnable() override { CurvedTrack::Current().verticalBias = CurvedTrack::Current().horizontalBias = bias; }
 };
 
 uint32_t gSeed = 1234;
@@ -643,12 +645,12 @@ void BuildGameScene() {
   PlaySession* session = world.GetService<PlaySession>();
   std::vector<GameObject*> order;  // switched on in this order at the end
 
-  RenderSettings::fog = true;
-  RenderSettings::fogColor = kSky;
-  RenderSettings::fogStartDistance = 60;
-  RenderSettings::fogEndDistance = 150;
-  CurvedTrack::Reset();
-  CurvedTrack::scale = 0.0004f;  // the drivers' bends, gentle enough to keep two seconds of notes on screen
+  RenderSettings::Current().fog = true;
+  RenderSettings::Current().fogColor = kSky;
+  RenderSettings::Current().fogStartDistance = 60;
+  RenderSettings::Current().fogEndDistance = 150;
+  CurvedTrack::Current().Reset();
+  CurvedTrack::Current().scale = 0.0004f;  // the drivers' bends, gentle enough to keep two seconds of notes on screen
 
   // The play manager first, so that its instance is there for everyone's Awake.
   GameObject* centerGo = Root("GameCenter");
@@ -869,7 +871,7 @@ void BuildGameScene() {
     lc->gameController = controller;
     lc->laneID = lane;
     lc->keyboardButton = KeyCode::None;
-    lc->keyAction = lane == 1 ? "lane1" : "lane2";
+    lc->keyAction = lane == 1 ? GameSettings::lane1.action : GameSettings::lane2.action;
     GameObject* target = Obj("Target", laneGo);
     lc->targetVisuals = &target->transform();
     // The target line floats at the blocks' height, so a block's centre crosses it exactly
@@ -890,7 +892,7 @@ void BuildGameScene() {
     lc->targetTopTrans = &top->transform();
     GameObject* swordPivot = BuildSword(laneGo, lane == 1 ? -1 : 1, laneColour[lane - 1]);
     lc->swordHit = swordPivot->GetComponent<SwordHit>();
-    if (PlayerPrefs::GetInt("goldSwordGift", 0) == 1) {
+    if (PrefKeys::goldSwordGift.Get() == 1) {
       swordPivot->FindChild("Sword0")->SetActive(false);
       swordPivot->FindChild("Sword1")->SetActive(true);
     }

@@ -8,3 +8,8 @@ void RegisterScenes();
 
 // The scene "Start" opens next: "main" normally, "Game" when the app asked for a play.
 void SetStartDestination(const std::string& scene);
+
+// The ad front: one NewAD slot (the ad host calls back on the object "NewAD") serving the
+// rewarded video, the interstitial and the banner, and the MyADManager using it. Both objects
+// survive scene loads. The start scene builds it once.
+void BuildAdFront();

@@ -1,3 +1,5 @@
+#include "bridges/MyADManager.h"
+#include "bridges/NewAD.h"
 #include "data/CSV.h"
 #include "data/FileController.h"
 #include "data/FixedData.h"
@@ -49,11 +51,25 @@ class StartUp : public Component {
   }
 };
 
+}  // namespace
+
+void BuildAdFront() {
+  NewAD* slot = GameObject::Create("NewAD")->AddComponent<NewAD>();
+  GameObject* front = GameObject::Create("MyADManager");
+  front->SetActive(false);
+  MyADManager* ads = front->AddComponent<MyADManager>();
+  ads->rewardVideoAD_Android = ads->chaPinAD_Android = ads->bannerAD_Android = slot;
+  front->SetActive(true);
+}
+
+namespace {
+
 void BuildStart() {
   GameObject* root = GameObject::Create("Start");
   GameObject::DontDestroyOnLoad(root);
   GameObject::Create("FileController", root)->AddComponent<FileController>();
   GameObject::Create("FixedData", root)->AddComponent<FixedData>();
+  if (!MyADManager::Instance()) BuildAdFront();
   GameObject::Create("StartUp")->AddComponent<StartUp>();
 }
 

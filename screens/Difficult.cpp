@@ -3,8 +3,8 @@
 #include "data/CSV.h"
 #include "data/FixedData.h"
 #include "data/LevelData.h"
+#include "data/PrefKeys.h"
 #include "engine/core/GameObject.h"
-#include "engine/platform/PlayerPrefs.h"
 #include "screens/ScreenKit.h"
 
 using namespace ScreenKit;
@@ -32,9 +32,9 @@ void Difficult::Start() {
     const bool hardPlayed = LevelData::GetPlayTime(1, LevelData::Diff::d2) > 0;
     Show(teach[0], E == "W");
     Show(teach[1], E != "W" && !hardPlayed);
-    if (E != "W" && hardPlayed && PlayerPrefs::GetInt("T3Showed", 0) == 0) {
+    if (E != "W" && hardPlayed && PrefKeys::T3Showed.Get() == 0) {
       Show(teach[3], true);
-      PlayerPrefs::SetInt("T3Showed", 1);
+      PrefKeys::T3Showed.Set(1);
     }
   }
 }

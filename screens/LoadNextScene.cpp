@@ -1,12 +1,12 @@
 #include "screens/LoadNextScene.h"
 
+#include "data/PrefKeys.h"
 #include "engine/core/SceneManager.h"
-#include "engine/platform/PlayerPrefs.h"
 
 void LoadNextScene::WriteDefaults() {
-  if (!PlayerPrefs::HasKey("hitVolume")) PlayerPrefs::SetFloat("hitVolume", 0.75f);
-  if (!PlayerPrefs::HasKey("shakeLevel")) PlayerPrefs::SetFloat("shakeLevel", 1.0f);
-  if (!PlayerPrefs::HasKey("DelayTime")) PlayerPrefs::SetFloat("DelayTime", 0.0f);
+  if (!PrefKeys::hitVolume.Has()) PrefKeys::hitVolume.Set(0.75f);
+  if (!PrefKeys::shakeLevel.Has()) PrefKeys::shakeLevel.Set(1.0f);
+  if (!PrefKeys::DelayTime.Has()) PrefKeys::DelayTime.Set(0.0f);
 }
 
 void LoadNextScene::Start() {

@@ -2,8 +2,8 @@
 
 #include "data/CSV.h"
 #include "data/LevelData.h"
+#include "data/PrefKeys.h"
 #include "engine/core/GameObject.h"
-#include "engine/platform/PlayerPrefs.h"
 #include "screens/ScreenKit.h"
 
 void Loading::OnEnable() {
@@ -13,11 +13,11 @@ void Loading::OnEnable() {
   ScreenKit::Show(diffPic1, tier == 1);
   ScreenKit::Show(diffPic2, tier == 2);
   ScreenKit::Show(diffPic3, tier == 3);
-  if (!PlayerPrefs::HasKey("tipsID")) PlayerPrefs::SetInt("tipsID", 0);
-  const int id = PlayerPrefs::GetInt("tipsID", 0);
+  if (!PrefKeys::tipsID.Has()) PrefKeys::tipsID.Set(0);
+  const int id = PrefKeys::tipsID.Get();
   if (!tipString.empty()) {
     const int count = int(tipString.size());
     ScreenKit::SetText(tipText, tipString[size_t(((id % count) + count) % count)]);
   }
-  PlayerPrefs::SetInt("tipsID", id + 1);
+  PrefKeys::tipsID.Set(id + 1);
 }

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "data/PrefKeys.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
-#include "engine/platform/PlayerPrefs.h"
 #include "engine/ui/UICollider.h"
 #include "engine/ui/UIWidget.h"
 #include "play/AudioPeer.h"
@@ -16,7 +16,7 @@ void MainUI::Start() {
     if (blackColl)
       if (UICollider* c = blackColl->GetComponent<UICollider>()) c->SetEnabled(false);
   });
-  if (PlayerPrefs::GetInt("puzzleRedDotOpen", 0) == 1) ScreenKit::Show(redDot, true);
+  if (PrefKeys::puzzleRedDotOpen.Get() == 1) ScreenKit::Show(redDot, true);
 }
 
 void MainUI::Update() {

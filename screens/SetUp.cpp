@@ -2,16 +2,16 @@
 
 #include <cmath>
 
-#include "engine/platform/PlayerPrefs.h"
+#include "data/PrefKeys.h"
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UISlider.h"
 #include "screens/ScreenKit.h"
 
 void SetUp::Start() {
-  if (SoundSlider) SoundSlider->SetValue(PlayerPrefs::GetFloat("hitVolume", 0.75f));
-  if (ShakeSlider) ShakeSlider->SetValue(PlayerPrefs::GetFloat("shakeLevel", 1.0f));
-  if (camShakeSlider) camShakeSlider->SetValue(PlayerPrefs::GetFloat("camShakeLevel", 1.0f));
-  if (DelaySlider) DelaySlider->SetValue(SliderOfDelay(PlayerPrefs::GetFloat("DelayTime", 0.0f)));
+  if (SoundSlider) SoundSlider->SetValue(PrefKeys::hitVolume.Get());
+  if (ShakeSlider) ShakeSlider->SetValue(PrefKeys::shakeLevel.Get());
+  if (camShakeSlider) camShakeSlider->SetValue(PrefKeys::camShakeLevel.Get());
+  if (DelaySlider) DelaySlider->SetValue(SliderOfDelay(PrefKeys::DelayTime.Get()));
   ScreenKit::SetText(V, std::string("Version No. ") + kVersion);
   ShowDelay();
   ready_ = true;
@@ -19,22 +19,22 @@ void SetUp::Start() {
 
 // The sliders call these from their change handlers; setting them up above stores nothing.
 void SetUp::SetVolume() {
-  if (ready_ && SoundSlider) PlayerPrefs::SetFloat("hitVolume", SoundSlider->value());
+  if (ready_ && SoundSlider) PrefKeys::hitVolume.Set(SoundSlider->value());
 }
 void SetUp::SetShake() {
-  if (ready_ && ShakeSlider) PlayerPrefs::SetFloat("shakeLevel", ShakeSlider->value());
+  if (ready_ && ShakeSlider) PrefKeys::shakeLevel.Set(ShakeSlider->value());
 }
 void SetUp::SetCamShake() {
-  if (ready_ && camShakeSlider) PlayerPrefs::SetFloat("camShakeLevel", camShakeSlider->value());
+  if (ready_ && camShakeSlider) PrefKeys::camShakeLevel.Set(camShakeSlider->value());
 }
 void SetUp::SetDelay() {
   if (!ready_ || !DelaySlider) return;
-  PlayerPrefs::SetFloat("DelayTime", DelayOfSlider(DelaySlider->value()));
+  PrefKeys::DelayTime.Set(DelayOfSlider(DelaySlider->value()));
   ShowDelay();
 }
 
 void SetUp::ShowDelay() {
   if (!delayValue) return;
-  const int ms = int(std::lround(PlayerPrefs::GetFloat("DelayTime", 0.0f) * 1000));
+  const int ms = int(std::lround(PrefKeys::DelayTime.Get() * 1000));
   ScreenKit::SetText(delayValue, (ms > 0 ? "+" : "") + std::to_string(ms) + " ms");
 }

@@ -6,12 +6,12 @@
 #include "data/FixedData.h"
 #include "data/LevelData.h"
 #include "data/PerWorld.h"
+#include "data/PrefKeys.h"
 #include "data/UserData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
-#include "engine/platform/PlayerPrefs.h"
 #include "engine/ui/UICollider.h"
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UITexture.h"
@@ -48,15 +48,15 @@ int StartGameButtons::Price(int n) {
 void StartGameButtons::Start() {
   SetIntoGame(false);
   Show(unlockEff, false);
-  if (!PlayerPrefs::HasKey("isFirstPlayed")) PlayerPrefs::SetInt("isFirstPlayed", 0);
-  if (PlayerPrefs::GetInt("isFirstPlayed", 0) == 0) {
+  if (!PrefKeys::isFirstPlayed.Has()) PrefKeys::isFirstPlayed.Set(0);
+  if (PrefKeys::isFirstPlayed.Get() == 0) {
     Log::Info("first entry: the tutorial play");
     GameCenter::LoadGameScene();
   }
   Show(loadingUI, false);
-  if (!PlayerPrefs::HasKey("isFirstLiBao")) PlayerPrefs::SetInt("isFirstLiBao", 0);
+  if (!PrefKeys::isFirstLiBao.Has()) PrefKeys::isFirstLiBao.Set(0);
   Show(firstLiBao, false);  // the gift pack comes with the sign-in screens
-  if (PlayerPrefs::GetInt("RemoveAwardAd", 0) == 1)
+  if (PrefKeys::RemoveAwardAd.Get() == 1)
     for (GameObject* v : GameObject::FindGameObjectsWithTag("video")) v->SetActive(false);
   NoneLevelNum = FixedData::MAXLevelCanOpen() + 1;
 }
@@ -75,7 +75,7 @@ void StartGameButtons::Update() {
     Show(playBtn, isUnLock);
     Show(wjBtn, isUnLock);
   }
-  if (PlayerPrefs::GetInt("RemoveAwardAd", 0) == 1)
+  if (PrefKeys::RemoveAwardAd.Get() == 1)
     for (GameObject* v : GameObject::FindGameObjectsWithTag("video")) v->SetActive(false);
   if (!open_ && StartNumTween) {
     pulse_ += Time::deltaTime();

@@ -3,15 +3,16 @@
 #include <algorithm>
 #include <cmath>
 
+#include "bridges/GameOverAdCounter.h"
 #include "data/CSV.h"
 #include "data/LevelData.h"
 #include "data/PerWorld.h"
+#include "data/PrefKeys.h"
 #include "data/UserData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Singleton.h"
 #include "engine/core/Time.h"
-#include "engine/platform/PlayerPrefs.h"
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UIPanel.h"
 #include "engine/ui/UISlider.h"
@@ -89,7 +90,7 @@ void UIJeiSuan::CountTotals() {
   CSV& table = *CSV::GetInstance();
   totalNowStar = totalAllStar = 0;
   for (int n = 1; n <= table.getMusicClount(); ++n) {
-    totalNowStar += PlayerPrefs::GetInt("NowStarNum" + std::to_string(n), 0);
+    totalNowStar += PrefKeys::NowStarNum.At(n).GetStored();
     if (n < int(table.m_ArrayData.size())) totalAllStar += table.getInt(n, 3);
   }
 }
@@ -116,7 +117,7 @@ void UIJeiSuan::Start() {
     return;
   }
 
-  const int rankScore = PlayerPrefs::GetInt("RankScore" + std::to_string(n), 0);
+  const int rankScore = PrefKeys::RankScore.At(n).Get();
   Log::Info("RankScore" + std::to_string(rankScore));
   ScoreUpload::UploadMyScore(UserData::userName(), LevelData::GetLevelID(), rankScore);
 
@@ -155,8 +156,7 @@ void UIJeiSuan::Start() {
   awardGain = AwardGain(count);
   // A play that reached the song's end counts as the whole song, though the bar stops a few
   // thousand samples short of it.
-  const float progress =
-      center && center->isEnd ? 1.0f : (rhy ? rhy->state().gameProgress : 0.0f);
+  const float progress = center && center->isEnd ? 1.0f : (rhy ? rhy->state().gameProgress : 0.0f);
   coinAward = int(std::trunc(progress * 5));
   coinAward2 = coinAward * awardGain;
   if (coinAward > 0) {
@@ -183,22 +183,21 @@ void UIJeiSuan::Update() {
 
 void UIJeiSuan::SongData() {
   const int n = LevelData::GetNowMusicID();
-  const std::string id = std::to_string(n);
   diff = LevelData::GetNowLevelDiff();
   score = LevelData::GetNowLevelScore();
   scoreWJ = LevelData::GetNowLevelScoreWJ();
   if (isMainUI) {
-    percent = PlayerPrefs::GetFloat("NowLevelPer" + id + diff, 0.0f);
-    SetText(scoreWJLable, std::to_string(PlayerPrefs::GetInt("RankScoreWJ" + id, 0)));
+    percent = PrefKeys::NowLevelPer.At(n, diff).GetStored();
+    SetText(scoreWJLable, std::to_string(PrefKeys::RankScoreWJ.At(n).Get()));
   } else {
     GameCenter* center = GameCenter::instance();
     percent = center ? center->Percent : 0.0f;
     if (center && center->isWuJin == 1) {
       const int best = std::max(LevelData::GetScoreWJ(n, "d1"), LevelData::GetScoreWJ(n, "d2"));
-      if (PlayerPrefs::GetInt("RankScoreWJ" + id, 0) != best) PlayerPrefs::SetInt("RankScoreWJ" + id, best);
+      if (PrefKeys::RankScoreWJ.At(n).Get() != best) PrefKeys::RankScoreWJ.At(n).Set(best);
     } else {
       const int best = std::max(LevelData::GetScore(n, "d1"), LevelData::GetScore(n, "d2"));
-      if (PlayerPrefs::GetInt("RankScore" + id, 0) != best) PlayerPrefs::SetInt("RankScore" + id, best);
+      if (PrefKeys::RankScore.At(n).Get() != best) PrefKeys::RankScore.At(n).Set(best);
     }
   }
   coinNum = UserData::GetCoinNum();
@@ -238,7 +237,7 @@ void UIJeiSuan::Display() {
   PlaceStars();
   if (isMainUI) {
     SetText(idLabel_, std::to_string(n) + ".");
-    SetText(scoreLabel_, std::to_string(PlayerPrefs::GetInt("RankScore" + std::to_string(n), 0)));
+    SetText(scoreLabel_, std::to_string(PrefKeys::RankScore.At(n).Get()));
   } else {
     const int playScore = center ? center->score : 0;
     if (tempScore < float(playScore)) {
@@ -293,7 +292,7 @@ void UIJeiSuan::PlaceStars() {
 }
 
 void UIJeiSuan::SetBTN_Open() {
-  if (PlayerPrefs::GetInt("RemoveAwardAd", 0) == 1) {
+  if (PrefKeys::RemoveAwardAd.Get() == 1) {
     Show(purchGain_ ? purchGain_->gameObject()->parent() : nullptr, true);
   } else {
     Show(getBtn2Num_ ? getBtn2Num_->gameObject()->parent() : nullptr, true);
@@ -324,6 +323,7 @@ void UIJeiSuan::GetCoin2() {
   Log::Info("直接获取钻石");
   if (collected_) return;
   collected_ = true;
+  GameOverAdCounter::Instance().OnGameOver();
   CoinArt();
   Invoke("AddCoin2", 1.0f, [this] { AddCoin2(); });
 }

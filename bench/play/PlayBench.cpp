@@ -26,6 +26,7 @@
 #include "content/SongLibrary.h"
 #include "data/CSV.h"
 #include "data/LevelData.h"
+#include "data/PrefKeys.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioClips.h"
 #include "engine/audio/AudioSource.h"
@@ -36,7 +37,6 @@
 #include "engine/core/Resources.h"
 #include "engine/core/World.h"
 #include "engine/platform/MemoryPreferenceStore.h"
-#include "engine/platform/PlayerPrefs.h"
 #include "engine/rhythm/NoteChart.h"
 #include "engine/ui/UISystem.h"
 #include "play/GameCenter.h"
@@ -75,7 +75,7 @@ struct Play {
     LevelData::SetNowMusicID(song);
     LevelData::SetNowLevelDiff("d2");
     LevelData::SetWJ(0);
-    PlayerPrefs::SetInt("isFirstPlayed", 1);
+    PrefKeys::isFirstPlayed.Set(1);
     SetStartDestination("Game");
     world->Frame();
   }

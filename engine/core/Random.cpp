@@ -2,11 +2,15 @@
 
 #include <random>
 
+#include "engine/core/WorldService.h"
+
 namespace {
-std::mt19937& Engine() {
-  static std::mt19937 engine(12345u);
-  return engine;
-}
+// The current world's generator.
+struct RandomState {
+  std::mt19937 engine{12345u};
+};
+
+std::mt19937& Engine() { return WorldService<RandomState>().engine; }
 }  // namespace
 
 void Random::InitState(uint32_t seed) { Engine().seed(seed); }

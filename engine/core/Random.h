@@ -1,6 +1,7 @@
 #pragma once
-// One seeded source of randomness for the game, so that tests are repeatable.
-// Main thread only.
+// One seeded source of randomness per world, so that tests are repeatable and two worlds
+// never draw from each other's sequence. Every world starts seeded with 12345.
+// Main thread only; needs a current world.
 #include <cstdint>
 
 class Random {

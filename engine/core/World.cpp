@@ -400,6 +400,24 @@ void World::LoadSceneNow(const std::string& name) {
   FlushDestroys();
   activeScene_ = name;
   it->second();
+  // A listener may add or remove listeners; run over a copy.
+  std::vector<SceneListener> listeners = sceneLoaded_;
+  for (const SceneListener& l : listeners) {
+    if (l.owned && l.owner.expired()) continue;
+    if (l.fn) l.fn(name);
+  }
+  std::erase_if(sceneLoaded_, [](const SceneListener& l) { return l.owned && l.owner.expired(); });
+}
+
+int World::AddSceneLoaded(std::function<void(const std::string&)> listener, std::weak_ptr<void> owner) {
+  const int id = nextHookId_++;
+  const bool owned = !owner.expired();
+  sceneLoaded_.push_back({id, std::move(listener), std::move(owner), owned});
+  return id;
+}
+
+void World::RemoveSceneLoaded(int id) {
+  std::erase_if(sceneLoaded_, [id](const SceneListener& l) { return l.id == id; });
 }
 
 void World::SendMessage(const std::string& objectName, const std::string& method, const std::string& text) {

@@ -84,8 +84,13 @@ class World {
   bool HasScene(const std::string& name) const;
   void RequestLoad(const std::string& name);
   const std::string& activeSceneName() const { return activeScene_; }
-  // Loads a scene at once (start-up, tests): destroys what does not survive, runs the builder.
+  // Loads a scene at once (start-up, tests): destroys what does not survive, runs the builder,
+  // then the scene-loaded listeners.
   void LoadSceneNow(const std::string& name);
+  // Runs after every scene load, with the scene's name, in adding order. `owner`: the listener
+  // is dropped once this token expires (Component::LifeToken()); empty keeps it until removed.
+  int AddSceneLoaded(std::function<void(const std::string&)> listener, std::weak_ptr<void> owner = {});
+  void RemoveSceneLoaded(int id);
 
   // Messages: calls `method` on every component of the first object named `objectName`
   // that registered it. A missing object or method is logged.
@@ -162,6 +167,13 @@ class World {
   };
   std::vector<Hook> hooks_;
   int nextHookId_ = 1;
+  struct SceneListener {
+    int id;
+    std::function<void(const std::string&)> fn;
+    std::weak_ptr<void> owner;
+    bool owned;
+  };
+  std::vector<SceneListener> sceneLoaded_;
 
   // The last object found for each tag by GameObject::FindWithTag; checked before it is used
   // and dropped when its object is freed, so a look-up per spawned note does not walk every object.

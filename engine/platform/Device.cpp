@@ -230,7 +230,7 @@ bool Device::SpawnLauncher(const std::string& program, const std::string& url) {
 }
 
 Device* InstallDevice(World& world, const std::string& dataDir, PlatformKind platform) {
-  auto device = std::make_shared<Device>(ResolveDataDirectory(dataDir));
+  auto device = std::make_shared<Device>(ResolveDataDirectory(dataDir, {}));
   device->SetPlatform(platform);
   world.SetService<Device>(device);
   return device.get();

@@ -12,12 +12,7 @@ KeyCode MouseKey(int button) {
 }
 }  // namespace
 
-InputSystem::InputSystem() {
-  Bind("lane1", {KeyCode::F, KeyCode::LeftArrow});
-  Bind("lane2", {KeyCode::J, KeyCode::RightArrow});
-  Bind("pause", {KeyCode::Escape});
-  Bind("fullscreen", {KeyCode::F11});
-}
+InputSystem::InputSystem() = default;
 
 void InputSystem::BeginFrame() {
   down_.reset();

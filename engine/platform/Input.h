@@ -95,7 +95,8 @@ class InputSystem {
   // Whether the left mouse button also acts as a touch (the desktop default).
   void SetMouseAsTouch(bool on) { mouseAsTouch_ = on; }
 
-  // Key bindings: named actions ("lane1", "lane2", "pause", "fullscreen") to keys.
+  // Key bindings: named actions to keys. The program declares its actions and their default
+  // keys as settings (Settings::DeclareAction); an action nobody bound has no keys.
   // An action is held while any of its keys is; it goes down on each new press of one of its
   // keys, and up only when the last of its held keys is released (so one key let go while
   // another still holds it is no release). Edges follow the order the events came in.

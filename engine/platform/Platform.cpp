@@ -8,9 +8,9 @@
 #include "engine/platform/SqlitePreferenceStore.h"
 
 std::string InstallPlatform(World& world, const PlatformConfig& config) {
-  const std::string dir = ResolveDataDirectory(config.dataDir);
+  const std::string dir = ResolveDataDirectory(config.dataDir, config.appName);
   InstallInput(world);
-  InstallSettings(world, dir, config.overrides);
+  InstallSettings(world, dir, config.overrides, config.declareSettings);
   InstallPreferences(world, dir);
   InstallDevice(world, dir, config.platform);
   InstallHttp(world);

@@ -1,15 +1,21 @@
 #include "engine/platform/PlayerPrefs.h"
 
-#include <memory>
+#include <cstdio>
+#include <cstdlib>
 
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "engine/platform/MemoryPreferenceStore.h"
+#include "engine/platform/PreferenceStore.h"
 
 PreferenceStore& PlayerPrefs::Store() {
-  World& w = World::Current();
-  if (PreferenceStore* s = w.GetService<PreferenceStore>()) return *s;
-  w.SetService<PreferenceStore>(std::make_shared<MemoryPreferenceStore>());
-  return *w.GetService<PreferenceStore>();
+  if (PreferenceStore* s = World::Current().GetService<PreferenceStore>()) return *s;
+  // A store that nobody installed would lose every save without a word: stop at once instead.
+  const char* message =
+      "PlayerPrefs: no preference store is installed in this world (InstallPreferences at start-up, or a "
+      "MemoryPreferenceStore in a test); stopping rather than losing saves";
+  Log::Error(message);
+  std::fprintf(stderr, "%s\n", message);
+  std::abort();
 }
 
 int32_t PlayerPrefs::GetInt(const std::string& key, int32_t d) { return Store().GetInt(key, d); }

@@ -1,6 +1,8 @@
 #pragma once
 // The preference store of the current world, with the defaults the game expects.
-// With no store attached to the world, an in-memory store is made on first use.
+// The world must have a store (World::SetService<PreferenceStore>; InstallPreferences does it
+// at start-up): using PlayerPrefs in a world without one logs an error and aborts, since
+// every save would otherwise be lost. Main thread only.
 #include <cstdint>
 #include <string>
 

@@ -20,47 +20,50 @@
 #include "engine/platform/KeyCode.h"
 
 namespace {
-const char* const kActions[] = {"lane1", "lane2", "pause", "fullscreen"};
-
 std::string EnvName(const std::string& key) {
   std::string name = "SB_";
   for (char c : key) name += char(std::toupper(static_cast<unsigned char>(c)));
   return name;
 }
 
-bool IsKnown(const std::string& key) {
-  for (const SettingInfo& s : Settings::Known())
+bool IsKnown(const Settings& settings, const std::string& key) {
+  for (const SettingInfo& s : settings.Known())
     if (key == s.key) return true;
   return false;
 }
+
+// The keys a comma-separated list names; false when it names an unknown key or none.
+bool ParseKeys(const std::string& text, std::vector<KeyCode>& keys) {
+  std::stringstream list(text);
+  std::string name;
+  bool bad = false;
+  while (std::getline(list, name, ',')) {
+    const auto first = name.find_first_not_of(" \t");
+    const auto last = name.find_last_not_of(" \t");
+    if (first == std::string::npos) continue;
+    const KeyCode k = KeyCodeFromName(name.substr(first, last - first + 1));
+    if (k == KeyCode::None)
+      bad = true;
+    else
+      keys.push_back(k);
+  }
+  return !bad && !keys.empty();
+}
 }  // namespace
 
-const std::vector<SettingInfo>& Settings::Known() {
-  static const std::vector<SettingInfo> known = {
-      {"score_server", "builtin",
-       "base address of the score server (scheme, host, port; no trailing slash), or builtin: the game's own "
-       "server on loopback, keeping the boards in the data directory"},
-      {"gift_table", "", "gift table file (public,private,group per line); empty: the development table"},
-      {"time_site", "https://time.slashbeat.invalid", "HTTPS address whose Date response header gives the server time"},
-      {"page_site", "https://pages.slashbeat.invalid", "scheme and host of the agreement and privacy pages"},
-      {"company_name", "Slashbeat Placeholder Company", "operating company's name, shown in the agreement pages"},
-      {"company_address", "Placeholder Street 1, Placeholder Town", "operating company's registered address"},
-      {"audio_buffer_frames", "256", "audio device buffer, in sample frames"},
-      {"audio_sample_rate", "48000", "audio device sample rate, in Hz"},
-      {"frame_rate", "60", "frames per second when the display does not pace them (30, 60, 90 or 120)"},
-      {"key_lane1", "F,LeftArrow", "keys that play lane 1 (left), comma-separated key names"},
-      {"key_lane2", "J,RightArrow", "keys that play lane 2 (right)"},
-      {"key_pause", "Escape", "keys that pause"},
-      {"key_fullscreen", "F11", "keys that toggle fullscreen"},
-  };
-  return known;
+void Settings::Declare(const SettingInfo& setting) {
+  if (IsKnown(*this, setting.key)) {
+    Log::Warning(std::string("settings: ") + setting.key + " is declared twice; keeping the first");
+    return;
+  }
+  known_.push_back(setting);
+  values_[setting.key] = setting.defaultValue;
+  sources_[setting.key] = "default";
 }
 
-Settings::Settings() {
-  for (const SettingInfo& s : Known()) {
-    values_[s.key] = s.defaultValue;
-    sources_[s.key] = "default";
-  }
+void Settings::DeclareAction(const InputActionInfo& action) {
+  Declare({action.setting, action.defaultKeys, action.description});
+  actions_.push_back(action);
 }
 
 Settings& Settings::Current() {
@@ -178,7 +181,7 @@ void Settings::Load(const std::string& dataDir, const std::vector<std::string>& 
   for (const std::string& o : overrides) {
     const auto eq = o.find('=');
     const std::string key = o.substr(0, eq);
-    if (eq == std::string::npos || !IsKnown(key)) {
+    if (eq == std::string::npos || !IsKnown(*this, key)) {
       Log::Warning("settings: unknown setting in --set " + o);
       continue;
     }
@@ -195,7 +198,7 @@ void Settings::ApplyFileText(std::string_view text, const std::string& source) {
   }
   for (auto it = doc.begin(); it != doc.end(); ++it) {
     const std::string& key = it.key();
-    if (!IsKnown(key)) {
+    if (!IsKnown(*this, key)) {
       Log::Warning("settings: unknown key " + key + " in " + source);
       continue;
     }
@@ -247,32 +250,22 @@ std::string Settings::SourceOf(const std::string& key) const {
 }
 
 void Settings::ApplyKeyBindings(InputSystem& input) const {
-  for (const char* action : kActions) {
-    const std::string key = std::string("key_") + action;
+  for (const InputActionInfo& action : actions_) {
     std::vector<KeyCode> keys;
-    std::stringstream list(GetString(key));
-    std::string name;
-    bool bad = false;
-    while (std::getline(list, name, ',')) {
-      const auto first = name.find_first_not_of(" \t");
-      const auto last = name.find_last_not_of(" \t");
-      if (first == std::string::npos) continue;
-      const KeyCode k = KeyCodeFromName(name.substr(first, last - first + 1));
-      if (k == KeyCode::None)
-        bad = true;
-      else
-        keys.push_back(k);
+    if (!ParseKeys(GetString(action.setting), keys)) {
+      Log::Warning(std::string("settings: ") + action.setting + " names an unknown key ('" + GetString(action.setting) +
+                   "'); keeping the default");
+      keys.clear();
+      ParseKeys(action.defaultKeys, keys);
     }
-    if (bad || keys.empty()) {
-      Log::Warning("settings: " + key + " names an unknown key ('" + GetString(key) + "'); keeping the default");
-      continue;
-    }
-    input.Bind(action, keys);
+    input.Bind(action.action, keys);
   }
 }
 
-Settings* InstallSettings(World& world, const std::string& dataDir, const std::vector<std::string>& overrides) {
+Settings* InstallSettings(World& world, const std::string& dataDir, const std::vector<std::string>& overrides,
+                          const std::function<void(Settings&)>& declare) {
   auto settings = std::make_shared<Settings>();
+  if (declare) declare(*settings);
   settings->Load(dataDir, overrides);
   world.SetService<Settings>(settings);
   InputSystem* input = world.GetService<InputSystem>();

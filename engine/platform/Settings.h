@@ -1,11 +1,12 @@
 #pragma once
-// Deployment and device settings: one JSON file, "<dataDir>/settings.json", whose keys are
-// listed (with defaults and meaning) by Settings::Known() and in docs/settings.md. Each value
-// is read, in rising priority, from the built-in default, the file, the environment variable
-// SB_<KEY> (upper case, e.g. SB_SCORE_SERVER) and a "KEY=VALUE" override of the command line
-// (--set). A missing (or empty) file is written with the defaults so that it can be edited; a
-// file that exists but cannot be read is reported and left alone.
-// Main thread only.
+// Deployment and device settings: one JSON file, "<dataDir>/settings.json", whose keys the
+// program declares (Declare, DeclareAction: key, default, meaning) before it loads them; the
+// engine declares none of its own. Each value is read, in rising priority, from the declared
+// default, the file, the environment variable SB_<KEY> (upper case, e.g. SB_AUDIO_SAMPLE_RATE)
+// and a "KEY=VALUE" override of the command line (--set). A missing (or empty) file is written
+// with the defaults so that it can be edited; a file that exists but cannot be read is
+// reported and left alone. Main thread only.
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -20,11 +21,25 @@ struct SettingInfo {
   const char* description;
 };
 
+// A named input action whose keys are a setting: `setting` holds comma-separated key names.
+struct InputActionInfo {
+  const char* action;
+  const char* setting;
+  const char* defaultKeys;
+  const char* description;
+};
+
 class Settings {
  public:
-  Settings();  // the built-in defaults
   static Settings& Current();
-  static const std::vector<SettingInfo>& Known();
+
+  // Declares a setting with its default (a second declaration of a key is ignored, with a
+  // warning). Declare before Load.
+  void Declare(const SettingInfo& setting);
+  // Declares an action and the setting that binds its keys.
+  void DeclareAction(const InputActionInfo& action);
+  // Every declared setting, in declaring order.
+  const std::vector<SettingInfo>& Known() const { return known_; }
 
   // Reads the file in `dataDir` (empty: no file), the environment and `overrides`.
   void Load(const std::string& dataDir, const std::vector<std::string>& overrides);
@@ -43,14 +58,18 @@ class Settings {
   // Where a value came from: "default", "file", "environment" or "command line".
   std::string SourceOf(const std::string& key) const;
 
-  // Sets the bindings of the actions lane1, lane2, pause and fullscreen from key_<action>.
+  // Binds every declared action to the keys its setting names; a setting naming an unknown key
+  // is reported and the action gets its declared default keys.
   void ApplyKeyBindings(InputSystem& input) const;
 
  private:
+  std::vector<SettingInfo> known_;
+  std::vector<InputActionInfo> actions_;
   std::map<std::string, std::string> values_;
   std::map<std::string, std::string> sources_;
 };
 
-// Loads the settings as above and attaches them to the world; applies the key bindings to the
-// world's input.
-Settings* InstallSettings(World& world, const std::string& dataDir, const std::vector<std::string>& overrides);
+// Makes the world's settings, lets `declare` declare them, loads them as above and applies
+// the key bindings to the world's input.
+Settings* InstallSettings(World& world, const std::string& dataDir, const std::vector<std::string>& overrides,
+                          const std::function<void(Settings&)>& declare);

@@ -419,15 +419,19 @@ void SqlitePreferenceStore::DeleteAll() {
   if (db_) deleteAllPending_ = true;
 }
 
-std::string ResolveDataDirectory(const std::string& dataDir) {
+std::string ResolveDataDirectory(const std::string& dataDir, const std::string& appName) {
   std::string dir = dataDir;
+  if (dir.empty() && appName.empty()) {
+    Log::Error("data directory: neither a directory nor a program name was given; using the working directory");
+    return ".";
+  }
   if (dir.empty()) {
     const char* xdg = std::getenv("XDG_DATA_HOME");
     const char* home = std::getenv("HOME");
     if (xdg && *xdg) {
-      dir = std::string(xdg) + "/slashbeat";
+      dir = std::string(xdg) + "/" + appName;
     } else {
-      dir = std::string(home && *home ? home : ".") + "/.local/share/slashbeat";
+      dir = std::string(home && *home ? home : ".") + "/.local/share/" + appName;
     }
   }
   // mkdir -p
@@ -443,7 +447,7 @@ std::string ResolveDataDirectory(const std::string& dataDir) {
 }
 
 SqlitePreferenceStore* InstallPreferences(World& world, const std::string& dataDir) {
-  const std::string dir = ResolveDataDirectory(dataDir);
+  const std::string dir = ResolveDataDirectory(dataDir, {});
   auto store = std::make_shared<SqlitePreferenceStore>(dir + "/prefs.sqlite");
   SqlitePreferenceStore* raw = store.get();
   world.SetService<PreferenceStore>(store);

@@ -93,11 +93,12 @@ class SqlitePreferenceStore : public PreferenceStore {
   bool saveFailing_ = false;   // the failure has been reported
 };
 
-// The data directory of the game: `dataDir` when given, else $XDG_DATA_HOME/slashbeat, else
-// ~/.local/share/slashbeat. Created when missing (failure is logged; the path is still returned).
-std::string ResolveDataDirectory(const std::string& dataDir);
+// The program's data directory: `dataDir` when given, else $XDG_DATA_HOME/<appName>, else
+// ~/.local/share/<appName>. Created when missing (failure is logged; the path is still
+// returned). With neither a directory nor a name, the error is logged and "." is used.
+std::string ResolveDataDirectory(const std::string& dataDir, const std::string& appName);
 
 // Attaches a SqlitePreferenceStore on "<dataDir>/prefs.sqlite" to the world as its
-// PreferenceStore and commits it at the end of every frame. An empty `dataDir` resolves as
-// ResolveDataDirectory does. Returns the store (owned by the world).
+// PreferenceStore and commits it at the end of every frame. `dataDir` is made when missing
+// (ResolveDataDirectory's result). Returns the store (owned by the world).
 SqlitePreferenceStore* InstallPreferences(World& world, const std::string& dataDir);

@@ -2,14 +2,20 @@
 
 #include <algorithm>
 
+#include "engine/core/WorldService.h"
 #include "engine/render/Material.h"
 
 namespace {
-std::vector<MeshRenderer*>& Registry() {
-  static std::vector<MeshRenderer*> list;
-  return list;
-}
+// The enabled renderers of one world.
+struct MeshRendererList {
+  std::vector<MeshRenderer*> list;
+};
+
+std::vector<MeshRenderer*>& Registry() { return WorldService<MeshRendererList>().list; }
+
 void Remove(MeshRenderer* r) {
+  // Its world is current whenever a component ends (a frame or the world's own teardown).
+  if (!World::CurrentOrNull()) return;
   auto& list = Registry();
   list.erase(std::remove(list.begin(), list.end(), r), list.end());
 }

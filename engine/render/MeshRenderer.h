@@ -23,7 +23,8 @@ class MeshRenderer : public Component {
   // This renderer's own material: a copy of the shared one made on first call.
   Material* material();
 
-  // Every renderer that is active and enabled, in enabling order (what the scene pass draws).
+  // Every renderer of the current world that is active and enabled, in enabling order (what
+  // the scene pass draws).
   static const std::vector<MeshRenderer*>& all();
 
  protected:

@@ -6,26 +6,31 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/core/WorldService.h"
 #include "engine/render/GpuGarbage.h"
 #include "engine/render/Material.h"
 #include "engine/render/Texture.h"
 
 namespace {
-std::vector<ParticleSystem*>& Registry() {
-  static std::vector<ParticleSystem*> list;
-  return list;
-}
+// The enabled particle systems of one world, and the texture their default materials share.
+struct ParticleWorld {
+  std::vector<ParticleSystem*> list;
+  std::weak_ptr<Texture> softDot;
+};
+
+std::vector<ParticleSystem*>& Registry() { return WorldService<ParticleWorld>().list; }
+
 void Remove(ParticleSystem* p) {
+  // Its world is current whenever a component ends (a frame or the world's own teardown).
+  if (!World::CurrentOrNull()) return;
   auto& list = Registry();
   list.erase(std::remove(list.begin(), list.end(), p), list.end());
 }
-}  // namespace
 
-namespace {
 // A soft round dot, full in its inner half and fading to nothing at the rim; shared by
-// every default particle material.
+// every default particle material of the world.
 std::shared_ptr<Texture> SoftDot() {
-  static std::weak_ptr<Texture> cached;
+  std::weak_ptr<Texture>& cached = WorldService<ParticleWorld>().softDot;
   if (auto t = cached.lock()) return t;
   const int n = 32;
   Image img;

@@ -203,20 +203,24 @@ void SceneProgram::SetFrame(const Matrix4& v, const Matrix4& p) const {
   glUseProgram(id);
   glUniformMatrix4fv(view, 1, GL_FALSE, &v[0][0]);
   glUniformMatrix4fv(proj, 1, GL_FALSE, &p[0][0]);
-  glUniform4f(bend, CurvedTrack::verticalBend, CurvedTrack::horizontalBend, CurvedTrack::verticalBias,
-              CurvedTrack::horizontalBias);
-  glUniform1f(bendScale, CurvedTrack::scale);
-  glUniform4f(fog, RenderSettings::fog ? 1.0f : 0.0f, RenderSettings::fogStartDistance, RenderSettings::fogEndDistance,
-              0.0f);
+  const CurvedTrack& track = CurvedTrack::Current();
+  const RenderSettings& settings = RenderSettings::Current();
+  glUniform4f(bend, track.verticalBend, track.horizontalBend, track.verticalBias, track.horizontalBias);
+  glUniform1f(bendScale, track.scale);
+  glUniform4f(fog, settings.fog ? 1.0f : 0.0f, settings.fogStartDistance, settings.fogEndDistance, 0.0f);
   glUniform1i(tex, 0);
 }
 
+// Context generations are unique in the process, not per world: a mesh or texture shared by
+// two worlds' renderers is then uploaded again by each rather than drawn with a foreign handle.
 static uint64_t contextGenerations = 0;
 
 struct Renderer::Impl {
   RendererOptions options;
   World* world = nullptr;
   int hook = 0;
+  // The generation of this renderer's live context (0: none).
+  uint64_t contextGeneration = 0;
   SDL_Window* window = nullptr;
   SDL_GLContext context = nullptr;
   bool videoInit = false;
@@ -291,7 +295,7 @@ struct Renderer::Impl {
       return false;
     }
     SDL_GL_MakeCurrent(window, context);
-    GpuGarbage::context = ++contextGenerations;
+    contextGeneration = ++contextGenerations;
     if (!offscreen) {
       if (SDL_GL_SetSwapInterval(options.vsync ? 1 : 0) != 0 && options.vsync)
         Log::Info(std::string("renderer: no vsync: ") + SDL_GetError());
@@ -469,7 +473,8 @@ struct Renderer::Impl {
   void Destroy() {
     if (context) {
       SDL_GL_MakeCurrent(window, context);
-      CollectGarbage();
+      // While the world lives its garbage is deleted; after it, the context's end frees all.
+      if (World::CurrentOrNull() == world) CollectGarbage();
       GLuint programs[3] = {textured.id, plain.id, uiProgram};
       for (GLuint p : programs)
         if (p) glDeleteProgram(p);
@@ -484,7 +489,7 @@ struct Renderer::Impl {
       }
       SDL_GL_DeleteContext(context);
       context = nullptr;
-      GpuGarbage::context = 0;
+      contextGeneration = 0;
     }
     if (window) SDL_DestroyWindow(window);
     window = nullptr;
@@ -492,9 +497,11 @@ struct Renderer::Impl {
     videoInit = false;
   }
 
-  static void CollectGarbage() {
-    for (const GpuGarbage::Entry& e : GpuGarbage::entries) {
-      if (e.context != GpuGarbage::context) continue;  // its context is gone, and the handle with it
+  void CollectGarbage() {
+    GpuGarbage* garbage = GpuGarbage::Current();
+    if (!garbage) return;
+    for (const GpuGarbage::Entry& e : garbage->entries) {
+      if (e.context != contextGeneration) continue;  // its context is gone, and the handle with it
       switch (e.kind) {
         case GpuGarbage::Kind::VertexArray:
           glDeleteVertexArrays(1, &e.handle);
@@ -507,7 +514,7 @@ struct Renderer::Impl {
           break;
       }
     }
-    GpuGarbage::entries.clear();
+    garbage->entries.clear();
   }
 
   void UpdateSize() {
@@ -523,9 +530,9 @@ struct Renderer::Impl {
       glBindTexture(GL_TEXTURE_2D, whiteTexture);
       return whiteTexture;
     }
-    if (t->gpuContext != GpuGarbage::context) {
+    if (t->gpuContext != contextGeneration) {
       t->gpuHandle = 0;
-      t->gpuContext = GpuGarbage::context;
+      t->gpuContext = contextGeneration;
     }
     if (!t->gpuHandle) {
       glGenTextures(1, &t->gpuHandle);
@@ -548,9 +555,9 @@ struct Renderer::Impl {
   }
 
   void Upload(Mesh& m) {
-    if (m.gpuContext != GpuGarbage::context) {
+    if (m.gpuContext != contextGeneration) {
       m.gpuVao = m.gpuVbo = m.gpuIbo = 0;
-      m.gpuContext = GpuGarbage::context;
+      m.gpuContext = contextGeneration;
     }
     if (m.gpuVao && m.gpuVersion == m.version()) return;
     if (!m.gpuVao) {
@@ -584,7 +591,7 @@ struct Renderer::Impl {
     const Vector2 s = mat.mainTextureScale(), o = mat.mainTextureOffset();
     glUniform4f(prog.uvST, s.x, s.y, o.x, o.y);
     glUniform1i(prog.lit, mat.lit ? 1 : 0);
-    const Color fogTarget = mat.kind == MaterialKind::Additive ? Color::black() : RenderSettings::fogColor;
+    const Color fogTarget = mat.kind == MaterialKind::Additive ? Color::black() : RenderSettings::Current().fogColor;
     glUniform3f(prog.fogColor, fogTarget.r, fogTarget.g, fogTarget.b);
     if (&prog == &textured) Bind(tex);
     if (mat.overlay) {
@@ -640,9 +647,9 @@ struct Renderer::Impl {
       const MeshVertex d{p.position - r + u, {0, 0, -1}, {0, 1}, c};
       particleVerts.insert(particleVerts.end(), {a, b, cc, a, cc, d});
     }
-    if (ps.gpuContext != GpuGarbage::context) {
+    if (ps.gpuContext != contextGeneration) {
       ps.gpuVao = ps.gpuVbo = 0;
-      ps.gpuContext = GpuGarbage::context;
+      ps.gpuContext = contextGeneration;
     }
     if (!ps.gpuVao) {
       glGenVertexArrays(1, &ps.gpuVao);

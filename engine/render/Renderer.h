@@ -34,7 +34,7 @@ struct RendererOptions {
   int height = 960;
   bool fullscreen = false;
   bool vsync = true;
-  std::string title = "Slashbeat";
+  std::string title;           // the window title
   std::string screenshotFile;  // written after drawing frame `screenshotFrame`
   int screenshotFrame = -1;
 };

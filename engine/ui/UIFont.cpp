@@ -23,7 +23,21 @@ constexpr int kPad = 1;
 struct UIFont::Impl {
   std::vector<unsigned char> data;
   stbtt_fontinfo info{};
+  std::vector<unsigned char> fallbackData;
+  stbtt_fontinfo fallback{};
+  bool hasFallback = false;
+  float fallbackScale = 1;
 };
+
+namespace {
+bool ReadFontFile(const std::string& path, std::vector<unsigned char>& data, stbtt_fontinfo& info) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  const int offset = data.empty() ? -1 : stbtt_GetFontOffsetForIndex(data.data(), 0);
+  return offset >= 0 && stbtt_InitFont(&info, data.data(), offset);
+}
+}  // namespace
 
 UIFont::~UIFont() = default;
 
@@ -71,13 +85,44 @@ std::shared_ptr<UIFont> UIFont::Default() {
     Log::Error("UIFont: DejaVuSans.ttf not found; labels draw nothing");
     return std::shared_ptr<UIFont>();
   }();
+  static const bool withFallback = [] {
+    if (!font) return false;
+    const std::string candidates[] = {Resources::Root() + "/fonts/wqy-microhei.ttc",
+                                      "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"};
+    for (const auto& path : candidates) {
+      std::error_code ec;
+      if (std::filesystem::exists(path, ec)) return font->SetFallback(path);
+    }
+    Log::Warning("UIFont: wqy-microhei.ttc not found; Chinese text draws as boxes");
+    return false;
+  }();
+  (void)withFallback;
   return font;
 }
 
-bool UIFont::HasGlyph(char32_t cp) const { return stbtt_FindGlyphIndex(&impl_->info, int(cp)) != 0; }
+bool UIFont::SetFallback(const std::string& path) {
+  Impl& impl = *impl_;
+  impl.hasFallback = false;
+  if (!ReadFontFile(path, impl.fallbackData, impl.fallback)) {
+    Log::Warning("UIFont: cannot read the fallback font " + path);
+    return false;
+  }
+  impl.fallbackScale = stbtt_ScaleForPixelHeight(&impl.fallback, bakeSize_);
+  impl.hasFallback = true;
+  return true;
+}
+
+bool UIFont::hasFallback() const { return impl_->hasFallback; }
+
+bool UIFont::HasGlyph(char32_t cp) const {
+  return stbtt_FindGlyphIndex(&impl_->info, int(cp)) != 0 ||
+         (impl_->hasFallback && stbtt_FindGlyphIndex(&impl_->fallback, int(cp)) != 0);
+}
 
 float UIFont::Kerning(char32_t left, char32_t right) const {
   if (left < 32 || right < 32) return 0;
+  // No kerning across fonts.
+  if (!stbtt_FindGlyphIndex(&impl_->info, int(left)) || !stbtt_FindGlyphIndex(&impl_->info, int(right))) return 0;
   return float(stbtt_GetCodepointKernAdvance(&impl_->info, int(left), int(right))) * scale_;
 }
 
@@ -85,7 +130,11 @@ const UIGlyph& UIFont::GetGlyph(char32_t cp) {
   auto it = glyphs_.find(cp);
   if (it != glyphs_.end()) return it->second;
   const int index = stbtt_FindGlyphIndex(&impl_->info, int(cp));
-  return glyphs_.emplace(cp, Bake(cp, index)).first->second;
+  if (index == 0 && impl_->hasFallback && cp >= 32) {
+    const int other = stbtt_FindGlyphIndex(&impl_->fallback, int(cp));
+    if (other != 0) return glyphs_.emplace(cp, Bake(cp, &impl_->fallback, impl_->fallbackScale, other)).first->second;
+  }
+  return glyphs_.emplace(cp, Bake(cp, &impl_->info, scale_, index)).first->second;
 }
 
 bool UIFont::Reserve(int w, int h, int& x, int& y) {
@@ -112,14 +161,15 @@ bool UIFont::Reserve(int w, int h, int& x, int& y) {
   return true;
 }
 
-UIGlyph UIFont::Bake(char32_t cp, int glyphIndex) {
+UIGlyph UIFont::Bake(char32_t cp, const void* fontInfo, float scale, int glyphIndex) {
+  const stbtt_fontinfo* info = static_cast<const stbtt_fontinfo*>(fontInfo);
   UIGlyph g;
   int adv = 0, lsb = 0;
-  stbtt_GetGlyphHMetrics(&impl_->info, glyphIndex, &adv, &lsb);
-  g.advance = float(adv) * scale_;
+  stbtt_GetGlyphHMetrics(info, glyphIndex, &adv, &lsb);
+  g.advance = float(adv) * scale;
   if (cp < 32 || cp == ' ' || cp == 0x3000) return g;  // controls and spaces draw nothing
   int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-  stbtt_GetGlyphBitmapBox(&impl_->info, glyphIndex, scale_, scale_, &x0, &y0, &x1, &y1);
+  stbtt_GetGlyphBitmapBox(info, glyphIndex, scale, scale, &x0, &y0, &x1, &y1);
   const int w = x1 - x0, h = y1 - y0;
   if (w <= 0 || h <= 0) return g;
   int px = 0, py = 0;
@@ -128,7 +178,7 @@ UIGlyph UIFont::Bake(char32_t cp, int glyphIndex) {
     return g;
   }
   std::vector<unsigned char> bitmap(size_t(w) * h);
-  stbtt_MakeGlyphBitmap(&impl_->info, bitmap.data(), w, h, w, scale_, scale_, glyphIndex);
+  stbtt_MakeGlyphBitmap(info, bitmap.data(), w, h, w, scale, scale, glyphIndex);
   Image& img = texture_->EditImage();
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) img.pixel(px + x, py + y)[3] = bitmap[size_t(y) * w + x];

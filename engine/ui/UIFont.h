@@ -5,9 +5,13 @@
 // its advance). Text is laid out left to
 // right with no shaping, so joined scripts (Arabic, Indic) show their isolated forms.
 //
+// A font may have a fallback font: a code point the font lacks is drawn from the fallback
+// (baked into the same atlas, at the same pixel height) when the fallback has it.
+//
 // The default font is DejaVu Sans, shipped in assets/fonts and copied into the resource folder
-// ("fonts/DejaVuSans.ttf") by the build; it covers Latin, Greek, Cyrillic and many symbols but
-// no Chinese, Japanese or Korean. Main thread only.
+// ("fonts/DejaVuSans.ttf") by the build; it covers Latin, Greek, Cyrillic and many symbols, and
+// falls back to WenQuanYi Micro Hei (Debian's fonts-wqy-microhei) for Chinese, Japanese and
+// Korean. Main thread only.
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -36,6 +40,12 @@ class UIFont {
   float descent() const { return descent_; }
   float lineGap() const { return lineGap_; }
 
+  // Draws the code points this font lacks from the font at `path` (a .ttf, or the first font
+  // of a .ttc). False (and a warning) when it cannot be read.
+  bool SetFallback(const std::string& path);
+  bool hasFallback() const;
+
+  // Whether the font or its fallback has the code point.
   bool HasGlyph(char32_t cp) const;
   // The glyph (baked now if new). The reference stays valid until the font is destroyed.
   const UIGlyph& GetGlyph(char32_t cp);
@@ -57,6 +67,6 @@ class UIFont {
   int penX_ = 0, penY_ = 0, rowHeight_ = 0;
   int generation_ = 0;
 
-  UIGlyph Bake(char32_t cp, int glyphIndex);
+  UIGlyph Bake(char32_t cp, const void* info, float scale, int glyphIndex);
   bool Reserve(int w, int h, int& x, int& y);
 };

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/FramePacer.h"
+#include "data/GameSettings.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Settings.h"
 #include "tests/support/TestWorld.h"
@@ -83,6 +84,7 @@ TEST(FramePacerTest, TheFrameRateSettingTakesTheOfferedRatesOnly) {
     SCOPED_TRACE(c.value);
     TestWorld tw;
     Settings settings;
+    GameSettings::Declare(settings);
     settings.Set("frame_rate", c.value);
     EXPECT_EQ(c.fps, FrameRateSetting(settings));
     bool warned = false;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/FullscreenKeys.h"
+#include "data/GameSettings.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/SdlInputAdapter.h"
 #include "engine/render/Renderer.h"
@@ -36,6 +37,7 @@ TEST(FullscreenKeysTest, EachPressTogglesOnce) {
     SCOPED_TRACE(c.name);
     TestWorld tw;
     InputSystem* input = InstallInput(tw.world());
+    GameSettings::BindDefaultKeys(*input);
     int toggles = 0;
     for (const auto& frame : c.frames) {
       for (const InputEvent& e : frame) input->Push(e);
@@ -56,6 +58,7 @@ TEST(FullscreenKeysTest, F11OnAWindowLeavesItFullscreen) {
   auto renderer = Renderer::Install(tw.world(), o);
   if (!renderer->hasContext()) GTEST_SKIP() << "no GL window";
   SdlInputAdapter adapter(InstallInput(tw.world()), nullptr);
+  GameSettings::BindDefaultKeys(Input::System());
   SDL_Event e{};
   e.type = SDL_KEYDOWN;
   e.key.keysym.sym = SDLK_F11;

@@ -7,8 +7,8 @@
 #include "tests/support/TestWorld.h"
 
 struct DataWorld {
-  explicit DataWorld(std::shared_ptr<MemoryPreferenceStore> s = std::make_shared<MemoryPreferenceStore>())
-      : store(std::move(s)) {
+  DataWorld() : store(tw.InstallMemoryStore()) {}
+  explicit DataWorld(std::shared_ptr<MemoryPreferenceStore> s) : store(std::move(s)) {
     tw.world().SetService<PreferenceStore>(store);
   }
   int accesses() const { return store->reads + store->writes; }

@@ -3,6 +3,8 @@
 // meets the target line, and the progress label.
 #include <gtest/gtest.h>
 
+#include "data/PrefKeys.h"
+
 #include <array>
 #include <cmath>
 
@@ -48,32 +50,32 @@ TEST(CurveControlTest, LargeBendsAreHeldAtTheLimitAndSmallOnesApplyAsTheyAre) {
   };
   for (const Case& c : cases) {
     TestWorld tw;
-    CurvedTrack::Reset();
+    CurvedTrack::Current().Reset();
     CurveControl* curve = GameObject::Create("Curve")->AddComponent<CurveControl>();
     curve->levels.push_back({{{100, 1000, c.x, 0}}});
     curve->Step(0.01f);  // the item starts
     ASSERT_FLOAT_EQ(101, curve->posWan);
     const float z = c.uAt < 0 ? 101 + c.uAt * 100 : 101 + c.uAt * 995;
     AdvanceTo(*curve, std::min(z, 101 + 995 - 0.001f));
-    EXPECT_NEAR(c.expected, CurvedTrack::verticalBend, 0.02f) << "x " << c.x << " at " << c.uAt;
+    EXPECT_NEAR(c.expected, CurvedTrack::Current().verticalBend, 0.02f) << "x " << c.x << " at " << c.uAt;
     if (c.uAt < 0) {
-      EXPECT_NEAR(101 - z, CurvedTrack::verticalBias, 0.01f) << "the bend starts ahead";
+      EXPECT_NEAR(101 - z, CurvedTrack::Current().verticalBias, 0.01f) << "the bend starts ahead";
     }
   }
 }
 
 TEST(CurveControlTest, AnItemWithNoRegionLeavesTheBendsAndIsPassedAtOnce) {
   TestWorld tw;
-  CurvedTrack::Reset();
-  CurvedTrack::verticalBend = 1.5f;
+  CurvedTrack::Current().Reset();
+  CurvedTrack::Current().verticalBend = 1.5f;
   CurveControl* curve = GameObject::Create("Curve")->AddComponent<CurveControl>();
   curve->levels.push_back({{{0, 0, 8, 8}, {0, 0, 9, 9}}});
   for (int frame = 0; frame < 4; ++frame) {
     curve->Step(1.0f / 60);
     EXPECT_EQ(frame % 2 == 0 ? 1 : 0, curve->itemindex) << "one item per frame";
   }
-  EXPECT_FLOAT_EQ(1.5f, CurvedTrack::verticalBend);
-  EXPECT_FLOAT_EQ(0, CurvedTrack::horizontalBend);
+  EXPECT_FLOAT_EQ(1.5f, CurvedTrack::Current().verticalBend);
+  EXPECT_FLOAT_EQ(0, CurvedTrack::Current().horizontalBend);
 }
 
 TEST(CamRotatTest, PressesKickTheRigWithinItsCapsAndSettle) {
@@ -84,7 +86,7 @@ TEST(CamRotatTest, PressesKickTheRigWithinItsCapsAndSettle) {
   const Case cases[] = {{{2, 2}, 10, 3}, {{1}, -6, 1.5f}, {{1, 2}, -1, 0.1f}};
   for (const Case& c : cases) {
     TestWorld tw;
-    CurvedTrack::Reset();
+    CurvedTrack::Current().Reset();
     CamRotat* rig = GameObject::Create("CamRot")->AddComponent<CamRotat>();
     for (int lane : c.lanes) rig->DirRot(lane);
     EXPECT_FLOAT_EQ(c.target, rig->YRotTarget);
@@ -172,8 +174,9 @@ TEST(AudioManagerTest, VolumeAndClipFollowTheSettingOnEachPath) {
   };
   for (const Case& c : cases) {
     TestWorld tw;
+    tw.InstallMemoryStore();
     Device::Current().SetPlatform(c.platform);
-    PlayerPrefs::SetFloat("hitVolume", c.hitVolume);
+    PrefKeys::hitVolume.Set(c.hitVolume);
     GameObject* go = GameObject::Create("AudioManager");
     AudioManager* nad = go->AddComponent<AudioManager>();
     nad->audioSource = go->AddComponent<AudioSource>();
@@ -268,14 +271,14 @@ TEST_F(PlayLookTest, BackgroundFlashesOnHitsAndDimsAfterAMiss) {
     EXPECT_FLOAT_EQ(s.light, bg->GradeLightNum);
     EXPECT_NEAR(s.flash, bg->HitFloat, 1e-5f);
     const float c = 0.5f * s.flash;
-    EXPECT_NEAR(0.5f * c * s.light, RenderSettings::fogColor.r, 1e-4f) << "fog = colour x brightness x light";
+    EXPECT_NEAR(0.5f * c * s.light, RenderSettings::Current().fogColor.r, 1e-4f) << "fog = colour x brightness x light";
   }
   bg->isShineWithMusic = false;
   LaneController::isHit() = true;
   f.controller().state().GradeNum = 0;
   bg->Step(dt);
   EXPECT_FLOAT_EQ(1, bg->GradeLightNum);
-  EXPECT_NEAR(0.5f, RenderSettings::fogColor.r, 1e-4f) << "no flash, no dimming";
+  EXPECT_NEAR(0.5f, RenderSettings::Current().fogColor.r, 1e-4f) << "no flash, no dimming";
 }
 
 TEST_F(PlayLookTest, ABlocksCentreMeetsTheTargetLineOnItsNoteSample) {

@@ -4,14 +4,16 @@
 #include <nlohmann/json.hpp>
 #include <random>
 
+#include "data/GameSettings.h"
 #include "data/LevelData.h"
+#include "data/PrefKeys.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioClips.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
+#include "engine/platform/Input.h"
 #include "engine/platform/MemoryPreferenceStore.h"
-#include "engine/platform/PlayerPrefs.h"
 #include "engine/ui/UISystem.h"
 #include "play/GameCenter.h"
 #include "play/LaneController.h"
@@ -39,6 +41,7 @@ PlayFixture::PlayFixture() {
   store_ = memory_;
   AudioSystem::Install(tw.world(), AudioDeviceKind::Null);
   UISystem::Install(tw.world());
+  GameSettings::BindDefaultKeys(*InstallInput(tw.world()));  // the lanes' keys, as a start-up binds them
   SetTableRow(3);
 }
 
@@ -102,7 +105,7 @@ void PlayFixture::Start(int song, const std::string& diff, bool endless, bool tu
   LevelData::SetNowLevelDiff(diff);
   LevelData::SetUserSpeed(speed_);
   LevelData::SetWJ(endless ? 1 : 0);
-  PlayerPrefs::SetInt("isFirstPlayed", tutorialDone ? 1 : 0);
+  PrefKeys::isFirstPlayed.Set(tutorialDone ? 1 : 0);
   SetStartDestination("Game");
   w.LoadSceneNow("Start");
   tw.Step(3);  // the start scene starts, asks for the play, the play scene starts

@@ -1,5 +1,7 @@
 #include "tests/support/TestWorld.h"
 
+#include "engine/platform/MemoryPreferenceStore.h"
+
 TestWorld::TestWorld(float frameTime) : frameTime_(frameTime) {
   Log::SetEcho(std::getenv("SB_TEST_LOG") != nullptr);
   Log::Clear();
@@ -11,6 +13,12 @@ TestWorld::TestWorld(float frameTime) : frameTime_(frameTime) {
 }
 
 TestWorld::~TestWorld() { world_.reset(); }
+
+std::shared_ptr<MemoryPreferenceStore> TestWorld::InstallMemoryStore() {
+  auto store = std::make_shared<MemoryPreferenceStore>();
+  world_->SetService<PreferenceStore>(store);
+  return store;
+}
 
 void TestWorld::Load(const std::string& scene) { world_->LoadSceneNow(scene); }
 

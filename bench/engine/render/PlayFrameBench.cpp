@@ -74,13 +74,13 @@ struct PlayScene {
     cam->transform().localPosition = {0, 3, -6};
     cam->transform().localEulerAngles = {12, 0, 0};
     cam->AddComponent<Camera>()->backgroundColor = {0.05f, 0.02f, 0.12f, 1};
-    RenderSettings::fog = true;
-    RenderSettings::fogColor = {0.3f, 0.1f, 0.4f, 1};
-    RenderSettings::fogStartDistance = 20;
-    RenderSettings::fogEndDistance = 140;
-    CurvedTrack::verticalBend = 4;
-    CurvedTrack::horizontalBend = -6;
-    CurvedTrack::verticalBias = CurvedTrack::horizontalBias = 10;
+    RenderSettings::Current().fog = true;
+    RenderSettings::Current().fogColor = {0.3f, 0.1f, 0.4f, 1};
+    RenderSettings::Current().fogStartDistance = 20;
+    RenderSettings::Current().fogEndDistance = 140;
+    CurvedTrack::Current().verticalBend = 4;
+    CurvedTrack::Current().horizontalBend = -6;
+    CurvedTrack::Current().verticalBias = CurvedTrack::Current().horizontalBias = 10;
 
     trackTex = MakeTexture("track", 64, 0);
     trackMat = std::make_shared<Material>(MaterialKind::Opaque, Color{0.6f, 0.7f, 1.0f, 1});

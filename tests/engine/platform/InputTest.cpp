@@ -93,6 +93,8 @@ TEST(InputTest, EventsByTimeArriveInTheFirstFrameThatReachesThem) {
 TEST(InputTest, KeysAreDownForOneFrameHeldUntilUpAndUpForOneFrame) {
   TestWorld tw;
   ScriptedInput script(InstallInput(tw.world()));
+  Input::System().Bind("lane1", {KeyCode::F, KeyCode::LeftArrow});
+  Input::System().Bind("pause", {KeyCode::Escape});
   const int f = tw.world().time().frameCount + 1;
   script.KeyPress(f, KeyCode::F, 2);
   script.AtFrame(f + 3, InputEvent::KeyDown(KeyCode::Escape));
@@ -155,6 +157,7 @@ TEST(InputTest, AnActionBoundToTwoKeysGoesUpOnlyWhenTheLastIsReleased) {
 TEST(InputTest, SdlEventsBecomeKeysTouchesFocusAndQuit) {
   TestWorld tw;
   InputSystem* input = InstallInput(tw.world());
+  input->Bind("lane2", {KeyCode::J, KeyCode::RightArrow});
   Device& device = Device::Current();
   SdlInputAdapter adapter(input, &device);
   constexpr int W = 540, H = 960;

@@ -23,17 +23,33 @@ class ScopedEnv {
   const char* name_;
 };
 
+// What a program declares: a few deployment settings, two numbers and four actions.
+void DeclareSome(Settings& s) {
+  s.Declare({"score_server", "builtin", "score server"});
+  s.Declare({"time_site", "https://time.example.invalid", "time site"});
+  s.Declare({"page_site", "https://pages.example.invalid", "page site"});
+  s.Declare({"company_name", "Example Company", "company"});
+  s.Declare({"company_address", "Example Street 1", "address"});
+  s.Declare({"audio_buffer_frames", "256", "buffer"});
+  s.Declare({"audio_sample_rate", "48000", "rate"});
+  s.DeclareAction({"lane1", "key_lane1", "F,LeftArrow", "lane 1"});
+  s.DeclareAction({"lane2", "key_lane2", "J,RightArrow", "lane 2"});
+  s.DeclareAction({"pause", "key_pause", "Escape", "pause"});
+  s.DeclareAction({"fullscreen", "key_fullscreen", "F11", "fullscreen"});
+}
+
 TEST(SettingsTest, AMissingFileIsWrittenWithTheDefaults) {
   TestWorld tw;
   TempDir dir;
   Settings s;
+  DeclareSome(s);
   s.Load(dir.path(), {});
   EXPECT_EQ("builtin", s.GetString("score_server"));
   EXPECT_EQ(256, s.GetInt("audio_buffer_frames"));
   EXPECT_EQ(48000, s.GetInt("audio_sample_rate"));
   std::ifstream in(dir / "settings.json");
   const auto doc = nlohmann::json::parse(in);
-  EXPECT_EQ(Settings::Known().size(), doc.size());
+  EXPECT_EQ(s.Known().size(), doc.size());
   EXPECT_EQ("F,LeftArrow", doc["key_lane1"]);
   EXPECT_EQ(256, doc["audio_buffer_frames"]);
 }
@@ -47,6 +63,7 @@ TEST(SettingsTest, TheCommandLineBeatsTheEnvironmentWhichBeatsTheFile) {
   ScopedEnv env1("SB_TIME_SITE", "https://env-time.invalid");
   ScopedEnv env2("SB_SCORE_SERVER", "http://env.invalid:8000");
   Settings s;
+  DeclareSome(s);
   s.Load(dir.path(), {"score_server=http://flag.invalid:9000", "company_name=A=B Co"});
   const std::pair<const char*, const char*> expected[][2] = {
       {{"score_server", "http://flag.invalid:9000"}, {"", "command line"}},
@@ -54,7 +71,7 @@ TEST(SettingsTest, TheCommandLineBeatsTheEnvironmentWhichBeatsTheFile) {
       {{"page_site", "https://file-pages.invalid"}, {"", "file"}},
       {{"audio_sample_rate", "44100"}, {"", "file"}},
       {{"company_name", "A=B Co"}, {"", "command line"}},
-      {{"company_address", "Placeholder Street 1, Placeholder Town"}, {"", "default"}},
+      {{"company_address", "Example Street 1"}, {"", "default"}},
   };
   for (const auto& row : expected) {
     EXPECT_EQ(row[0].second, s.GetString(row[0].first)) << row[0].first;
@@ -68,6 +85,7 @@ TEST(SettingsTest, BadValuesAreReportedAndTheDefaultsKept) {
   TempDir dir;
   std::ofstream(dir / "settings.json") << "{ not json";
   Settings s;
+  DeclareSome(s);
   s.Load(dir.path(), {"audio_buffer_frames=lots", "nosuchkey=1", "novalue"});
   EXPECT_EQ(1, LogLinesWith("is not a JSON object; using the defaults"));
   EXPECT_EQ(256, s.GetInt("audio_buffer_frames"));
@@ -81,13 +99,14 @@ TEST(SettingsTest, BadValuesAreReportedAndTheDefaultsKept) {
 TEST(SettingsTest, KeyBindingsCanBeRemapped) {
   TestWorld tw;
   TempDir dir;
-  InstallSettings(tw.world(), dir.path(), {"key_lane1=D, Space", "key_pause=NoSuchKey"});
+  InstallSettings(tw.world(), dir.path(), {"key_lane1=D, Space", "key_pause=NoSuchKey"}, DeclareSome);
   const InputSystem& input = Input::System();
   EXPECT_EQ((std::vector<KeyCode>{KeyCode::D, KeyCode::Space}), input.Binding("lane1"));
   EXPECT_EQ((std::vector<KeyCode>{KeyCode::J, KeyCode::RightArrow}), input.Binding("lane2"));
   EXPECT_EQ((std::vector<KeyCode>{KeyCode::Escape}), input.Binding("pause")) << "an unknown key keeps the default";
   EXPECT_EQ((std::vector<KeyCode>{KeyCode::F11}), input.Binding("fullscreen"));
   EXPECT_EQ(1, LogLinesWith("key_pause names an unknown key", LogLevel::Warning));
+  EXPECT_TRUE(input.Binding("undeclared").empty()) << "the engine binds no action of its own";
 }
 
 // Files a player or a fault may leave behind: each start goes on with the defaults where the
@@ -127,9 +146,10 @@ TEST(SettingsTest, BadFilesAreReportedAndNeverOverwritten) {
     const auto sizeBefore =
         before == std::filesystem::file_type::regular ? std::filesystem::file_size(dir / "settings.json") : 0;
     Settings s;
+    DeclareSome(s);
     s.Load(dir.path(), {});
     EXPECT_EQ("builtin", s.GetString("score_server"));
-    EXPECT_EQ("Slashbeat Placeholder Company", s.GetString("company_name"));
+    EXPECT_EQ("Example Company", s.GetString("company_name"));
     EXPECT_EQ("default", s.SourceOf("score_server"));
     EXPECT_EQ(1, LogLinesWith(c.logged, c.level));
     EXPECT_EQ(before, std::filesystem::symlink_status(dir / "settings.json").type());
@@ -145,6 +165,7 @@ TEST(SettingsTest, AnEmptyFileIsRepairedAndAFailedWriteLeavesNoPartFile) {
     TempDir dir;
     std::ofstream(dir / "settings.json") << "\n";
     Settings s;
+    DeclareSome(s);
     s.Load(dir.path(), {});
     EXPECT_EQ(1, LogLinesWith("is empty; writing the defaults", LogLevel::Warning));
     std::ifstream in(dir / "settings.json");
@@ -158,6 +179,7 @@ TEST(SettingsTest, AnEmptyFileIsRepairedAndAFailedWriteLeavesNoPartFile) {
     TempDir dir;
     std::filesystem::create_directory(dir / "settings.json.tmp");
     Settings s;
+    DeclareSome(s);
     s.Load(dir.path(), {});
     EXPECT_EQ(1, LogLinesWith("cannot write the defaults to", LogLevel::Warning));
     EXPECT_FALSE(std::filesystem::exists(dir / "settings.json")) << "no empty file is left to trip later starts";

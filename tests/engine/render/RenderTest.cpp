@@ -33,8 +33,6 @@ class RenderTest : public ::testing::Test {
   static constexpr int kW = 360, kH = 640;
 
   void SetUp() override {
-    CurvedTrack::Reset();
-    RenderSettings::Reset();
     Random::InitState(1);
     RendererOptions o;
     o.mode = RenderMode::Offscreen;
@@ -47,10 +45,6 @@ class RenderTest : public ::testing::Test {
     camera_ = go->AddComponent<Camera>();
     camera_->backgroundColor = Color::black();
     camera_->farClipPlane = 500;
-  }
-  void TearDown() override {
-    CurvedTrack::Reset();
-    RenderSettings::Reset();
   }
 
   MeshRenderer* AddBox(const Vector3& pos, Color color, float size = 1, MaterialKind kind = MaterialKind::Opaque) {
@@ -103,27 +97,27 @@ TEST_F(RenderTest, BendMovesFarObjectsAndLeavesNearOnesAlone) {
   EXPECT_NEAR(straight.x, projected.x, 1.5f);
   EXPECT_NEAR(straight.y, kH - projected.y, 1.5f);
 
-  CurvedTrack::verticalBend = 2;     // lifts by 2 * 0.001 * 60^2 = 7.2 units at depth 60
-  CurvedTrack::horizontalBend = -1;  // and moves 3.6 units left
+  CurvedTrack::Current().verticalBend = 2;     // lifts by 2 * 0.001 * 60^2 = 7.2 units at depth 60
+  CurvedTrack::Current().horizontalBend = -1;  // and moves 3.6 units left
   const Vector2 bent = RedCentroid(Frame());
-  const Vector2 offset = CurvedTrack::BendOffset(60);
+  const Vector2 offset = CurvedTrack::Current().BendOffset(60);
   const Vector3 expected = camera_->WorldToScreenPoint(Vector3(offset, 60));
   EXPECT_NEAR(bent.x, expected.x, 2.0f);
   EXPECT_NEAR(bent.y, kH - expected.y, 2.0f);
   EXPECT_LT(bent.y, straight.y - 50);  // up on screen
   EXPECT_LT(bent.x, straight.x - 20);  // left on screen
 
-  CurvedTrack::verticalBias = CurvedTrack::horizontalBias = 80;  // bending starts beyond the box
+  CurvedTrack::Current().verticalBias = CurvedTrack::Current().horizontalBias = 80;  // bending starts beyond the box
   const Vector2 unbent = RedCentroid(Frame());
   EXPECT_NEAR(unbent.x, straight.x, 0.5f);
   EXPECT_NEAR(unbent.y, straight.y, 0.5f);
 }
 
 TEST_F(RenderTest, FogReachesItsColourAtTheEndDistance) {
-  RenderSettings::fog = true;
-  RenderSettings::fogColor = {0.2f, 0.4f, 0.8f, 1};
-  RenderSettings::fogStartDistance = 10;
-  RenderSettings::fogEndDistance = 50;
+  RenderSettings::Current().fog = true;
+  RenderSettings::Current().fogColor = {0.2f, 0.4f, 0.8f, 1};
+  RenderSettings::Current().fogStartDistance = 10;
+  RenderSettings::Current().fogEndDistance = 50;
   GameObject* far = GameObject::Create("far");
   far->transform().localPosition = {0, 0, 100};
   far->AddComponent<MeshRenderer>(Mesh::Quad(500, 500),
@@ -136,7 +130,7 @@ TEST_F(RenderTest, FogReachesItsColourAtTheEndDistance) {
   const Vector3 near = camera_->WorldToScreenPoint({0.8f, 0.8f, 5});
   ExpectNear(At(img, int(near.x), kH - int(near.y)), {255, 0, 0}, 2, "box before the fog");
 
-  RenderSettings::fog = false;
+  RenderSettings::Current().fog = false;
   ExpectNear(At(Frame(), 20, 20), {255, 255, 255}, 1, "far wall without fog");
 }
 

@@ -59,15 +59,11 @@ TEST(CurvedTrackTest, BendGrowsWithSquaredDepthPastTheBias) {
       {-4, 0, 20, 0, 10, {0, 0}},                                      // nearer than the bias: untouched
   };
   for (const Case& c : cases) {
-    CurvedTrack::verticalBend = c.vBend;
-    CurvedTrack::horizontalBend = c.hBend;
-    CurvedTrack::verticalBias = c.vBias;
-    CurvedTrack::horizontalBias = c.hBias;
-    const Vector2 got = CurvedTrack::BendOffset(c.depth);
+    const CurvedTrack track{c.vBend, c.hBend, c.vBias, c.hBias};
+    const Vector2 got = track.BendOffset(c.depth);
     EXPECT_NEAR(got.x, c.expected.x, 1e-3f) << c.depth;
     EXPECT_NEAR(got.y, c.expected.y, 1e-3f) << c.depth;
   }
-  CurvedTrack::Reset();
 }
 
 TEST(MaterialTest, PropertiesAndPerRendererCopies) {

@@ -99,3 +99,29 @@ TEST(UILabel, ReportsTheClickedLink) {
   s.Tap({r.xMin + 2, 0});  // on plain text
   EXPECT_EQ(clicks.size(), 1u);
 }
+
+TEST(UIFont, ChineseComesFromTheFallbackAndLatinStaysDejaVu) {
+  std::shared_ptr<UIFont> font = UIFont::Default();
+  ASSERT_NE(font, nullptr);
+  ASSERT_TRUE(font->hasFallback()) << "fonts-wqy-microhei is a dependency";
+  std::shared_ptr<UIFont> dejavu = UIFont::Load("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+  ASSERT_NE(dejavu, nullptr);
+  struct Case {
+    char32_t cp;
+    bool fromDejaVu;
+  };
+  // Latin, a digit, CJK ideographs of the medal names, full-width punctuation.
+  const Case cases[] = {{U'A', true}, {U'7', true}, {U'金', false}, {U'牌', false}, {U'复', false}, {U'！', false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(uint32_t(c.cp));
+    EXPECT_TRUE(font->HasGlyph(c.cp));
+    EXPECT_EQ(dejavu->HasGlyph(c.cp), c.fromDejaVu);
+    const UIGlyph& g = font->GetGlyph(c.cp);
+    EXPECT_GT(g.pw, 0) << "drawn, not a missing-glyph box";
+    if (c.fromDejaVu) {
+      EXPECT_FLOAT_EQ(g.advance, dejavu->GetGlyph(c.cp).advance);
+    } else {
+      EXPECT_GT(g.advance, font->bakeSize() * 0.8f) << "a full-width cell";
+    }
+  }
+}

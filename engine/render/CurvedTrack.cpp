@@ -1,0 +1,5 @@
+#include "engine/render/CurvedTrack.h"
+
+#include "engine/core/WorldService.h"
+
+CurvedTrack& CurvedTrack::Current() { return WorldService<CurvedTrack>(); }
