@@ -22,6 +22,7 @@ void StartBuiltinServerIfDefault(World& world, const std::string& dataDir) {
   const std::string table = settings.GetString(GameSettings::gift_table.key);
   o.giftTableFiles["gift1"] = table.empty() ? SB_DEV_GIFT_TABLE : table;
   o.threads = 4;
+  o.clockOffsetSeconds = settings.GetInt("builtin_clock_offset");
   o.log = [](const std::string& line) { Log::Info("score server: " + line); };
   auto server = std::make_shared<ScoreServer>();
   std::string error;

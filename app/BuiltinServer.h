@@ -3,7 +3,8 @@
 // (its default), a server is started on loopback at a free port, with the boards in
 // "<dataDir>/scores.sqlite", and the setting is pointed at it for this run. The server is a
 // service of the world and stops with it. A server that cannot start is logged; the game then
-// runs without a board.
+// runs without a board. The "builtin_clock_offset" setting moves the server's clock (the
+// game's default time site) ahead by that many seconds.
 #include <string>
 
 class World;

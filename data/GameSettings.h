@@ -20,8 +20,14 @@ inline constexpr SettingInfo score_server{
     "server on loopback, keeping the boards in the data directory"};
 inline constexpr SettingInfo gift_table{
     "gift_table", "", "gift table file (public,private,group per line); empty: the development table"};
-inline constexpr SettingInfo time_site{"time_site", "https://time.slashbeat.invalid",
-                                       "HTTPS address whose Date response header gives the server time"};
+inline constexpr SettingInfo time_site{
+    "time_site", "score_server",
+    "address whose Date response header gives the server time (any HTTPS site serves), or score_server: the "
+    "score server's (the builtin one while score_server is builtin)"};
+inline constexpr SettingInfo builtin_clock_offset{
+    "builtin_clock_offset", "0",
+    "seconds the builtin score server's clock runs ahead of the real time (demonstrations and tests of time "
+    "passing while the game is closed)"};
 inline constexpr SettingInfo page_site{"page_site", "https://pages.slashbeat.invalid",
                                        "scheme and host of the agreement and privacy pages"};
 inline constexpr SettingInfo company_name{"company_name", "Slashbeat Placeholder Company",

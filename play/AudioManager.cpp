@@ -26,6 +26,7 @@ void AudioManager::OnDestroy() {
 }
 
 void AudioManager::PlayHitSound() {
+  ++played_;
   if (Device::Current().platform() == PlatformKind::Android) {
     PlayRandomAudioAsync();
   } else {

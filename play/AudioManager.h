@@ -27,12 +27,15 @@ class AudioManager : public Component {
   // What the latest hit chose: clip 0..2 and volume (read by tests and the dev panel).
   int lastClip() const { return lastClip_; }
   float lastVolume() const { return lastVolume_; }
+  // How many hit sounds were asked for so far.
+  int played() const { return played_; }
 
  protected:
   void Start() override;
   void OnDestroy() override;
 
  private:
+  int played_ = 0;
   int lastClip_ = -1;
   float lastVolume_ = 0;
   bool loaded_ = false;

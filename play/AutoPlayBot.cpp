@@ -31,7 +31,7 @@ void AutoPlayBot::Update() {
       continue;  // a new press needs a frame with the key up
     }
     if (s.next < events.size() && events[s.next].startSample <= d) {
-      lane->SetVirtualKey(true);
+      lane->SetVirtualKey(true, gameController->TimeOfDelayedSample(events[s.next].startSample));
       s.down = true;
       s.holdUntil = events[s.next].endSample > events[s.next].startSample ? events[s.next].endSample : -1;
       ++s.next;

@@ -48,7 +48,9 @@ void InputScriptPlayer::Update() {
   const int d = gameController->DelayedSample();
   while (next_ < presses.size() && presses[next_].sample <= d) {
     const ScriptedPress& p = presses[next_++];
+    // At the moment the clock reached the scripted sample, between the last frame and this.
+    const int64_t at = gameController->TimeOfDelayedSample(p.sample);
     for (LaneController* lane : gameController->noteLanes)
-      if (lane->laneID == p.lane) lane->SetVirtualKey(p.down);
+      if (lane->laneID == p.lane) lane->SetVirtualKey(p.down, at);
   }
 }

@@ -4,7 +4,8 @@
 // where <sample> is in delayed-sample units (negative during the lead-in, before the music's
 // first sample), <lane> is 1 or 2 (the lane's key). Blank lines
 // and lines starting with '#' are skipped. Each entry is delivered in the first frame whose
-// delayed sample reaches it, in file order.
+// delayed sample reaches it, in file order, stamped with the moment the clock reached its
+// sample, so it is judged at exactly that sample.
 #include <optional>
 #include <string>
 #include <vector>

@@ -19,13 +19,13 @@
 #include "play/CameraShake.h"
 #include "play/Grading.h"
 #include "play/NoteObject.h"
+#include "play/PlayClock.h"
 #include "play/PlayFlow.h"
 #include "play/RhythmGameController.h"
 #include "play/SwordHit.h"
 
 namespace {
 bool IsDown(TouchPhase p) { return p == TouchPhase::Began || p == TouchPhase::Moved || p == TouchPhase::Stationary; }
-bool IsUp(TouchPhase p) { return p == TouchPhase::Ended || p == TouchPhase::Canceled; }
 }  // namespace
 
 void LaneController::Start() {
@@ -44,6 +44,8 @@ void LaneController::Start() {
   if (flow) flow->AddStartListener([this] { InitEffectPool(); });
   lastTouchPhase = curTouchPhase = TouchPhase::Ended;
   isTouced = true;
+  listenedTo_ = &Input::System();
+  listener_ = listenedTo_->AddListener([this](const InputEvent& e) { OnInputTaken(e); });
   if (gameController) {
     for (const NoteEvent& e : gameController->EventsForLane(laneID)) AddEventToLane(e);
     seenRecover_ = gameController->RecoverRequests();
@@ -128,15 +130,28 @@ void LaneController::CheckSpawnNext() {
   }
 }
 
-void LaneController::SetVirtualKey(bool down) {
-  if (down && !virtualHeld_) virtualDown_ = true;
-  if (!down && virtualHeld_) virtualUp_ = true;
+void LaneController::SetVirtualKey(bool down, int64_t timeNs) {
+  if (down != virtualHeld_) virtualEdges_.push_back({timeNs, down});
   virtualHeld_ = down;
 }
 
 bool LaneController::KeyHeld() const {
   return virtualHeld_ || (keyboardButton != KeyCode::None && Input::GetKey(keyboardButton)) ||
          (!keyAction.empty() && Input::GetAction(keyAction));
+}
+
+bool LaneController::IsLaneKey(KeyCode k) const {
+  if (k == KeyCode::None) return false;
+  if (k == keyboardButton) return true;
+  if (keyAction.empty()) return false;
+  const auto& keys = Input::System().Binding(keyAction);
+  return std::find(keys.begin(), keys.end(), k) != keys.end();
+}
+
+bool LaneController::OnLaneHalf(Vector2 p) const {
+  if (p.y <= 0.1f * float(Screen::height())) return false;
+  const bool left = p.x <= 0.5f * float(Screen::width());
+  return (laneID == 1) == left;
 }
 
 void LaneController::ReadTouches() {
@@ -151,27 +166,64 @@ void LaneController::ReadTouches() {
   }
 }
 
-void LaneController::ReadPresses() {
-  ReadTouches();
-  // Each new press of any source (the lane's half, its key, its binding, the bot) is a press;
-  // the lane is released only when the last of them lets go, so a long note held on one key
-  // survives another key or a finger lifting.
-  bool lifted = false;
-  if (IsUp(lastTouchPhase) && IsDown(curTouchPhase)) isTouced = true;
-  if (IsDown(lastTouchPhase) && IsUp(curTouchPhase)) lifted = true;
-  lastTouchPhase = curTouchPhase;
-  if (keyboardButton != KeyCode::None) {
-    if (Input::GetKeyDown(keyboardButton)) isTouced = true;
-    if (Input::GetKeyUp(keyboardButton)) lifted = true;
+namespace {
+constexpr int kStandIn = -1;
+constexpr int kFinger = 1 << 20;  // fingers' sources follow the keys'
+}  // namespace
+
+std::vector<LaneController::Edge> LaneController::CollectEdges() {
+  // Each new press of any source (its key, a binding's key, a finger on its half, the
+  // stand-in) is a press; the lane is released when the last of them lets go, so a long note
+  // held on one key survives another key or a finger lifting.
+  struct Change {
+    int64_t timeNs;
+    int source;
+    bool down;
+  };
+  std::vector<Change> changes;
+  const InputSystem& input = Input::System();
+  for (const InputEvent& e : input.frameEvents()) {
+    using T = InputEvent::Type;
+    switch (e.type) {
+      case T::KeyDown:
+      case T::KeyUp:
+        if (IsLaneKey(e.key)) changes.push_back({e.timeNs, int(e.key), e.type == T::KeyDown});
+        break;
+      case T::TouchDown:
+      case T::MouseDown: {
+        const int finger = e.type == T::TouchDown ? e.id : kMouseFingerId;
+        if (e.type == T::MouseDown && e.id != 0) break;
+        const Touch* t = input.TouchOf(finger);
+        if (t && !t->taken && OnLaneHalf(e.position)) changes.push_back({e.timeNs, kFinger + finger, true});
+        break;
+      }
+      case T::TouchUp:
+      case T::TouchCancel:
+        changes.push_back({e.timeNs, kFinger + e.id, false});
+        break;
+      case T::MouseUp:
+        if (e.id == 0) changes.push_back({e.timeNs, kFinger + kMouseFingerId, false});
+        break;
+      default:
+        break;
+    }
   }
-  if (!keyAction.empty()) {
-    if (Input::GetActionDown(keyAction)) isTouced = true;
-    if (Input::GetActionUp(keyAction)) lifted = true;
+  const size_t fromInput = changes.size();
+  for (const Edge& v : virtualEdges_)
+    changes.push_back({v.timeNs < 0 ? input.frameTimeNs() : v.timeNs, kStandIn, v.press});
+  virtualEdges_.clear();
+  if (fromInput > 0 && changes.size() > fromInput)
+    std::stable_sort(changes.begin(), changes.end(),
+                     [](const Change& a, const Change& b) { return a.timeNs < b.timeNs; });
+  std::vector<Edge> edges;
+  for (const Change& c : changes) {
+    if (c.down) {
+      if (holding_.insert(c.source).second) edges.push_back({c.timeNs, true});
+    } else if (holding_.erase(c.source) && holding_.empty()) {
+      edges.push_back({c.timeNs, false});
+    }
   }
-  if (virtualDown_) isTouced = true;
-  if (virtualUp_) lifted = true;
-  virtualDown_ = virtualUp_ = false;
-  if (lifted && !KeyHeld() && !TouchHeld()) isRelease = true;
+  return edges;
 }
 
 bool LaneController::TouchHeld() const {
@@ -185,54 +237,91 @@ bool LaneController::TouchHeld() const {
   return false;
 }
 
-void LaneController::Update() {
-  if (!gameController || gameController->isPauseState) return;
-  CheckSpawnNext();
+void LaneController::SettleHead(const PlayClock& at) {
+  if (trackedNotes.empty()) return;
+  noteObject = trackedNotes.front();
+  noteObject->RefreshTiming(at);
+  if (!noteObject->isLongNote && noteObject->bMissed) {
+    judging_ = noteObject;
+    isMissed();
+    judging_ = nullptr;
+    NoteObject* gone = noteObject;
+    trackedNotes.pop_front();
+    gone->ReturnToPool();
+    return;
+  }
+  if (noteObject->isLongNote && !noteObject->isHitedHead && !noteObject->isLongPassed && noteObject->bMissed) {
+    noteObject->isHitedHead = true;
+    judging_ = noteObject;
+    isMissed();
+    judging_ = nullptr;
+    noteObject->isLongPassed = true;
+  }
+  if (noteObject->isLongNote && noteObject->enabled() && at.IsLongOver(noteObject->trackedEvent.endSample)) {
+    noteObject->isLongPassed = true;
+    if (longTailEff && longTailEff->activeSelf()) {
+      longTailEff->SetActive(false);
+      if (swordHit) swordHit->Sword_Long_Over();
+    }
+    NoteObject* gone = noteObject;
+    trackedNotes.pop_front();
+    gone->ReturnToPool();
+    noteObject = trackedNotes.empty() ? nullptr : trackedNotes.front();
+  }
+}
 
-  if (!trackedNotes.empty()) {
-    noteObject = trackedNotes.front();
-    noteObject->RefreshTiming();
-    if (!noteObject->isLongNote && noteObject->bMissed) {
-      judging_ = noteObject;
-      isMissed();
-      judging_ = nullptr;
-      NoteObject* gone = noteObject;
-      trackedNotes.pop_front();
-      gone->ReturnToPool();
+void LaneController::Update() {
+  std::vector<Edge> edges = CollectEdges();
+  InputSystem& input = Input::System();
+  // Sounds heard for this frame's presses are confirmed (or not) by now.
+  const auto forget = [this, &input] {
+    const int64_t upTo = input.frameTimeNs();
+    std::erase_if(heard_, [upTo](const Heard& h) { return h.timeNs <= upTo; });
+  };
+  if (!gameController || gameController->isPauseState) {
+    forget();
+    return;
+  }
+  CheckSpawnNext();
+  HitDTime222 += Time::deltaTime();
+  ReadTouches();
+  lastTouchPhase = curTouchPhase;
+  if (isTouced) {
+    isTouced = false;
+    edges.insert(edges.begin(), Edge{-1, true});
+  }
+  if (isRelease) {
+    isRelease = false;
+    edges.push_back({-1, false});
+  }
+
+  RhythmGameController& gc = *gameController;
+  const PlayClock& frame = gc.clock();
+  const int64_t frameNs = ClockNanos(frame.time);
+  // Presses and releases before the frame's moment, each on its own clock; then the frame's
+  // head step; then those at the frame's moment, as they always were.
+  size_t i = 0;
+  for (; i < edges.size() && edges[i].timeNs >= 0 && edges[i].timeNs < frameNs; ++i) {
+    const PlayClock at = gc.ClockAt(edges[i].timeNs);
+    SettleHead(at);
+    if (edges[i].press) {
+      if (!swordHit) break;
+      Press(at);
     } else {
-      if (noteObject->isLongNote && !noteObject->isHitedHead && !noteObject->isLongPassed && noteObject->bMissed) {
-        noteObject->isHitedHead = true;
-        judging_ = noteObject;
-        isMissed();
-        judging_ = nullptr;
-        noteObject->isLongPassed = true;
-      }
-      if (noteObject->IsLongOver()) {
-        noteObject->isLongPassed = true;
-        if (longTailEff && longTailEff->activeSelf()) {
-          longTailEff->SetActive(false);
-          if (swordHit) swordHit->Sword_Long_Over();
-        }
-        NoteObject* gone = noteObject;
-        trackedNotes.pop_front();
-        gone->ReturnToPool();
-        noteObject = trackedNotes.empty() ? nullptr : trackedNotes.front();
-      }
+      Release(at);
+    }
+  }
+  SettleHead(frame);
+  for (; i < edges.size(); ++i) {
+    if (edges[i].press) {
+      if (!swordHit) break;
+      Press(frame);
+    } else {
+      Release(frame);
     }
   }
 
-  HitDTime222 += Time::deltaTime();
-  ReadPresses();
-
-  if (isTouced) {
-    isTouced = false;
-    if (!swordHit) return;
-    swordHit->SwordAtack();
-    CheckNoteHit();
-    if (CR) CR->DirRot(laneID);
-  }
-
-  // Holds and releases are judged on the tail as it is in this frame.
+  // Holds are judged on the tail as it is in this frame.
   if (!trackedNotes.empty() && noteObject == trackedNotes.front() &&
       (KeyHeld() || curTouchPhase == TouchPhase::Moved || curTouchPhase == TouchPhase::Stationary)) {
     noteObject->RefreshTiming();
@@ -242,52 +331,103 @@ void LaneController::Update() {
       Report(noteObject, 3, "hold");
     }
   }
+  forget();
+}
 
-  if (isRelease) {
-    isRelease = false;
-    if (swordHit && !trackedNotes.empty()) {
-      NoteObject* head = trackedNotes.front();
-      head->RefreshTiming();
-      if (head->isLongNote && head->isHitedHead && !head->isLongPassed && head->length > 1.0f) {
-        head->isLongPassed = true;
-        if (longTailEff) longTailEff->SetActive(false);
-        swordHit->Sword_Long_Over();
-        judging_ = head;
-        isMissed();
-        judging_ = nullptr;
-      }
-    }
+void LaneController::Press(const PlayClock& at) {
+  swordHit->SwordAtack();
+  CheckNoteHit(at);
+  if (CR) CR->DirRot(laneID);
+}
+
+void LaneController::Release(const PlayClock& at) {
+  if (!swordHit || trackedNotes.empty()) return;
+  NoteObject* head = trackedNotes.front();
+  head->RefreshTiming(at);
+  if (head->isLongNote && head->isHitedHead && !head->isLongPassed && head->length > 1.0f) {
+    head->isLongPassed = true;
+    if (longTailEff) longTailEff->SetActive(false);
+    swordHit->Sword_Long_Over();
+    judging_ = head;
+    Miss(at.DelayedSample());
+    judging_ = nullptr;
   }
 }
 
-void LaneController::JudgeHead(NoteObject* note) {
+void LaneController::OnDestroy() {
+  if (listenedTo_ && World::CurrentOrNull() && World::Current().GetService<InputSystem>() == listenedTo_)
+    listenedTo_->RemoveListener(listener_);
+  listenedTo_ = nullptr;
+}
+
+void LaneController::OnInputTaken(const InputEvent& e) {
+  if (!soundAtPress || !NAD || !swordHit || !gameController || gameController->isPauseState) return;
+  using T = InputEvent::Type;
+  const bool press = (e.type == T::KeyDown && IsLaneKey(e.key) && !holding_.count(int(e.key))) ||
+                     ((e.type == T::TouchDown || (e.type == T::MouseDown && e.id == 0)) && OnLaneHalf(e.position));
+  if (!press) return;
+  // The lane as this press will find it when its frame judges it: past the notes earlier
+  // presses since the last frame have hit, and past a short note missed by then.
+  const PlayClock at = gameController->ClockAt(e.timeNs);
+  auto heard = [this](const NoteObject* n) {
+    return std::any_of(heard_.begin(), heard_.end(),
+                       [n](const Heard& h) { return h.note == n && h.startSample == n->trackedEvent.startSample; });
+  };
+  size_t i = 0;
+  while (i < trackedNotes.size() && heard(trackedNotes[i]) && !trackedNotes[i]->isLongNote) ++i;
+  if (i >= trackedNotes.size()) return;
+  const NoteObject* n = trackedNotes[i];
+  if (heard(n)) return;  // a long note's head already hit by an earlier press
+  const NoteEvent& evt = n->trackedEvent;
+  if ((!n->isLongNote && at.IsMissed(evt.startSample)) || (n->isLongNote && at.IsLongOver(evt.endSample))) {
+    if (++i >= trackedNotes.size()) return;
+    n = trackedNotes[i];
+  }
+  if (at.HitOffset(n->trackedEvent.startSample) <= 0 || (n->isLongNote && n->isHitedHead)) return;
+  PlayHitSound();
+  heard_.push_back({n, n->trackedEvent.startSample, e.timeNs});
+}
+
+void LaneController::JudgeHead(NoteObject* note, const PlayClock& at) {
   judging_ = note;
-  const int hitLevel = note->IsNoteHittable();
+  const auto heard = std::find_if(heard_.begin(), heard_.end(), [note](const Heard& h) {
+    return h.note == note && h.startSample == note->trackedEvent.startSample;
+  });
+  soundPlayed_ = heard != heard_.end();
+  if (soundPlayed_) heard_.erase(heard);
+  const int hitLevel = note->IsNoteHittable(at);
   ChangeHitGrade(hitLevel);
+  judgedAt_ = at.DelayedSample();
   SetHitlevel(hitLevel, note);
-  CreateHitEffect(note->noteLaneID, hitLevel, note->transform().position().z);
+  judgedAt_ = Judgement::kAtFrame;
+  CreateHitEffect(note->noteLaneID, hitLevel, at.TrackZ(note->trackedEvent.startSample));
+  soundPlayed_ = false;
   note->isHitedHead = true;
   judging_ = nullptr;
 }
 
-void LaneController::CheckNoteHit() {
+void LaneController::CheckNoteHit() { CheckNoteHit(gameController->clock()); }
+
+void LaneController::CheckNoteHit(const PlayClock& at) {
   if (trackedNotes.empty()) return;
   NoteObject* head = trackedNotes.front();
-  head->RefreshTiming();
+  head->RefreshTiming(at);
   if (head->hitOffset > 0 && !head->isLongNote) {
-    JudgeHead(head);
+    JudgeHead(head, at);
     trackedNotes.pop_front();
     head->ReturnToPool();
   } else if (head->hitOffset > 0 && head->isLongNote && !head->isHitedHead) {
-    JudgeHead(head);
+    JudgeHead(head, at);
     if (longTailEff && !longTailEff->activeSelf()) {
       longTailEff->SetActive(true);
       if (swordHit) swordHit->Sword_Long_Act();
     }
   } else if (head->hitOffset <= 0) {
-    if (!hitIN || HitDTime222 < 0.6f) {
+    // The empty-tap timer as it stood at this tap (the frame's time runs past it).
+    const float beforeFrame = float(std::max(0.0, gameController->clock().time - at.time));
+    if (!hitIN || HitDTime222 - beforeFrame < 0.6f) {
       hitIN = true;
-      HitDTime222 = 0;
+      HitDTime222 = beforeFrame;
       hitComboTimes += 1;
       if (hitComboTimes > 2) {
         gameController->HPDown();
@@ -366,6 +506,7 @@ void LaneController::Report(const NoteObject* note, int grade, const char* kind,
   }
   j.grade = grade;
   j.kind = kind;
+  j.judgedAt = judgedAt_;
   j.accuracyPoints = points;
   j.scoreAdded = score;
   gameController->Judge(std::move(j));
@@ -381,8 +522,14 @@ void LaneController::ChangeHitGrade(int hitLevel) {
   if (hitLevel >= 0 && hitLevel <= 4 && popups[hitLevel]) popups[hitLevel]->SetActive(true);
 }
 
-void LaneController::CreateHitEffect(int x, int hitGrade, float noteZ) {
+// The one trigger of a hit's sound: from the press when it will hit, else from the frame that
+// judges it.
+void LaneController::PlayHitSound() {
   if (NAD) NAD->PlayHitSound();
+}
+
+void LaneController::CreateHitEffect(int x, int hitGrade, float noteZ) {
+  if (!soundPlayed_) PlayHitSound();
   float d = float(3 - std::clamp(hitGrade, 0, 3));
   if (noteZ < 0) d = -d;
   const bool gold = judging_ && judging_->isGoldMe;
@@ -399,9 +546,13 @@ void LaneController::CreateHitEffect(int x, int hitGrade, float noteZ) {
   }
 }
 
-void LaneController::isMissed() {
+void LaneController::isMissed() { Miss(Judgement::kAtFrame); }
+
+void LaneController::Miss(int judgedAt) {
   ChangeHitGrade(0);
+  judgedAt_ = judgedAt;
   Report(judging_, 0, "miss");
+  judgedAt_ = Judgement::kAtFrame;
 }
 
 void LaneController::CloseHitGrade() {

@@ -71,6 +71,10 @@ int NoteObject::IsNoteHittable() const {
   return Grading::GradeFor(hitOffset, hitWindow, FixedData::PerfectNum, grace);
 }
 
+int NoteObject::IsNoteHittable(const PlayClock& at) const {
+  return Grading::GradeFor(hitOffset, hitWindow, FixedData::PerfectNum, at.InGracePeriod());
+}
+
 bool NoteObject::IsLongOver() const {
   return isLongNote && enabled() && clock_ && clock_->IsLongOver(trackedEvent.endSample);
 }
@@ -95,6 +99,13 @@ void NoteObject::RefreshTiming() {
   hitOffset = clock_->HitOffset(trackedEvent.startSample);
   if (isLongNote && !isLongPassed) length = clock_->TailLength(trackedEvent.startSample, trackedEvent.endSample);
   if (!bMissed) NoteMissed();
+}
+
+void NoteObject::RefreshTiming(const PlayClock& at) {
+  hitWindow = at.hitWindow;
+  hitOffset = at.HitOffset(trackedEvent.startSample);
+  if (isLongNote && !isLongPassed) length = at.TailLength(trackedEvent.startSample, trackedEvent.endSample);
+  bMissed = enabled() && at.IsMissed(trackedEvent.startSample);
 }
 
 void NoteObject::Update() {

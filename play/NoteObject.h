@@ -64,6 +64,8 @@ class NoteObject : public Component {
   void Initialize(const NoteEvent& evt, const NoteBinding& with, bool isGold);
   // The grade 1 to 4 of a tap while the note is inside its window (hitOffset > 0).
   int IsNoteHittable() const;
+  // The same on the clock of a press's own moment (its grace period), after RefreshTiming(at).
+  int IsNoteHittable(const PlayClock& at) const;
   bool IsLongOver() const;
   void ReturnToPool();
   void setLongNote(int laneID);
@@ -72,6 +74,9 @@ class NoteObject : public Component {
   // The note's own update does this every frame; the lane calls it before it judges, so a
   // press or a release is judged on the frame it came in, whatever order the updates run in.
   void RefreshTiming();
+  // The same on the clock of another moment of this frame (a press between two frames); the
+  // missed flag is that moment's.
+  void RefreshTiming(const PlayClock& at);
 
  protected:
   void Update() override;

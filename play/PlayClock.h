@@ -12,6 +12,26 @@ struct PlayClock {
   float noteSpeed = 50;        // world units per second along the lane
   float pauseTimeLeading = 0;  // unpaused seconds since the last pause, revive or restart
   int frame = -1;              // frame count it was taken in (-1: before the first)
+  double time = 0;             // clock time (seconds) the music position was read at
+
+  // The reading of the frame before, kept for the moments between the two frames. Only when
+  // the play ran on unbroken from that frame (no pause, rewind or fresh lead-in between).
+  bool hasLast = false;
+  double lastTime = 0;
+  int lastNowSample = 0;
+  float lastLeadInTimeLeft = 0;
+  float lastPauseTimeLeading = 0;
+
+  // This clock as it stood at clock time `t`, given the music position at `t` as the music
+  // clock answers it. Between the last frame and this one the lead-in and the unpaused time
+  // are taken along the line between the two readings and the music position is held
+  // between them; before the last frame it is the last frame's; after this frame the lead-in
+  // runs on and the music is what the clock answers (at least this frame's). Without a last
+  // reading a moment before this frame is this frame.
+  PlayClock At(double t, double musicPosition) const;
+  // Makes `next` the reading after this one: `next` keeps this one as its last when the play
+  // ran on unbroken (`running`: this reading was of an unpaused frame).
+  static PlayClock Follow(const PlayClock& previous, bool running, PlayClock next);
 
   // The music position minus the lead-in still to run: what notes are placed, spawned and
   // judged against.

@@ -15,6 +15,8 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/Input.h"
+#include "engine/platform/PlayerPrefs.h"
 #include "engine/rhythm/MusicPlayer.h"
 #include "play/Grading.h"
 #include "play/PlayFlow.h"
@@ -200,14 +202,40 @@ void RhythmGameController::Refuse(const std::string& reason) {
   if (flow) flow->RefusePlay(reason);
 }
 
-void RhythmGameController::Publish() {
-  clock_.nowSample = nowSample;
-  clock_.leadInTimeLeft = leadInTimeLeft;
-  clock_.sampleRate = SampleRate();
-  clock_.hitWindow = hitWindowRangeInSamples;
-  clock_.noteSpeed = noteSpeed;
-  clock_.pauseTimeLeading = PauseTimeLeading;
-  clock_.frame = Time::frameCount();
+void RhythmGameController::Publish(bool running) {
+  PlayClock next;
+  next.nowSample = nowSample;
+  next.leadInTimeLeft = leadInTimeLeft;
+  next.sampleRate = SampleRate();
+  next.hitWindow = hitWindowRangeInSamples;
+  next.noteSpeed = noteSpeed;
+  next.pauseTimeLeading = PauseTimeLeading;
+  next.frame = Time::frameCount();
+  next.time = musicPlayer ? (running ? musicPlayer->lastReadTime() : musicPlayer->ClockTime()) : 0.0;
+  clock_ = PlayClock::Follow(clock_, lastRunning_, next);
+  lastRunning_ = running;
+}
+
+PlayClock RhythmGameController::ClockAt(int64_t timeNs) const {
+  if (timeNs < 0 || !musicPlayer) return clock_;
+  const double t = NanosToSeconds(timeNs);
+  if (t == clock_.time) return clock_;
+  return clock_.At(t, musicPlayer->PositionAt(t));
+}
+
+int64_t RhythmGameController::TimeOfDelayedSample(int sample) const {
+  if (!clock_.hasLast || !musicPlayer || clock_.DelayedSample() < sample) return -1;
+  int64_t lo = ClockNanos(clock_.lastTime), hi = ClockNanos(clock_.time);
+  if (ClockAt(lo).DelayedSample() >= sample) return lo;
+  // DelayedSample only grows between the two readings: the first nanosecond that has it.
+  while (hi - lo > 1) {
+    const int64_t mid = lo + (hi - lo) / 2;
+    if (ClockAt(mid).DelayedSample() >= sample)
+      hi = mid;
+    else
+      lo = mid;
+  }
+  return hi;
 }
 
 void RhythmGameController::Tick() {
@@ -220,7 +248,7 @@ void RhythmGameController::Tick() {
   if (isPauseState) {
     musicPlayer->Pause();
     PauseTimeLeading = 0;
-    Publish();
+    Publish(false);
     return;
   }
   const float dt = Time::deltaTime();
@@ -243,7 +271,7 @@ void RhythmGameController::Tick() {
       }
     }
   }
-  Publish();
+  Publish(true);
 }
 
 void RhythmGameController::Update() {
@@ -443,7 +471,7 @@ void RhythmGameController::countPerAndScore(int percentNum, int ScoreNum) {
 void RhythmGameController::Judge(Judgement j) {
   state_.Count(j, nowSample);
   if (j.kind != "hold" && hud) hud->ShowJudged(state_, j.scoreAdded);
-  j.judgedAt = DelayedSample();
+  if (j.judgedAt == Judgement::kAtFrame) j.judgedAt = DelayedSample();
   j.perGradeNumAfter = state_.PerGradeNum;
   if (judgementLog) judgementLog->push_back(j);
   if (j.kind == "miss") {

@@ -85,6 +85,13 @@ class RhythmGameController : public Component {
   const PlayState& state() const { return state_; }
   // The clock of this frame.
   const PlayClock& clock() const { return clock_; }
+  // The clock at an input's own moment (ns on the world's clock; -1, or no music player:
+  // this frame's): what a press, a release or an empty tap is judged on.
+  PlayClock ClockAt(int64_t timeNs) const;
+  // The moment (ns) since the last frame at which DelayedSample reached `sample`: the first
+  // nanosecond whose clock has it. -1 (this frame's moment) when this frame has no reading of
+  // the frame before, or the sample was not reached by this frame.
+  int64_t TimeOfDelayedSample(int sample) const;
 
   int SampleRate() const;
   int DelayedSample() const { return clock_.DelayedSample(); }
@@ -149,7 +156,8 @@ class RhythmGameController : public Component {
   // The clock's steps of a frame (music position, pause, lead-in, music starts), then the
   // snapshot for everyone's updates. Runs in the PreUpdate phase.
   void Tick();
-  void Publish();
+  // `running`: the reading is of an unpaused frame.
+  void Publish(bool running = false);
   bool LoadChart();
   void Refuse(const std::string& reason);
   void OpenSenceEff();
@@ -160,6 +168,7 @@ class RhythmGameController : public Component {
 
   PlayState state_;
   PlayClock clock_;
+  bool lastRunning_ = false;
   World* world_ = nullptr;
   int tickHook_ = 0;
   bool ready_ = false;  // Start has run

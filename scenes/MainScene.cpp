@@ -25,8 +25,10 @@
 #include "engine/ui/UISlider.h"
 #include "engine/ui/UISprite.h"
 #include "engine/ui/UITexture.h"
+#include "scenes/EnergyParts.h"
 #include "scenes/ScreenParts.h"
 #include "play/AudioPeer.h"
+#include "screens/BuyTiLi.h"
 #include "screens/CreatMUI.h"
 #include "screens/Difficult.h"
 #include "screens/Loading.h"
@@ -105,6 +107,7 @@ class MainMenuNav : public Component {
   StartGameButtons* start = nullptr;
   GameObject* settings = nullptr;
   GameObject* buyMusic = nullptr;
+  GameObject* buyTiLi = nullptr;
 
   void CentreOn(int song) {
     song = std::clamp(song, 1, CSV::GetInstance()->getMusicClount());
@@ -120,10 +123,11 @@ class MainMenuNav : public Component {
   }
   void Update() override {
     if (StartGameButtons::isIntoGame()) return;
-    const bool panelOpen = settings && settings->activeSelf();
+    const bool panelOpen = (settings && settings->activeSelf()) || (buyTiLi && buyTiLi->activeSelf());
     if (Input::GetKeyDown(KeyCode::Escape)) {
       if (settings) settings->SetActive(false);
       if (buyMusic) buyMusic->SetActive(false);
+      if (buyTiLi) buyTiLi->SetActive(false);
     }
     if (panelOpen) return;
     const int current = spring->isActiveAndEnabled() ? int(std::lround(-spring->target.x / CreatMUI::kSpacing))
@@ -241,6 +245,7 @@ void BuildMainScene() {
   GameObject* coinGroup = Node(top, "coin", {80, 590});
   Sprite(coinGroup, "icon", {0, 0}, {44, 44}, "diamond", kCyan, 5);
   Text(coinGroup, "coin_num", {32, 0}, 34, "0", kText, UIPivot::Left);
+  EnergyParts::BuildEnergyLabels(top, -130, 590);
   GameObject* settings = BuildSettings(ui);
   Button(
       top, "setBtn", {300, 590}, {86, 70}, "\xE2\x9A\x99", {0.3f, 0.22f, 0.6f, 1},
@@ -408,6 +413,9 @@ void BuildMainScene() {
   nav->start = start;
   nav->settings = settings;
   nav->buyMusic = buyMusic;
+  // The energy buy panel, above the settings and below the loading panel.
+  start->buyTiLi = EnergyParts::BuildBuyPanel(ui, 35)->gameObject();
+  nav->buyTiLi = start->buyTiLi;
   settings->SetActive(false);
 
   (void)gradePic;

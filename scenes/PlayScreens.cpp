@@ -11,7 +11,9 @@
 #include "engine/ui/UITexture.h"
 #include "play/GameCenter.h"
 #include "play/RhythmGameController.h"
+#include "scenes/EnergyParts.h"
 #include "scenes/ScreenParts.h"
+#include "screens/BuyTiLi.h"
 #include "screens/DifficultJS.h"
 #include "screens/PauseButton.h"
 #include "screens/ReplayGame.h"
@@ -192,4 +194,9 @@ void BuildPlayScreens(GameObject* ui, GameCenter* center, RhythmGameController* 
   chain->SetActive(false);
   center->TopUI = chain;
   center->medalUI = medal;
+
+  // A replay without the energy for it opens the buy panel.
+  GameObject* buyPanel = EnergyParts::BuildBuyPanel(ui, 20)->gameObject();
+  if (GameObject* replay = chain->FindChild("returnBTN/replay"))
+    if (ReplayGame* r = replay->GetComponent<ReplayGame>()) r->buyTiLi = buyPanel;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The result screen's replay button: starts the same song, difficulty and mode again one
-// second after the press. Energy is not kept yet, so a replay costs nothing. Main thread only.
+// second after the press, for StartGameButtons::kEnergyPerStart energy points; with fewer,
+// the energy buy panel (buyTiLi) opens and nothing is loaded. Main thread only.
 #include "engine/core/Component.h"
 
 class GameObject;

@@ -8,6 +8,8 @@
 #include "data/PerWorld.h"
 #include "data/PrefKeys.h"
 #include "data/UserData.h"
+#include "economy/EnergyJudge.h"
+#include "economy/TiliData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -47,6 +49,7 @@ int StartGameButtons::Price(int n) {
 
 void StartGameButtons::Start() {
   SetIntoGame(false);
+  if (GameObject* tili = GameObject::Find("UI Root/Top/TiLi")) energyDisplay_ = tili->GetComponent<EnergyJudge>();
   Show(unlockEff, false);
   if (!PrefKeys::isFirstPlayed.Has()) PrefKeys::isFirstPlayed.Set(0);
   if (PrefKeys::isFirstPlayed.Get() == 0) {
@@ -114,11 +117,20 @@ void StartGameButtons::StartGame() {
   if (isIntoGame()) return;
   LevelData::SetWJ(0);
   SetText(LevelOrWJ, "Into Level");
-  // Energy is not kept yet: nothing to check or take.
+  TiliData* tili = TiliData::Instance();
+  if (tili->GetEnergyCount() < kEnergyPerStart) {
+    if (buyTiLi) {
+      buyTiLi->SetActive(true);
+      Replay(buyTiLi);
+    }
+    return;
+  }
+  // Trial plays cost no energy.
   if (!isUnLock) {
     PlayADPlayGame();
   } else {
     PlayGame();
+    tili->SetEnergyCount(tili->GetEnergyCount() - kEnergyPerStart);
   }
   if (coverPic)
     if (UITexture* t = coverPic->GetComponent<UITexture>())

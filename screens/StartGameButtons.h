@@ -3,19 +3,21 @@
 // of a locked song (through a rewarded video), and buying the song with coins. A new player's
 // first visit starts the tutorial at once. Songs beyond the open range close the panel and
 // show how many stars open the next block (or, from song 76, that more songs come later).
-// A start shows the loading panel and loads the play scene 4 seconds later.
-// Energy is not kept yet: a start costs nothing and the energy labels stay hidden.
+// A start shows the loading panel and loads the play scene 4 seconds later. Starting an open
+// song costs kEnergyPerStart energy points; with fewer, the energy buy panel opens instead.
 // Main thread only.
 #include <string>
 
 #include "engine/core/Component.h"
 
+class EnergyJudge;
 class GameObject;
 class UILabel;
 class UIWidget;
 
 class StartGameButtons : public Component {
  public:
+  static constexpr int kEnergyPerStart = 3;
   // A start is under way: the chosen song's list item animates.
   static bool isIntoGame();
   static void SetIntoGame(bool value);
@@ -63,5 +65,6 @@ class StartGameButtons : public Component {
   void PlayADPlayGame();
   void PlayGame();
   bool open_ = true;
+  EnergyJudge* energyDisplay_ = nullptr;  // the menu's energy labels ("Top/TiLi")
   float pulse_ = 0;
 };

@@ -55,10 +55,10 @@ void RaiseBacklog(int port) {
   }
 }
 
-void Stamp(httplib::Response& res) {
+void Stamp(httplib::Response& res, long long offsetSeconds) {
   const long long now =
       std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
-  res.set_header("Date", HttpDate(now));
+  res.set_header("Date", HttpDate(now + offsetSeconds));
 }
 }  // namespace
 
@@ -104,24 +104,26 @@ bool ScoreServer::Start(const ScoreServerOptions& o, std::string& error) {
   s.http.set_read_timeout(5, 0);
   s.http.set_write_timeout(5, 0);
   ScoreService* service = s.service.get();
-  s.http.Post(".*", [service](const httplib::Request& req, httplib::Response& res) {
+  const long long offset = o.clockOffsetSeconds;
+  s.http.Post(".*", [service, offset](const httplib::Request& req, httplib::Response& res) {
     ServiceReply reply = service->Handle(req.path, req.body, req.remote_addr);
     res.status = reply.status;
     res.set_content(reply.body, "application/json");
-    Stamp(res);
+    Stamp(res, offset);
   });
-  s.http.Get("/", [](const httplib::Request&, httplib::Response& res) {
+  s.http.Get("/", [offset](const httplib::Request&, httplib::Response& res) {
     res.set_content("slashbeat score server\n", "text/plain");
-    Stamp(res);
+    Stamp(res, offset);
   });
   // Whatever no handler answered (an unknown path or method, a body over the cap).
-  s.http.set_error_handler(httplib::Server::HandlerWithResponse([](const httplib::Request&, httplib::Response& res) {
-    if (!res.body.empty()) return httplib::Server::HandlerResponse::Unhandled;  // a handler's own answer
-    const char* reason = res.status == 413 ? "body too large" : res.status == 404 ? "unknown path" : "bad request";
-    res.set_content(std::string("{\"result\":\"1\",\"error\":\"") + reason + "\"}", "application/json");
-    Stamp(res);
-    return httplib::Server::HandlerResponse::Handled;
-  }));
+  s.http.set_error_handler(
+      httplib::Server::HandlerWithResponse([offset](const httplib::Request&, httplib::Response& res) {
+        if (!res.body.empty()) return httplib::Server::HandlerResponse::Unhandled;  // a handler's own answer
+        const char* reason = res.status == 413 ? "body too large" : res.status == 404 ? "unknown path" : "bad request";
+        res.set_content(std::string("{\"result\":\"1\",\"error\":\"") + reason + "\"}", "application/json");
+        Stamp(res, offset);
+        return httplib::Server::HandlerResponse::Handled;
+      }));
 
   s.host = o.host;
   if (o.port == 0) {

@@ -19,6 +19,8 @@ struct ScoreServerOptions {
   int threads = 32;                             // request threads (each keeps one connection while it is open)
   int dbConnections = 8;                        // PostgreSQL connections of this process
   std::function<void(const std::string&)> log;  // null: stderr
+  // Seconds the Date headers run ahead of the real clock (a demonstration's time travel).
+  long long clockOffsetSeconds = 0;
 };
 
 class ScoreServer {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 
@@ -30,11 +31,40 @@ void InputSystem::BeginFrame() {
     if (Touch* t = FindTouch(id)) t->phase = phase;
   deferredEnds_.clear();
 
+  frameTimeNs_ = NowNs();
   for (auto& source : sources_) source(*this);
-  std::vector<InputEvent> events;
-  events.swap(queue_);
-  for (const InputEvent& e : events) Apply(e);
+  frameEvents_.clear();
+  frameEvents_.swap(queue_);
+  for (InputEvent& e : frameEvents_) {
+    if (e.timeNs < 0) e.timeNs = frameTimeNs_;
+    Apply(e);
+  }
   for (auto& consumer : consumers_) consumer(*this);
+}
+
+void InputSystem::Push(const InputEvent& event) {
+  queue_.push_back(event);
+  if (event.timeNs < 0 || listeners_.empty()) return;
+  // A listener may add or remove listeners: walk a copy.
+  const auto listeners = listeners_;
+  for (const auto& [id, fn] : listeners) fn(event);
+}
+
+int InputSystem::AddListener(std::function<void(const InputEvent&)> listener) {
+  listeners_.emplace_back(nextListener_, std::move(listener));
+  return nextListener_++;
+}
+
+void InputSystem::RemoveListener(int id) {
+  std::erase_if(listeners_, [id](const auto& l) { return l.first == id; });
+}
+
+int64_t InputSystem::NowNs() const { return clock_ ? ClockNanos(clock_->Now()) : 0; }
+
+const Touch* InputSystem::TouchOf(int id) const {
+  for (const Touch& t : touches_)
+    if (t.fingerId == id) return &t;
+  return nullptr;
 }
 
 void InputSystem::MarkTaken(int fingerId) {
@@ -186,6 +216,7 @@ bool Input::GetActionUp(const std::string& action) { return System().GetActionUp
 InputSystem* InstallInput(World& world) {
   if (InputSystem* existing = world.GetService<InputSystem>()) return existing;
   auto input = std::make_shared<InputSystem>();
+  input->SetClock(&world.clock());
   world.SetService<InputSystem>(input);
   std::weak_ptr<InputSystem> weak = input;
   world.AddHook(FramePhase::Input, [weak] {

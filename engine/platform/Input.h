@@ -14,9 +14,19 @@
 // run (the UI's widgets hit-test the touches there, topmost first) and mark the touches they
 // took; a taken touch stays taken until it lifts. Lanes and other readers skip taken touches;
 // what no widget took falls through to the 3D colliders (wired by the app).
+//
+// Every event carries the moment it happened, in nanoseconds on the world's clock
+// (InputEvent::timeNs): the shell stamps it when it takes the event from the OS (the desktop:
+// the moment SDL hands it over; a phone: the OS's own event time moved onto that clock), a
+// script at the time it was scripted for. An event pushed without a stamp happened at the
+// frame that applies it and is stamped with that frame's clock time. The frame's events stay
+// readable in order (frameEvents) so that a reader can act on each at its own time.
+// Listeners hear each stamped event the moment it is pushed, between frames, before any frame
+// applies it (a hit sound decided at the press).
 // Main thread only; the static Input front reads the current world's InputSystem.
 #include <array>
 #include <bitset>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -45,6 +55,7 @@ struct InputEvent {
   int id = 0;                   // touches: finger id; mouse: button 0 left, 1 right, 2 middle
   Vector2 position{0, 0};       // touches and mouse
   std::string text;             // Text: UTF-8 typed on the keyboard
+  int64_t timeNs = -1;          // when it happened, ns on the world's clock; -1: at the frame applying it
 
   static InputEvent KeyDown(KeyCode k) { return {Type::KeyDown, k, 0, {}, {}}; }
   static InputEvent KeyUp(KeyCode k) { return {Type::KeyUp, k, 0, {}, {}}; }
@@ -56,16 +67,35 @@ struct InputEvent {
   static InputEvent MouseUp(int button, Vector2 p) { return {Type::MouseUp, KeyCode::None, button, p, {}}; }
   static InputEvent MouseMove(Vector2 p) { return {Type::MouseMove, KeyCode::None, 0, p, {}}; }
   static InputEvent Text(std::string utf8) { return {Type::Text, KeyCode::None, 0, {}, std::move(utf8)}; }
+  // This event, stamped at `ns`.
+  InputEvent At(int64_t ns) const {
+    InputEvent e = *this;
+    e.timeNs = ns;
+    return e;
+  }
 };
 
 constexpr int kMouseFingerId = 99;
+
+class Clock;
+
+// Clock seconds and event nanoseconds.
+inline int64_t ClockNanos(double seconds) { return int64_t(seconds * 1e9 + (seconds >= 0 ? 0.5 : -0.5)); }
+inline double NanosToSeconds(int64_t ns) { return double(ns) * 1e-9; }
 
 class InputSystem {
  public:
   InputSystem();
 
-  // Queues an event for the next frame.
-  void Push(const InputEvent& event) { queue_.push_back(event); }
+  // Queues an event for the next frame; a stamped one is told to the listeners at once.
+  void Push(const InputEvent& event);
+  // Hears every stamped event as it is pushed (see above). Returns an id for RemoveListener.
+  int AddListener(std::function<void(const InputEvent&)> listener);
+  void RemoveListener(int id);
+  // The clock unstamped events are stamped from (the world's; InstallInput sets it).
+  void SetClock(const Clock* clock) { clock_ = clock; }
+  // Now on that clock, ns (0 without one).
+  int64_t NowNs() const;
   // A source asked for its events at the start of every frame, before they are applied.
   void AddSource(std::function<void(InputSystem&)> source) { sources_.push_back(std::move(source)); }
   // Run in the Input phase after the frame's events are applied, in adding order: the
@@ -78,6 +108,12 @@ class InputSystem {
   bool GetKeyDown(KeyCode k) const { return down_[size_t(k)]; }
   bool GetKeyUp(KeyCode k) const { return up_[size_t(k)]; }
   const std::vector<Touch>& touches() const { return touches_; }
+  // The events this frame applied, in the order they came, each stamped.
+  const std::vector<InputEvent>& frameEvents() const { return frameEvents_; }
+  // The clock time (ns) of this frame's Input phase.
+  int64_t frameTimeNs() const { return frameTimeNs_; }
+  // The touch with this finger id this frame, or null.
+  const Touch* TouchOf(int fingerId) const;
   // Marks a current touch as taken by a widget, until it lifts.
   void MarkTaken(int fingerId);
   Vector2 mousePosition() const { return mouse_; }
@@ -117,6 +153,11 @@ class InputSystem {
   std::vector<std::function<void(InputSystem&)>> sources_;
   std::vector<std::function<void(InputSystem&)>> consumers_;
   std::vector<InputEvent> queue_;
+  std::vector<InputEvent> frameEvents_;
+  std::vector<std::pair<int, std::function<void(const InputEvent&)>>> listeners_;
+  int nextListener_ = 1;
+  const Clock* clock_ = nullptr;
+  int64_t frameTimeNs_ = 0;
   static constexpr size_t kKeys = size_t(KeyCode::Count);
   std::bitset<kKeys> held_, down_, up_;
   std::vector<Touch> touches_;

@@ -7,12 +7,15 @@ ScriptedInput::ScriptedInput(InputSystem* input) : state_(std::make_shared<State
   input->AddSource([weak](InputSystem& sys) {
     auto state = weak.lock();
     if (!state || state->events.empty()) return;
-    const TimeState& t = World::Current().time();
+    World& world = World::Current();
+    const TimeState& t = world.time();
+    // Script times count from the world's start; stamps are on its clock.
+    const double origin = world.clock().Now() - t.realtimeSinceStartup;
     std::vector<Scheduled> later;
     for (const Scheduled& s : state->events) {
       const bool due = s.byFrame ? t.frameCount >= s.frame : t.realtimeSinceStartup + 1e-9 >= s.time;
       if (due)
-        sys.Push(s.event);
+        sys.Push(s.byFrame || s.event.timeNs >= 0 ? s.event : s.event.At(ClockNanos(origin + s.time)));
       else
         later.push_back(s);
     }

@@ -2,7 +2,8 @@
 // Input for tests and replays: events delivered at exact frames or times. Each event is applied
 // in the Input phase of the first frame whose number (Time.frameCount) reaches its frame, or
 // whose clock time (realtimeSinceStartup, in seconds) reaches its time; events due in the same
-// frame are applied in the order they were added.
+// frame are applied in the order they were added. An event by time is stamped with its time
+// (unless it carries a stamp), so it is judged at that moment, not at the frame applying it.
 //
 //   ScriptedInput script(InstallInput(world));
 //   script.Tap(10, 1, {100, 500});        // finger 1 down in frame 10, up in frame 11

@@ -61,8 +61,18 @@ int SdlInputAdapter::FingerId(int64_t sdlFinger, bool create) {
   return id;
 }
 
+namespace {
+// Pushes `event` stamped with the moment it was taken.
+struct Stamper {
+  InputSystem* input;
+  int64_t now;
+  void Push(const InputEvent& event) const { input->Push(event.At(now)); }
+};
+}  // namespace
+
 void SdlInputAdapter::Handle(const SDL_Event& e, int width, int height) {
   input_->SetScreenSize(width, height);
+  const Stamper stamp{input_, input_->NowNs()};
   auto pixel = [height](float x, float y) { return Vector2(x, float(height - 1) - y); };
   switch (e.type) {
     case SDL_KEYDOWN:
@@ -70,7 +80,7 @@ void SdlInputAdapter::Handle(const SDL_Event& e, int width, int height) {
       if (e.key.repeat) break;
       const KeyCode k = KeyFromSdl(e.key.keysym.sym);
       if (k == KeyCode::None) break;
-      input_->Push(e.type == SDL_KEYDOWN ? InputEvent::KeyDown(k) : InputEvent::KeyUp(k));
+      stamp.Push(e.type == SDL_KEYDOWN ? InputEvent::KeyDown(k) : InputEvent::KeyUp(k));
       break;
     }
     case SDL_MOUSEBUTTONDOWN:
@@ -82,12 +92,12 @@ void SdlInputAdapter::Handle(const SDL_Event& e, int width, int height) {
                                                                 : -1;
       if (button < 0) break;
       const Vector2 p = pixel(float(e.button.x), float(e.button.y));
-      input_->Push(e.type == SDL_MOUSEBUTTONDOWN ? InputEvent::MouseDown(button, p) : InputEvent::MouseUp(button, p));
+      stamp.Push(e.type == SDL_MOUSEBUTTONDOWN ? InputEvent::MouseDown(button, p) : InputEvent::MouseUp(button, p));
       break;
     }
     case SDL_MOUSEMOTION:
       if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-      input_->Push(InputEvent::MouseMove(pixel(float(e.motion.x), float(e.motion.y))));
+      stamp.Push(InputEvent::MouseMove(pixel(float(e.motion.x), float(e.motion.y))));
       break;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
@@ -96,17 +106,17 @@ void SdlInputAdapter::Handle(const SDL_Event& e, int width, int height) {
       const int id = FingerId(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
       if (id < 0) break;
       if (e.type == SDL_FINGERDOWN)
-        input_->Push(InputEvent::TouchDown(id, p));
+        stamp.Push(InputEvent::TouchDown(id, p));
       else if (e.type == SDL_FINGERMOTION)
-        input_->Push(InputEvent::TouchMove(id, p));
+        stamp.Push(InputEvent::TouchMove(id, p));
       else {
-        input_->Push(InputEvent::TouchUp(id, p));
+        stamp.Push(InputEvent::TouchUp(id, p));
         fingers_.erase(e.tfinger.fingerId);
       }
       break;
     }
     case SDL_TEXTINPUT:
-      input_->Push(InputEvent::Text(e.text.text));
+      stamp.Push(InputEvent::Text(e.text.text));
       break;
     case SDL_WINDOWEVENT:
       if (!device_) break;

@@ -2,6 +2,9 @@
 // Turns the desktop shell's SDL events into input events (keys, mouse, touches, typed text),
 // focus changes and quit requests.
 // The shell calls Handle for every event it polls, on the main thread, before World::Frame.
+// Each input event is stamped with the moment Handle takes it (the input system's clock), so
+// a shell that polls SDL every millisecond or so while it waits for the next frame gives
+// timestamps about a millisecond from the physical event, not a frame.
 // Mouse events that SDL synthesises from touches are ignored (the touch itself is used).
 #include <cstdint>
 #include <map>

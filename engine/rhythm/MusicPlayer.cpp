@@ -80,11 +80,18 @@ double MusicPlayer::GetLatestProcessedSampleExact() {
     floorGen_ = s->seekGeneration();
     floor_ = 0;
   }
-  double p = s->PositionAt(Now());
-  if (s->playedOutCount() > 0 && !s->isPlaying()) p = double(s->clip()->frames());
+  lastRead_ = Now();
+  double p = PositionAt(lastRead_);
   p = std::max(p, floor_);
   floor_ = p;
   return p;
+}
+
+double MusicPlayer::PositionAt(double time) const {
+  const AudioSource* s = source_;
+  if (!s || !s->clip()) return 0;
+  if (s->playedOutCount() > 0 && !s->isPlaying()) return double(s->clip()->frames());
+  return s->PositionAt(time);
 }
 
 int MusicPlayer::GetLatestProcessedSample() { return int(GetLatestProcessedSampleExact()); }

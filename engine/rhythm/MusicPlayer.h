@@ -48,6 +48,14 @@ class MusicPlayer : public Component {
   int GetLatestProcessedSample();
   // The same as a fraction of a sample (for measurements).
   double GetLatestProcessedSampleExact();
+  // The position (clip samples, fractional) at clock time `time`, past or future, by the same
+  // extrapolation from the last rendered buffer as the clock above, without its hold against
+  // going backwards: what the music had reached at an input's own moment. Does not move the clock.
+  double PositionAt(double time) const;
+  // The clock time the position is read at now (the world's clock, or SetClock's).
+  double ClockTime() const { return Now(); }
+  // The clock time of the last GetLatestProcessedSample read.
+  double lastReadTime() const { return lastRead_; }
   // Samples per second of the playing chart's clip (0 with no chart).
   int SampleRate() const;
   // Length in samples of the clip named `clipName` (0 when there is no such clip).
@@ -73,5 +81,6 @@ class MusicPlayer : public Component {
   std::vector<std::shared_ptr<NoteChart>> charts_;
   std::shared_ptr<AudioClip> clip_;
   double floor_ = 0;
+  double lastRead_ = 0;
   uint32_t floorGen_ = 0;
 };

@@ -2,6 +2,8 @@
 // stored is read back from its SQLite file afterwards.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +12,7 @@
 #include <string>
 
 #include "app/UiScript.h"
+#include "economy/LocalDateTime.h"
 #include "engine/platform/SqlitePreferenceStore.h"
 
 namespace {
@@ -60,6 +63,42 @@ TEST(NewPlayerRun, TutorialThenSongThreeFromTheListStoresItsResult) {
   EXPECT_EQ(store.GetInt("NowStarNum3", 0), 2);  // 3 stars: passed, and SS on "d1"
   EXPECT_EQ(store.GetInt("RankScore3", 0), store.GetInt("NowLevelScore3d1", -1));
   EXPECT_FLOAT_EQ(store.GetFloat("hitVolume", 0), 0.75f);
+}
+
+TEST(EnergyRun, AnHourAwayBringsTenPointsBack) {
+  GameRun run;
+  // No ads fill in this run: the interstitial after the third result is the ad tests' business.
+  run.Game(std::string(SB_SCRIPTS_DIR) + "/energy-day.txt", "--autoplay --set ad_fill_rate=0");
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  int left = 0, countdown = 0;
+  LocalDateTime closedAt;
+  {
+    SqlitePreferenceStore store((run.dir / "data" / "prefs.sqlite").string());
+    left = store.GetInt("TestEnergy", -1);
+    countdown = store.GetInt("ExitGameEnergyTime_tili", -1);
+    ASSERT_TRUE(LocalDateTime::Parse(store.GetString("endGameTime_tili", ""), closedAt));
+  }
+  // Four starts at 3 from 20, and what came back during the plays.
+  ASSERT_GE(left, 8);
+  ASSERT_LE(left, 9);
+  ASSERT_GT(countdown, 0);
+  // The builtin server's clock moves on to an hour after the game was closed (a headless run's
+  // game clock runs ahead of the real one, so the offset starts from the stored time).
+  const double now = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+  const long long offset = std::llround(closedAt.SecondsSince(LocalDateTime::FromUnixLocal(now))) + 3600;
+  // Ten points; one more only if the countdown ran out in the second or two of the restart.
+  const std::string expected = std::to_string(left + 10) + "/20";
+  run.Game(run.Script("wait-for JeSuan/tltie/songName 20\nwait 1\nexpect Top/TiLi/num " +
+                      expected + "\nquit\n"),
+           "--set builtin_clock_offset=" + std::to_string(offset));
+  if (countdown > 3) {
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+  } else {
+    EXPECT_TRUE(run.exitCode == 0 || run.output.find(std::to_string(left + 11) + "/20") != std::string::npos)
+        << run.output;
+  }
+  SqlitePreferenceStore store((run.dir / "data" / "prefs.sqlite").string());
+  EXPECT_GE(store.GetInt("TestEnergy", -1), left + 10);
 }
 
 TEST(UiScriptRun, ALineThatCannotRunStopsWithItsNumberAndReason) {

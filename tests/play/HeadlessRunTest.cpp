@@ -6,6 +6,7 @@
 
 #include "data/LevelData.h"
 #include "engine/core/GameObject.h"
+#include "engine/platform/PlayerPrefs.h"
 #include "play/HeadlessRun.h"
 #include "play/PlaySession.h"
 #include "screens/StartGameButtons.h"
@@ -48,6 +49,8 @@ TEST(HeadlessRunTest, ARunEndsWithTheAskedPlaysAndReportsEachOnItsOwn) {
     HeadlessRun run(f.tw.world(), options);
     f.UseSession(run.session());
     f.Start(1, "d1", false, /*tutorialDone=*/!c.tutorial);
+    // No time site here: infinite energy time lets the menu's start through.
+    PlayerPrefs::SetFloat("wuxianleft", 1e7f);
     for (int i = 0; i < 20000 && !run.Finished(); ++i) {
       run.BeforeFrame();
       f.StepFrames(1);

@@ -37,6 +37,8 @@ struct Menu {
     RegisterScenes();
     tw.world().RegisterScene("Empty", [] {});
     CSV::GetInstance()->loadFile();
+    // No time site here: infinite energy time lets starts through (tests/economy covers energy).
+    PlayerPrefs::SetFloat("wuxianleft", 1e7f);
   }
   ~Menu() { tw.world().LoadSceneNow("Empty"); }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
@@ -76,6 +77,27 @@ TEST_P(MusicPlayerTest, ClockMatchesTheRenderedPositionAndIsNeverAheadOfIt) {
     EXPECT_NEAR(reported, truth, 1.0);
     EXPECT_LE(reported, double(device_->renderedFrames() - startFrame));
   }
+}
+
+// Between two callbacks the clock answers a past moment (an input taken before this frame) and
+// a future one by the same extrapolation, and never beyond the buffer last rendered.
+TEST_P(MusicPlayerTest, PositionAtAPastOrFutureMomentBetweenCallbacks) {
+  player_->LoadChart(chart_);
+  player_->Play();
+  const int64_t startFrame = device_->renderedFrames();
+  const double startTime = device_->startTime() + double(startFrame) / kRate;
+  tw_.Step(40);
+  const double now = tw_.clock().Now();
+  const double bufferEnd = double(device_->renderedFrames() - startFrame);  // clip frames rendered so far
+  struct Case {
+    double offset;  // seconds from now
+  };
+  for (const Case c : {Case{-0.012}, Case{-0.004}, Case{-0.0005}, Case{0}, Case{0.002}, Case{0.004}, Case{0.05}}) {
+    const double truth = std::min((now + c.offset - startTime) * kRate, bufferEnd);
+    EXPECT_NEAR(player_->PositionAt(now + c.offset), truth, 1e-6) << c.offset;
+  }
+  // Asking about other moments does not move the clock of this frame.
+  EXPECT_NEAR(player_->GetLatestProcessedSampleExact(), (now - startTime) * kRate, 1e-6);
 }
 
 TEST_P(MusicPlayerTest, MonotonicAcrossPauseResumeSeekAndPitch) {

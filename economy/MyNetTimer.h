@@ -1,0 +1,64 @@
+#pragma once
+// The server clock: the time read from the Date header of the time site (the "time_site"
+// setting; by default the game's own score server), converted to local time and from then on
+// extended by the game clock, never by the device clock. Created on first use through
+// Instance() as "NetTimer", which survives scene loads and starts one fetch.
+//
+// A time is held (gotNettime) from a successful fetch until the window next loses focus; on
+// regaining focus without one, a fetch is started after 0.5 s and then every 10 s until one
+// succeeds. After every successful fetch each subscriber of onGetNetTime is called. A failed
+// request, a missing Date header or a Date value that cannot be read leaves the state as it
+// was and tells nobody. The day of the first successful fetch ever is kept under
+// "_firsttime". Main thread only.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "economy/LocalDateTime.h"
+#include "engine/core/Component.h"
+
+class MyNetTimer : public Component {
+ public:
+  static MyNetTimer* Instance();
+  // The instance if there is one; never creates it.
+  static MyNetTimer* Existing();
+
+  bool gotNettime() const { return gotNettime_; }
+  // enterNowtime plus the game-clock seconds since enterTime; meaningful only while gotNettime.
+  LocalDateTime calculatedNetNowtime() const;
+
+  float enterTime = 0;
+  LocalDateTime enterNowtime;
+
+  // onGetNetTime: subscriptions stay until removed.
+  int AddOnGetNetTime(std::function<void()> callback);
+  void RemoveOnGetNetTime(int id);
+
+  // Starts one fetch.
+  void getServerTime();
+  // Forgets the time held and starts a fetch.
+  void Init();
+  // 1 on the day of the first fetch ever, 2 on the next calendar day, ...; 2147483647 while no
+  // time is held or no first day is known.
+  int LoginedDays() const;
+
+  // The text of a Date header as local time; MinValue() when it cannot be read.
+  static LocalDateTime GMT2Local(std::string gmt);
+  // The address fetched: the time_site setting, where "score_server" stands for the score
+  // server setting (the builtin server's address once it runs). Empty: none to fetch.
+  static std::string TimeSiteUrl();
+
+ protected:
+  void Awake() override;
+  void OnDestroy() override;
+
+ private:
+  Routine IServerTime(std::string url);
+  void OnLoadNetTime(LocalDateTime nowTime);
+  void OnFocus(bool focused);
+
+  bool gotNettime_ = false;
+  int focusListener_ = 0;
+  int nextSubscriber_ = 1;
+  std::vector<std::pair<int, std::function<void()>>> onGetNetTime_;
+};

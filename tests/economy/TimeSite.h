@@ -1,0 +1,18 @@
+#pragma once
+// A loopback web site for the server clock: GET / answers with the status and the Date header
+// value set last (none while `date` is empty), and counts what it was asked.
+#include <memory>
+#include <string>
+
+class TimeSite {
+ public:
+  TimeSite();
+  ~TimeSite();
+  void Answer(int status, std::string date);
+  int requests() const;
+  std::string url() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
