@@ -5,6 +5,8 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -17,8 +19,10 @@
 #include "app/FramePacer.h"
 #include "app/FullscreenKeys.h"
 #include "app/Options.h"
-#include "app/UiScript.h"
 #include "app/StopSignals.h"
+#include "app/UiScript.h"
+#include "content/SongCatalog.h"
+#include "content/SongLibrary.h"
 #include "data/GameSettings.h"
 #include "data/LevelData.h"
 #include "data/PrefKeys.h"
@@ -36,6 +40,8 @@
 #include "engine/platform/Settings.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/UIDrawList.h"
+#include "engine/ui/UIAtlas.h"
+#include "engine/ui/UIFont.h"
 #include "engine/ui/UISystem.h"
 #include "hosts/DesktopAdHost.h"
 #include "play/HeadlessRun.h"
@@ -106,6 +112,12 @@ int RefreshRate(const Renderer& renderer) {
 
 // The window's loop: SDL's events go to the input system, which the frame applies. Ends when
 // the game quits, after --frames or the screenshot, or on a stop signal.
+double ThreadCpuMs() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) * 1e-6;
+}
+
 int RunWindow(World& world, Renderer& renderer, UISystem& ui, const Options& o, UiScript* uiScript) {
   SdlInputAdapter adapter(&Input::System(), &Device::Current());
   FramePacer::Hooks hooks;
@@ -113,8 +125,14 @@ int RunWindow(World& world, Renderer& renderer, UISystem& ui, const Options& o, 
   FramePacer pacer(FrameRateSetting(Settings::Current()), renderer.vsync(), RefreshRate(renderer), hooks);
   Log::Info(std::string("frame pacing: ") +
             (pacer.displayPaces() ? "by the display (vsync)" : std::to_string(pacer.targetFps()) + " fps"));
+  // SB_FRAME_TIMES=<file>: one line per frame, "<frame> <scene> <ms of work> <ms of this
+  // thread's CPU>" (the benchmarks read it; the wait for the next frame is not counted).
+  std::FILE* frameTimes = nullptr;
+  if (const char* path = std::getenv("SB_FRAME_TIMES"); path && *path) frameTimes = std::fopen(path, "w");
   int frames = 0;
   while (!world.quitRequested() && StopSignal() == 0) {
+    const auto workStart = std::chrono::steady_clock::now();
+    const double cpuStart = ThreadCpuMs();
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
       adapter.Handle(e, renderer.hasContext() ? renderer.width() : o.width,
@@ -126,11 +144,16 @@ int RunWindow(World& world, Renderer& renderer, UISystem& ui, const Options& o, 
     FollowSurfaceSize(ui, renderer);
     world.Frame();
     ++frames;
+    if (frameTimes)
+      std::fprintf(frameTimes, "%d %s %.3f %.3f\n", frames, world.activeSceneName().c_str(),
+                   std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - workStart).count(),
+                   ThreadCpuMs() - cpuStart);
     if (FullscreenKeyPressed(Input::System())) renderer.ToggleFullscreen();
     if (!o.screenshotFile.empty() && frames > o.screenshotFrame + 1) break;
     if (o.frames >= 0 && frames >= o.frames) break;
     pacer.WaitForNextFrame();
   }
+  if (frameTimes) std::fclose(frameTimes);
   return frames;
 }
 
@@ -216,6 +239,7 @@ int main(int argc, char** argv) {
   Log::SetFile(dataDir + "/slashbeat.log");
   Log::Info("slashbeat starting; data in " + dataDir + ", resources in " + Resources::Root());
   StartBuiltinServerIfDefault(world, dataDir);
+  SongLibrary::SetDiskCacheDirectory(dataDir + "/songs");
 
   AudioConfig audio;
   audio.sampleRate = Settings::Current().GetInt(GameSettings::audio_sample_rate.key, 8000, 192000);
@@ -260,6 +284,10 @@ int main(int argc, char** argv) {
   DesktopAdHost::Install(world, DesktopAdHostConfig::FromSettings(Settings::Current(), o.headless));
   RegisterScenes();
   InstallSongClips();
+  // Built now rather than by the first frame that needs them (a scene entry would stall).
+  SongCatalog::Get();
+  UIAtlas::Default();
+  UIFont::Default();
   HeadlessRun run(world, std::move(runOptions));
   if (o.song > 0) {
     // Choosing a song on the command line skips the tutorial.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "content/SongFile.h"
 #include "content/SongRenderer.h"
 
 namespace {
@@ -15,6 +16,13 @@ RenderedSong::RenderedSong(Song song) : song_(std::move(song)) {
   chunkCount_ = SongRenderer::ChunkCount(song_);
   state_ = std::make_unique<std::atomic<uint8_t>[]>(static_cast<size_t>(chunkCount_));
   for (int64_t c = 0; c < chunkCount_; ++c) state_[static_cast<size_t>(c)].store(kPending);
+}
+
+RenderedSong::~RenderedSong() = default;
+
+void RenderedSong::SetStored(std::unique_ptr<SongFile> stored) {
+  stored_ = std::move(stored);
+  storedChecked_ = true;
 }
 
 int16_t RenderedSong::ToPcm16(float sample) {
@@ -72,18 +80,24 @@ bool RenderedSong::AllClaimed() const {
   return claimed_ >= chunkCount_;
 }
 
-void RenderedSong::RenderClaimed(int64_t chunk, float* scratch) {
+bool RenderedSong::RenderClaimed(int64_t chunk, float* scratch) {
   const int64_t first = chunk * kChunk;
   const int64_t frames = std::min(kChunk, TotalFrames() - first);
-  SongRenderer::RenderChunk(song_, chunk, scratch);
   int16_t* out = samples_.get() + first * 2;
-  for (int64_t i = 0; i < frames * 2; ++i) out[i] = ToPcm16(scratch[i]);
+  if (!stored_ || !stored_->ReadChunk(chunk, out)) {
+    SongRenderer::RenderChunk(song_, chunk, scratch);
+    for (int64_t i = 0; i < frames * 2; ++i) out[i] = ToPcm16(scratch[i]);
+    synthesisedFrames_ += frames;
+  }
   std::lock_guard<std::mutex> lock(mutex_);
   state_[static_cast<size_t>(chunk)].store(kDone, std::memory_order_release);
   int64_t c = FramesReady() / kChunk;
   while (c < chunkCount_ && state_[static_cast<size_t>(c)].load(std::memory_order_relaxed) == kDone) ++c;
-  framesReady_.store(std::min(TotalFrames(), c * kChunk), std::memory_order_release);
+  const int64_t ready = std::min(TotalFrames(), c * kChunk);
+  framesReady_.store(ready, std::memory_order_release);
   ready_.notify_all();
+  if (ready >= TotalFrames()) stored_.reset();  // everything is in memory: close the file
+  return ready >= TotalFrames();
 }
 
 bool RenderedSong::WaitReady(int64_t frames, std::chrono::milliseconds timeout) {

@@ -22,12 +22,15 @@
 
 #include "content/Song.h"
 
+class SongFile;
+
 class RenderedSong {
  public:
   // How far ahead of the focus the song is kept rendered.
   static constexpr int64_t kLeadFrames = 6 * int64_t(kSongSampleRate);
 
   explicit RenderedSong(Song song);
+  ~RenderedSong();
   RenderedSong(const RenderedSong&) = delete;
   RenderedSong& operator=(const RenderedSong&) = delete;
 
@@ -63,8 +66,17 @@ class RenderedSong {
   // The next chunk worth rendering now, marked as being rendered; -1 when everything within
   // the lead of the focus (and everything waited for) is ready or being rendered.
   int64_t ClaimChunk();
-  // Renders a claimed chunk through `scratch` (SongRenderer::kChunkFrames * 2 floats).
-  void RenderClaimed(int64_t chunk, float* scratch);
+  // Chunks are read from `stored` where it holds them intact, instead of synthesised. Called
+  // once, before the song is shared.
+  void SetStored(std::unique_ptr<SongFile> stored);
+  // Whether SetStored was called (render worker's bookkeeping).
+  bool StoredChecked() const { return storedChecked_; }
+  // Renders a claimed chunk through `scratch` (SongRenderer::kChunkFrames * 2 floats), reading
+  // it from the stored song when it can. True when this made the song complete.
+  bool RenderClaimed(int64_t chunk, float* scratch);
+  // Frames synthesised rather than read from a stored song; a complete song with any is worth
+  // storing. Render worker's thread.
+  int64_t FramesSynthesised() const { return synthesisedFrames_; }
   // Every chunk is rendered or being rendered.
   bool AllClaimed() const;
 
@@ -80,6 +92,9 @@ class RenderedSong {
   std::atomic<int64_t> framesReady_{0};
   std::atomic<int64_t> focus_{0};
   std::function<void()> wake_;
+  std::unique_ptr<SongFile> stored_;  // used by the render worker only
+  int64_t synthesisedFrames_ = 0;     // (render worker)
+  bool storedChecked_ = false;        // (render worker)
   mutable std::mutex mutex_;
   mutable std::condition_variable ready_;
   int64_t askBegin_ = 0, askEnd_ = 0;  // chunks waited for (mutex_)

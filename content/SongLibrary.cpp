@@ -1,7 +1,9 @@
 #include "content/SongLibrary.h"
 
+#include <fcntl.h>
 #include <pthread.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -10,6 +12,7 @@
 #include <condition_variable>
 #include <ctime>
 #include <deque>
+#include <filesystem>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -17,6 +20,7 @@
 
 #include "content/SongCatalog.h"
 #include "content/SongComposer.h"
+#include "content/SongFile.h"
 #include "content/SongRenderer.h"
 
 namespace {
@@ -24,6 +28,48 @@ namespace {
 std::string StripPrefix(const std::string& name) {
   static const std::string kMusic = "Music/";
   return name.rfind(kMusic, 0) == 0 ? name.substr(kMusic.size()) : name;
+}
+
+struct DiskCache {
+  std::mutex mutex;
+  std::string dir;
+};
+DiskCache& TheDisk() {
+  static DiskCache disk;
+  return disk;
+}
+std::string DiskDir() {
+  std::lock_guard<std::mutex> lock(TheDisk().mutex);
+  return TheDisk().dir;
+}
+std::string PathIn(const std::string& dir, const std::string& resource) {
+  return dir.empty() ? std::string() : dir + "/" + resource + ".song";
+}
+
+// Render worker: the stored copy of `song`, if any is good.
+std::unique_ptr<SongFile> OpenStored(const RenderedSong& song) {
+  const SongInfo* info = SongCatalog::Get().Find(song.Name());
+  const std::string path = PathIn(DiskDir(), song.Name());
+  if (!info || path.empty()) return nullptr;
+  auto file = SongFile::Open(path, SongFile::KeyFor(*info, song.TotalFrames()));
+  if (file) ::utimensat(AT_FDCWD, path.c_str(), nullptr, 0);  // played now: kept longest
+  return file;
+}
+
+// Render worker: stores a song just completed, then keeps only the most recent files.
+void Store(const RenderedSong& song) {
+  const SongInfo* info = SongCatalog::Get().Find(song.Name());
+  const std::string dir = DiskDir();
+  if (!info || dir.empty()) return;
+  if (!SongFile::Write(PathIn(dir, song.Name()), SongFile::KeyFor(*info, song.TotalFrames()), song.Samples())) return;
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  std::vector<std::pair<fs::file_time_type, fs::path>> files;
+  for (const auto& entry : fs::directory_iterator(dir, ec)) {
+    if (entry.path().extension() == ".song") files.emplace_back(entry.last_write_time(ec), entry.path());
+  }
+  std::sort(files.begin(), files.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  for (size_t i = SongLibrary::kStoredSongsKept; i < files.size(); ++i) fs::remove(files[i].second, ec);
 }
 
 // One render thread shared by all songs, at a low priority so that it never competes with the
@@ -93,21 +139,41 @@ class RenderPool {
             chunk = song->ClaimChunk();
             if (chunk < 0) song.reset();
           }
-          if (chunk >= 0) break;
+          if (chunk >= 0) {
+            busy_ = true;
+            break;
+          }
           if (jobs_.empty())
             wake_.wait(lock, [&] { return stop_ || poked_; });
           else
             wake_.wait_for(lock, kIdlePoll, [&] { return stop_ || poked_; });
         }
       }
+      if (!song->StoredChecked()) song->SetStored(OpenStored(*song));
       const double cpu0 = ThreadCpuSeconds();
-      song->RenderClaimed(chunk, scratch.data());
-      cpuNanos_.fetch_add(static_cast<int64_t>((ThreadCpuSeconds() - cpu0) * 1e9), std::memory_order_relaxed);
-      frames_.fetch_add(
-          std::min<int64_t>(SongRenderer::kChunkFrames, song->TotalFrames() - chunk * SongRenderer::kChunkFrames),
-          std::memory_order_relaxed);
+      const int64_t synthesised0 = song->FramesSynthesised();
+      const bool complete = song->RenderClaimed(chunk, scratch.data());
+      const int64_t synthesised = song->FramesSynthesised() - synthesised0;
+      if (synthesised > 0) {
+        cpuNanos_.fetch_add(static_cast<int64_t>((ThreadCpuSeconds() - cpu0) * 1e9), std::memory_order_relaxed);
+        frames_.fetch_add(synthesised, std::memory_order_relaxed);
+      }
+      if (complete && song->FramesSynthesised() > 0) Store(*song);
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        busy_ = false;
+      }
+      idle_.notify_all();
     }
   }
+
+ public:
+  bool WaitIdle(std::chrono::milliseconds timeout) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    return idle_.wait_for(lock, timeout, [&] { return !busy_; });
+  }
+
+ private:
   static double ThreadCpuSeconds() {
     timespec ts{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
@@ -124,6 +190,8 @@ class RenderPool {
   std::vector<std::weak_ptr<RenderedSong>> jobs_;
   bool stop_ = false;
   bool poked_ = false;
+  bool busy_ = false;  // a chunk is claimed and not yet rendered (and stored)
+  std::condition_variable idle_;
   std::thread thread_;  // last: starts once the rest is made
 };
 
@@ -203,3 +271,19 @@ void SongLibrary::ClearCache() {
   cache.recent.clear();
   cache.live.clear();
 }
+
+void SongLibrary::SetDiskCacheDirectory(const std::string& dir) {
+  if (!dir.empty()) {
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+  }
+  std::lock_guard<std::mutex> lock(TheDisk().mutex);
+  TheDisk().dir = dir;
+}
+
+std::string SongLibrary::DiskCachePath(const std::string& name) {
+  const std::string key = StripPrefix(name);
+  return SongCatalog::Get().Find(key) ? PathIn(DiskDir(), key) : std::string();
+}
+
+bool SongLibrary::WaitWorkerIdle(std::chrono::milliseconds timeout) { return RenderPool::Get().WaitIdle(timeout); }

@@ -5,8 +5,14 @@
 // as they become ready. The last two songs asked for stay in memory, so the play scene finds
 // the song the menu previewed already partly rendered.
 //
+// With a disk cache folder set, a song rendered to the end is stored there (the last few songs
+// only), and a stored song that matches its table row and the generator is read back chunk by
+// chunk instead of synthesised; a stale or damaged one is thrown away and made again. The files
+// are read and written by the worker, never by the caller.
+//
 // Names are catalog resource names ("amberorbit", "beat"); a leading "Music/" is accepted and
 // means the preview of that song. Thread-safe; meant to be called from the main thread.
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -34,4 +40,14 @@ class SongLibrary {
 
   // Drops the songs kept in memory (tests, benchmarks).
   static void ClearCache();
+
+  // Where rendered songs are stored (created if missing); empty: nowhere (the default).
+  static void SetDiskCacheDirectory(const std::string& dir);
+  // The file a song is stored in; empty without a cache folder or for an unknown name.
+  static std::string DiskCachePath(const std::string& name);
+  // How many stored songs the folder keeps (the most recently played); about 20 MB each.
+  static constexpr int kStoredSongsKept = 6;
+  // Blocks until the worker is done with what it has claimed, including storing a song it has
+  // just completed (tests, benchmarks); false on time-out.
+  static bool WaitWorkerIdle(std::chrono::milliseconds timeout = std::chrono::seconds(30));
 };

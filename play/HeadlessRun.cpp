@@ -143,7 +143,11 @@ void HeadlessRun::WaitForMusic() const {
   const AudioSource* source = center->rhythmGameController->audioCom;
   const std::shared_ptr<AudioClip>& clip = source->clip();
   if (!clip) return;
-  const int64_t need = std::min<int64_t>(clip->frames(), int64_t(source->timeSamples()) + clip->frequency() / 10);
-  for (int waited = 0; clip->framesReady() < need && waited < 10000; ++waited)
+  // From where it plays, not from the start: after a forward seek the frames before the new
+  // position may never be synthesised.
+  const int64_t pos = std::clamp<int64_t>(int64_t(source->timeSamples()), 0, clip->frames());
+  const int64_t need = std::min<int64_t>(clip->frames() - pos, clip->frequency() / 10);
+  if (need > 0 && clip->ReadyFrom(pos) < need) clip->Request(pos);
+  for (int waited = 0; need > 0 && clip->ReadyFrom(pos) < need && waited < 10000; ++waited)
     std::this_thread::sleep_for(std::chrono::microseconds(500));
 }

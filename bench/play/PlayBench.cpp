@@ -3,7 +3,8 @@
 // the synthesis's CPU per second of audio and its largest share of one core in any second of a
 // play in real time, the peak resident memory of the game playing that song headless and in a
 // window, the time one play frame's update takes (no rendering), and how soon the play scene
-// is ready after it is asked for (chart, objects, and the first seconds of synthesised music).
+// is ready after it is asked for (chart, objects, and the first seconds of synthesised music),
+// and the longest frame of entering the play scene in a window.
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -13,8 +14,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
@@ -153,7 +156,7 @@ void ShareOfACore(int song) {
 }
 
 // The game (its own executable) playing `song` with the bot, headless or in a window.
-pid_t Spawn(int song, bool headless) {
+pid_t Spawn(int song, bool headless, const std::vector<std::string>& extra = {}) {
   namespace fs = std::filesystem;
   const std::string data =
       (fs::temp_directory_path() / ("sb_play_bench_" + std::to_string(::getpid()) + (headless ? "_h" : "_w"))).string();
@@ -162,6 +165,7 @@ pid_t Spawn(int song, bool headless) {
   std::vector<std::string> args = {SB_APP_EXE,   "--song", std::to_string(song), "--diff",        "d2", "--autoplay",
                                    "--data-dir", data,     "--res-dir",          SB_BENCH_RES_DIR};
   if (headless) args.push_back("--headless");
+  args.insert(args.end(), extra.begin(), extra.end());
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -280,6 +284,38 @@ void Headlines() {
   const long windowedKb = Finish(windowed, windowSeconds);
   std::printf("peak_rss_headless_play: %.1f MB\n", double(headlessKb) / 1024.0);
   std::printf("peak_rss_windowed_play: %.1f MB\n", double(windowedKb) / 1024.0);
+
+  // Entering the play scene in a window: the game started straight into a play, its first
+  // four seconds (the scene load, the countdown, the first notes), each frame's work as the
+  // game itself logs it. The figure is the worst frame of each run, the median over runs; the
+  // main thread's CPU in that frame is printed beside it (the wall time also holds the wait
+  // for the GL driver's threads, which a loaded machine stretches).
+  {
+    std::vector<double> wall, cpu;
+    for (int round = 0; round < 5; ++round) {
+      const std::string log = (std::filesystem::temp_directory_path() /
+                               ("sb_entry_frames_" + std::to_string(::getpid()) + "_" + std::to_string(round)))
+                                  .string();
+      ::setenv("SB_FRAME_TIMES", log.c_str(), 1);
+      Finish(Spawn(20 + round * 23, false, {"--frames", "240"}), 60.0);
+      ::unsetenv("SB_FRAME_TIMES");
+      std::ifstream in(log);
+      int frame = 0;
+      std::string scene;
+      double w = 0, c = 0, worstW = 0, worstC = 0;
+      while (in >> frame >> scene >> w >> c) {
+        worstW = std::max(worstW, w);
+        worstC = std::max(worstC, c);
+      }
+      std::filesystem::remove(log);
+      wall.push_back(worstW);
+      cpu.push_back(worstC);
+    }
+    std::sort(wall.begin(), wall.end());
+    std::sort(cpu.begin(), cpu.end());
+    std::printf("play_scene_entry_longest_frame: %.1f ms\n", wall[wall.size() / 2]);
+    std::printf("play_scene_entry_longest_frame_cpu: %.1f ms\n", cpu[cpu.size() / 2]);
+  }
 
   // Scene readiness with the real synthesised music, from a cold song cache.
   {

@@ -306,7 +306,118 @@ struct Renderer::Impl {
               reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     if (offscreen) MakeFramebuffer(w, h);
     MakeResources();
+    WarmUp();
     return true;
+  }
+
+  // Draws one pixel with every program in every state a frame uses (blend modes, depth
+  // writes, sampler modes, instanced and plain vertices, scissored UI), then clears it. A
+  // driver that compiles its shader variants on first use does it here, at start-up, not in
+  // the first frame of a scene.
+  void WarmUp() {
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glViewport(0, 0, 1, 1);
+    const MeshVertex tri[3] = {{{-1, -1, 0}, {0, 0, -1}, {0, 0}, Color::white()},
+                               {{3, -1, 0}, {0, 0, -1}, {2, 0}, Color::white()},
+                               {{-1, 3, 0}, {0, 0, -1}, {0, 2}, Color::white()}};
+    const uint32_t idx[3] = {0, 1, 2};
+    const Matrix4 identity(1.0f);
+    GLuint vao = 0, vbo = 0, ibo = 0, tex = 0;
+    glGenVertexArrays(1, &vao);
+    glGenBuffers(1, &vbo);
+    glGenBuffers(1, &ibo);
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    glBufferData(GL_ARRAY_BUFFER, sizeof tri, tri, GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof idx, idx, GL_STATIC_DRAW);
+    SetupMeshAttributes();
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+    glBufferData(GL_ARRAY_BUFFER, sizeof identity, &identity, GL_STREAM_DRAW);
+    PointInstances(0);
+    const uint8_t px[16] = {255, 255, 255, 255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255, 255};
+    glGenTextures(1, &tex);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, tex);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 2, 2, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_CULL_FACE);
+    for (const SceneProgram* prog : {&plain, &textured}) {
+      glUseProgram(prog->id);
+      prog->SetFrame(identity, identity);
+      glUniform4f(prog->color, 1, 1, 1, 1);
+      glUniform4f(prog->uvST, 1, 1, 0, 0);
+      glUniform1i(prog->tex, 0);
+      for (int lit = 0; lit < 2; ++lit) {
+        glUniform1i(prog->lit, lit);
+        for (const GLint filter : {GL_LINEAR, GL_NEAREST})
+          for (const GLint wrap : {GL_CLAMP_TO_EDGE, GL_REPEAT}) {
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+            for (int kind = 0; kind < 3; ++kind) {
+              if (kind == 0) {
+                glDisable(GL_BLEND);
+              } else {
+                glEnable(GL_BLEND);
+                glBlendFunc(GL_SRC_ALPHA, kind == 1 ? GL_ONE_MINUS_SRC_ALPHA : GL_ONE);
+              }
+              glDepthMask(kind == 0 ? GL_TRUE : GL_FALSE);
+              for (int overlay = 0; overlay < 2; ++overlay) {
+                if (overlay)
+                  glDisable(GL_DEPTH_TEST);
+                else
+                  glEnable(GL_DEPTH_TEST);
+                glDrawElementsInstanced(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr, 1);
+                // Particles: the same vertices with a constant model matrix.
+                for (int c = 0; c < 4; ++c) glDisableVertexAttribArray(GLuint(4 + c));
+                for (int c = 0; c < 4; ++c) glVertexAttrib4fv(GLuint(4 + c), &identity[c][0]);
+                glDrawArrays(GL_TRIANGLES, 0, 3);
+                PointInstances(0);
+              }
+            }
+          }
+      }
+    }
+    glDepthMask(GL_TRUE);
+    glDisable(GL_DEPTH_TEST);
+    // The UI pass: alpha blending, with and without a clip.
+    glUseProgram(uiProgram);
+    glUniform2f(uiScale, 1.0f, 1.0f);
+    glUniform1i(uiTex, 0);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    const UIVertex quad[3] = {};
+    glBindVertexArray(uiVao);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
+    glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STREAM_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIbo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof idx, idx, GL_STREAM_DRAW);
+    for (const GLint filter : {GL_LINEAR, GL_NEAREST}) {
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+      for (int clip = 0; clip < 2; ++clip) {
+        if (clip) {
+          glEnable(GL_SCISSOR_TEST);
+          glScissor(0, 0, 1, 1);
+        }
+        glDrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr);
+        glDisable(GL_SCISSOR_TEST);
+      }
+    }
+    glDisable(GL_BLEND);
+    glBindVertexArray(0);
+    glUseProgram(0);
+    current = nullptr;
+    glDeleteTextures(1, &tex);
+    glDeleteVertexArrays(1, &vao);
+    glDeleteBuffers(1, &vbo);
+    glDeleteBuffers(1, &ibo);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glFinish();
   }
 
   void MakeFramebuffer(int w, int h) {
