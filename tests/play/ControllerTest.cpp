@@ -332,7 +332,7 @@ TEST(SaveTest, ABestMadeWhileAnotherProcessLocksTheStoreIsSavedOnceTheLockIsGone
     sqlite3_close(db);
     return busy;
   };
-  for (int i = 0; i < 2000 && !locked(); ++i) usleep(1000);
+  for (int i = 0; i < 15000 && !locked(); ++i) usleep(1000);  // a loaded machine starts it slowly
   ASSERT_TRUE(locked()) << "the locker holds the write lock";
 
   double slowestFrameMs = 0;
