@@ -18,8 +18,10 @@ void CamRotat::Step(float dt) {
   bendXCam += (CurvedTrack::Current().verticalBend - bendXCam) * follow;
   bendYCam += (CurvedTrack::Current().horizontalBend - bendYCam) * follow;
   YRot += (std::clamp(YRotTarget, -2.0f, 2.0f) - YRot) * std::clamp(RandomRotPer, 0.0f, 1.0f);
-  transform().localEulerAngles = {std::clamp(XRot, 0.0f, 5.0f) - 2.0f * bendXCam, YRot - 0.1f * bendYCam,
-                                  3.0f * YRot - 2.0f * bendYCam};
+  const float lean = std::max(0.0f, maxBendLean);
+  const float pitch = std::clamp(2.0f * bendXCam, -lean, lean);
+  const float roll = std::clamp(2.0f * bendYCam, -lean, lean);
+  transform().localEulerAngles = {std::clamp(XRot, 0.0f, 5.0f) - pitch, YRot - 0.05f * roll, 3.0f * YRot - roll};
   const float step = 20.0f * dt;
   if (std::fabs(YRotTarget) <= step) {
     YRotTarget = 0;

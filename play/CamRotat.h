@@ -11,6 +11,9 @@ class CamRotat : public Component {
   float YRot = 0, YRotTarget = 0;
   float RandomRotPer = 0.03f;
   float XRot = 0;
+  // Scene setting: the most the bends may pitch or roll the rig, in degrees (each of the two
+  // bend terms is clamped to it; the press kick comes on top). Unlimited unless set.
+  float maxBendLean = 1e9f;
 
   // A press on lane `x` (2: right, otherwise left).
   void DirRot(int x);

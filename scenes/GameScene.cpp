@@ -17,6 +17,8 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/platform/KeyCode.h"
+#include "engine/platform/PlayerPrefs.h"
+#include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CurvedTrack.h"
 #include "engine/render/Material.h"
@@ -517,9 +519,10 @@ GameObject* BuildStarfield(const std::string& name, Camera* cam) {
     spin->style = UITweenStyle::Loop;
     spin->ignoreTimeScale = false;
   }
-  // Bends that swing back and forth, from 20 units ahead.
+  // Bends that swing back and forth, from 32 units ahead: a rise lifts the far track, never
+  // the next notes, into the HUD.
   root->AddComponent<Cam_Curve>();
-  root->AddComponent<BendBias>()->bias = 20;
+  root->AddComponent<BendBias>()->bias = 32;
   return root;
 }
 
@@ -543,10 +546,46 @@ GameObject* BuildEffect(const std::string& name, Color c, Vector3 dir, float rat
 // pivot at the hand, with the clips "HItAword1" and "HItAword2" (a slash each way across
 // the lane) and "HItAword3" (laid along the lane while a long note is held). `side` is -1
 // for the left hand, 1 for the right. The gold look sits beside the steel one, switched off.
+// Holds a sword's hand at the same place on screen whatever the window's shape: a share
+// of the way from the centre to the bottom corner of its side, a few units in front of the
+// camera at rest (eye at `eye`, pitched `pitch` degrees down, vertical field `fov`), in the
+// lane's space (the lane's origin at `lane`); on a narrow window it is smaller and nearer the
+// corner, so that its swing stays below the target line. Moves only when the shape changes.
+class SwordFrame : public Component {
+ public:
+  int side = 1;
+  Vector3 eye{0, 4.2f, -7.5f}, lane{0, 0, 0};
+  float pitch = 13, fov = 62;
+  float across = 0.72f, down = 0.92f, depth = 3.4f, scale = 0.5f;
+
+ protected:
+  void Update() override {
+    const float aspect = Screen::height() > 0 ? float(Screen::width()) / float(Screen::height()) : 1.0f;
+    if (aspect == aspect_) return;
+    aspect_ = aspect;
+    const float tanV = std::tan(fov * 0.5f * 3.14159265f / 180.0f);
+    const float p = pitch * 3.14159265f / 180.0f;
+    const float narrow = std::clamp(aspect / 1.3f, 0.45f, 1.0f);
+    transform().localScale = {scale * narrow, scale * narrow, scale * narrow};
+    const float x = float(side) * std::min(0.7f, across / std::sqrt(narrow)) * tanV * aspect * depth,
+                y = -down * tanV * depth;
+    // Camera space to world: forward (0, -sin p, cos p), up (0, cos p, sin p).
+    const Vector3 world{eye.x + x, eye.y + y * std::cos(p) - depth * std::sin(p),
+                        eye.z + y * std::sin(p) + depth * std::cos(p)};
+    transform().localPosition = {world.x - lane.x, world.y - lane.y, world.z - lane.z};
+  }
+
+ private:
+  float aspect_ = -1;
+};
+
 GameObject* BuildSword(GameObject* parent, int side, Color laneColour) {
   const float s = float(side);
   GameObject* sword = Obj("Sword", parent, {s * 1.5f, -1.1f, -4.6f});
   sword->transform().localScale = {0.5f, 0.5f, 0.5f};
+  SwordFrame* frame = sword->AddComponent<SwordFrame>();
+  frame->side = side;
+  frame->lane = parent->transform().localPosition;
   GameObject* pivot = Obj("Pivot", sword);
   const Vector3 rest{25, 0, s * 35};
   pivot->transform().localEulerAngles = rest;
@@ -704,7 +743,8 @@ void BuildGameScene() {
   GameObject* rig = Root("CamRig");
   rig->AddComponent<CameraShake>();
   GameObject* rot = Obj("CamRot", rig);
-  rot->AddComponent<CamRotat>();
+  // The bends lean the view at most 8 degrees, so a long turn never tips the track over.
+  rot->AddComponent<CamRotat>()->maxBendLean = 8;
   GameObject* camGo = Obj("Main Camera", rot, {0, 4.2f, -7.5f});
   camGo->tag = "MainCamera";
   camGo->transform().localEulerAngles = {13, 0, 0};
