@@ -47,6 +47,20 @@ double PartDb(const Song& song, Voice v) {
 
 }  // namespace
 
+// Sanitizer builds look for memory faults, not for content faults: they check every eighth song
+// (all styles), which keeps the pass within minutes on a two-core machine.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr size_t kSongStride = 8;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr size_t kSongStride = 8;
+#else
+constexpr size_t kSongStride = 1;
+#endif
+#else
+constexpr size_t kSongStride = 1;
+#endif
+
 TEST(ContentMix, EveryChartNoteStartsOnAnOnsetHeardInTheMix) {
   const auto& songs = SongCatalog::Get().Songs();
   std::mutex mutex;
@@ -57,7 +71,7 @@ TEST(ContentMix, EveryChartNoteStartsOnAnOnsetHeardInTheMix) {
   const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 2u, 8u);
   for (unsigned t = 0; t < threads; ++t) {
     pool.emplace_back([&] {
-      for (size_t i; (i = next.fetch_add(1)) < songs.size();) {
+      for (size_t i; (i = next.fetch_add(kSongStride)) < songs.size();) {
         const Song song = SongComposer::Compose(songs[i]);
         const std::vector<float> mix = Render(song);
         const std::vector<int64_t> onsets = SongAnalysis::Onsets(mix.data(), song.totalFrames);
@@ -80,7 +94,7 @@ TEST(ContentMix, EveryChartNoteStartsOnAnOnsetHeardInTheMix) {
   for (std::thread& t : pool) t.join();
   EXPECT_TRUE(faults.empty()) << "charts whose median note is off the heard onsets: " << faults.size() << ", first "
                               << (faults.empty() ? "" : faults.front());
-  EXPECT_GT(all.size(), 30000u);
+  EXPECT_GT(all.size(), 30000u / kSongStride);
   EXPECT_LE(Percentile(all, 0.5), 5.0) << "median distance from a note to the nearest heard onset, ms";
   EXPECT_LE(Percentile(all, 0.99), 15.0) << "99th percentile of that distance, ms";
 }
