@@ -25,8 +25,8 @@ ScoreService& Service() {
     gifts.emplace("gift1", GiftTable::Parse("AbCd1234,0123456789abcdef,1\nZz99Yy88,fedcba9876543210,3\n"));
     ServiceLimits limits;
     limits.ratePerSecond = 0;
-    auto* s = new ScoreService(std::make_unique<SqliteScoreStore>((dir / "scores.sqlite").string()),
-                               std::move(gifts), limits, nullptr);
+    auto* s = new ScoreService(std::make_unique<SqliteScoreStore>((dir / "scores.sqlite").string()), std::move(gifts),
+                               limits, nullptr);
     std::atexit([] {
       std::error_code ec;
       std::filesystem::remove_all(

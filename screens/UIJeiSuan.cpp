@@ -118,7 +118,12 @@ void UIJeiSuan::Start() {
 
   const int rankScore = PlayerPrefs::GetInt("RankScore" + std::to_string(n), 0);
   Log::Info("RankScore" + std::to_string(rankScore));
-  ScoreUpload::UploadMyScore(UserData::userName(), LevelData::GetLevelID(), rankScore);
+  std::weak_ptr<void> alive = LifeToken();
+  ScoreUpload::UploadMyScore(UserData::userName(), LevelData::GetLevelID(), rankScore, [this, alive] {
+    if (alive.expired()) return;
+    uploaded_ = true;
+    if (rankAsked_) ShowRank();
+  });
 
   if (UIPanel* panel = GetComponent<UIPanel>()) panel->SetAlpha(0);
   bestNum_ = LabelAt(gameObject(), "score/bestNum");
@@ -155,8 +160,7 @@ void UIJeiSuan::Start() {
   awardGain = AwardGain(count);
   // A play that reached the song's end counts as the whole song, though the bar stops a few
   // thousand samples short of it.
-  const float progress =
-      center && center->isEnd ? 1.0f : (rhy ? rhy->state().gameProgress : 0.0f);
+  const float progress = center && center->isEnd ? 1.0f : (rhy ? rhy->state().gameProgress : 0.0f);
   coinAward = int(std::trunc(progress * 5));
   coinAward2 = coinAward * awardGain;
   if (coinAward > 0) {
@@ -347,6 +351,11 @@ void UIJeiSuan::AddCoin2() {
   UserData::AddCoinNum(coinAward, Velnor::MyEvent::gain_source::level);
   Show(awardCoin_, false);
   if (coinNumLabel_) Replay(coinNumLabel_->gameObject()->parent());
+}
+
+void UIJeiSuan::ShowRank() {
+  rankAsked_ = !uploaded_;
+  if (uploaded_ && rankBoard) rankBoard->SetActive(true);
 }
 
 void UIJeiSuan::OpenRank() {
