@@ -17,9 +17,10 @@
 #include "app/FramePacer.h"
 #include "app/FullscreenKeys.h"
 #include "app/Options.h"
-#include "app/UiScript.h"
 #include "app/StopSignals.h"
+#include "app/UiScript.h"
 #include "data/LevelData.h"
+#include "data/SavedDataHooks.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
@@ -210,6 +211,8 @@ int main(int argc, char** argv) {
   Log::SetFile(dataDir + "/slashbeat.log");
   Log::Info("slashbeat starting; data in " + dataDir + ", resources in " + Resources::Root());
   StartBuiltinServerIfDefault(world, dataDir);
+  // The score server knows the player by the device's identifier.
+  SavedDataHooks::Current().deviceUniqueIdentifier = [] { return Device::Current().deviceUniqueIdentifier(); };
 
   AudioConfig audio;
   audio.sampleRate = Settings::Current().GetInt("audio_sample_rate", 8000, 192000);

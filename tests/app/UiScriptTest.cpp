@@ -62,6 +62,21 @@ TEST(NewPlayerRun, TutorialThenSongThreeFromTheListStoresItsResult) {
   EXPECT_FLOAT_EQ(store.GetFloat("hitVolume", 0), 0.75f);
 }
 
+TEST(ReplayRun, AReplayCountsASecondPlayAndTheBoardShowsTheUploadedBest) {
+  GameRun run;
+  run.Game(run.Script("quit\n"), "--song 1 --frames 2");  // a returning player on song 1
+  const int playsBefore =
+      SqlitePreferenceStore((run.dir / "data" / "prefs.sqlite").string()).GetInt("LevelFirstIn1easy", 0);
+  run.Game(std::string(SB_SCRIPTS_DIR) + "/rank-after-replay.txt");
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  SqlitePreferenceStore store((run.dir / "data" / "prefs.sqlite").string());
+  EXPECT_EQ(store.GetInt("LevelFirstIn1easy", 0), playsBefore + 2);  // the play and its replay
+  EXPECT_EQ(store.GetInt("CoinNum", 0), 10);
+  EXPECT_EQ(store.GetInt("RankScore1", 0), 8800);
+  // The builtin server keeps the board in the data folder.
+  EXPECT_TRUE(std::filesystem::exists(run.dir / "data" / "scores.sqlite"));
+}
+
 TEST(UiScriptRun, ALineThatCannotRunStopsWithItsNumberAndReason) {
   const std::pair<const char*, const char*> cases[] = {
       {"wait 0.2\nclick noSuchButton\nquit\n", "line 3: click noSuchButton: no active, visible clickable object"},
