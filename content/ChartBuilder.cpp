@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 
 #include "content/SongCatalog.h"
 
@@ -42,8 +43,72 @@ uint32_t Hash(int64_t v) {
 
 double ChartBuilder::TargetDensity(int stars, int difficulty, bool tutorial) {
   if (tutorial) return difficulty == 1 ? 0.7 : 1.4;
-  return difficulty == 1 ? 0.55 + 0.14 * stars : 0.9 + 0.3 * stars;
+  const double level = std::clamp((stars - 2) / 8.0, 0.0, 1.0);
+  return difficulty == 1 ? 0.8 + 1.3 * level : 1.35 + 3.05 * level;
 }
+
+namespace {
+
+// The part of the music a phrase of the chart follows.
+enum class Part : uint8_t { Drums, Bass, Chord, Lead, Arp, None };
+
+Part PartOf(Voice v) {
+  switch (v) {
+    case Voice::Kick:
+    case Voice::Snare:
+    case Voice::Clap:
+      return Part::Drums;
+    case Voice::Bass:
+      return Part::Bass;
+    case Voice::Chord:
+      return Part::Chord;
+    case Voice::Lead:
+      return Part::Lead;
+    case Voice::Arp:
+      return Part::Arp;
+    default:
+      return Part::None;
+  }
+}
+
+// Which part each two-bar phrase follows: drawn per phrase from weights by section kind
+// (percent; a part that does not play in the phrase is skipped).
+Part FocusFor(SectionKind kind, uint32_t parts, uint32_t roll) {
+  struct W {
+    Part part;
+    int weight;
+  };
+  static const std::vector<W> kIntro = {{Part::Drums, 50}, {Part::Bass, 30}, {Part::Arp, 20}};
+  static const std::vector<W> kVerse = {
+      {Part::Lead, 45}, {Part::Drums, 22}, {Part::Bass, 20}, {Part::Arp, 8}, {Part::Chord, 5}};
+  static const std::vector<W> kChorus = {{Part::Lead, 50}, {Part::Arp, 20}, {Part::Drums, 15}, {Part::Bass, 15}};
+  static const std::vector<W> kBreak = {{Part::Chord, 60}, {Part::Lead, 40}};
+  static const std::vector<W> kOutro = {{Part::Drums, 50}, {Part::Bass, 30}, {Part::Lead, 20}};
+  const std::vector<W>& table = kind == SectionKind::Intro    ? kIntro
+                                : kind == SectionKind::Verse  ? kVerse
+                                : kind == SectionKind::Chorus ? kChorus
+                                : kind == SectionKind::Break  ? kBreak
+                                                              : kOutro;
+  int total = 0;
+  for (const W& w : table) {
+    if (parts & (1u << static_cast<int>(w.part))) total += w.weight;
+  }
+  if (total == 0) return Part::None;
+  int r = static_cast<int>(roll % static_cast<uint32_t>(total));
+  for (const W& w : table) {
+    if (!(parts & (1u << static_cast<int>(w.part)))) continue;
+    if (r < w.weight) return w.part;
+    r -= w.weight;
+  }
+  return Part::None;
+}
+
+// Hand patterns over the eight eighths of a bar (bit set: right lane) for notes whose lane the
+// melody does not decide; one per phrase, so a phrase repeats a figure the player can learn.
+const uint8_t kHandPatterns[8] = {0b10101010, 0b11001100, 0b11110000, 0b10010110,
+                                  0b01101100, 0b10100101, 0b11101000, 0b00110011};
+
+}  // namespace
 
 Chart ChartBuilder::Build(const Song& song, const SongInfo& info, int difficulty) {
   const bool tutorial = info.number == 0;
@@ -55,43 +120,106 @@ Chart ChartBuilder::Build(const Song& song, const SongInfo& info, int difficulty
   const int64_t step = song.stepSamples;
   const int64_t firstAllowed = kSongSampleRate;
   const int64_t musicEnd = song.totalFrames - 2 * kSongSampleRate + 1;
+  // How much the chart asks of the reader, 0 (gentlest) to 1: syncopation, ghost notes and
+  // fills come in as it rises.
+  const double level = std::clamp((info.stars - 2) / 8.0, 0.0, 1.0) * (hard ? 1.0 : 0.6);
   // Same-lane spacing: the hardest window on hard charts, wider on easy ones and easy songs.
-  int64_t laneGap = hard ? (info.stars <= 4 ? kSongSampleRate * 180 / 1000 : kMinLaneGap) : kSongSampleRate * 240 / 1000;
+  int64_t laneGap =
+      hard ? (info.stars <= 4 ? kSongSampleRate * 180 / 1000 : kMinLaneGap) : kSongSampleRate * 240 / 1000;
   laneGap = std::max(laneGap, kMinLaneGap);
   const int64_t crossGap = hard ? kSongSampleRate * 60 / 1000 : kSongSampleRate * 140 / 1000;
-  const int holdSteps = hard ? 6 : 8;
+  const int holdSteps = hard ? 3 : 4;
+  const int64_t holdMin = hard ? kSongSampleRate * 3 / 10 : kSongSampleRate * 45 / 100;
 
-  auto sectionOf = [&](int64_t s) -> const SongSection* {
-    const SongSection* found = nullptr;
-    for (const SongSection& sec : song.sections) {
-      if (sec.start <= s) found = &sec;
+  auto sectionIndex = [&](int64_t s) -> int {
+    int found = -1;
+    for (size_t i = 0; i < song.sections.size(); ++i) {
+      if (song.sections[i].start <= s) found = static_cast<int>(i);
     }
     return found;
+  };
+  auto phraseKey = [&](int sec, int64_t s) {
+    return static_cast<int64_t>(sec) * 4096 + (s - song.sections[static_cast<size_t>(sec)].start) / (32 * step);
+  };
+
+  // The parts heard in each phrase, then the part each phrase follows.
+  std::map<int64_t, uint32_t> partsIn;
+  for (const SongEvent& e : song.events) {
+    const int sec = sectionIndex(e.start);
+    const Part part = PartOf(e.voice);
+    if (sec < 0 || part == Part::None || (e.flags & kEcho)) continue;
+    partsIn[phraseKey(sec, e.start)] |= 1u << static_cast<int>(part);
+  }
+  std::map<int64_t, Part> focus;
+  for (const auto& [key, parts] : partsIn) {
+    const SectionKind kind = song.sections[static_cast<size_t>(key / 4096)].kind;
+    focus[key] = FocusFor(kind, parts, Hash(static_cast<int64_t>(song.seed % 1000003) * 7919 + key * 31 + difficulty));
+  }
+
+  // Samples where a drum or hat starts: a pitched note that begins with one is always heard.
+  std::set<int64_t> drumHits;
+  for (const SongEvent& e : song.events) {
+    if (e.voice <= Voice::Crash) drumHits.insert(e.start);
+  }
+  // A pitched note is heard as a new note when it changes pitch, when nothing of its voice
+  // still sounds, or when a drum marks it; a repeat tied into a sounding note is not charted.
+  std::map<Voice, std::pair<int64_t, int>> lastOf;  // voice -> (end of its latest note, pitch)
+  auto heard = [&](const SongEvent& e) {
+    auto it = lastOf.find(e.voice);
+    const bool fresh = it == lastOf.end() || it->second.second != e.pitch || it->second.first + step < e.start;
+    int64_t& end = lastOf[e.voice].first;
+    end = std::max(fresh ? 0 : end, e.start + e.length);
+    lastOf[e.voice].second = e.pitch;
+    return fresh || drumHits.count(e.start) > 0;
   };
 
   // Best candidate per onset sample.
   std::map<int64_t, Candidate> byStart;
-  int prevPitch = -1, leadLane = 1, chordLane = 1;
-  int64_t lastChordStart = -1;
+  int prevLead = -1, leadLane = 1, prevBass = -1, bassLane = 1, prevArp = -1, arpLane = 1, chordLane = 1, fillLane = 1;
+  int64_t lastChordStart = -1, lastFill = -1;
   for (const SongEvent& e : song.events) {
     if (e.flags & kEcho) continue;
+    const bool pitched = e.voice == Voice::Bass || e.voice == Voice::Lead || e.voice == Voice::Arp;
+    if (pitched && !heard(e)) continue;
+    // Backing parts under the lead are charted where a drum or hat marks their note.
+    const bool backing = e.voice == Voice::Bass || e.voice == Voice::Arp || e.voice == Voice::Chord;
+    if (backing && !drumHits.count(e.start)) continue;
     if (e.start < firstAllowed || e.start > musicEnd) continue;
-    const SongSection* sec = sectionOf(e.start);
-    if (!sec) continue;
-    const int64_t stepIdx = (e.start - sec->start) / step;
+    const int si = sectionIndex(e.start);
+    if (si < 0) continue;
+    const SongSection* sec = &song.sections[static_cast<size_t>(si)];
+    const int64_t stepIdx = (e.start - sec->start + step / 2) / step;
     const int inBar = static_cast<int>(stepIdx % 16);
+    const int64_t key = phraseKey(si, e.start);
+    const Part part = PartOf(e.voice);
+    const bool focused = part != Part::None && focus[key] == part;
+    const uint8_t hand = kHandPatterns[Hash(key * 131 + static_cast<int64_t>(song.seed % 65521)) % 8];
+    const int handLane = 1 + ((hand >> ((inBar / 2) % 8)) & 1);
+    // Gentle charts keep to the beats; syncopation comes in with the level.
     int metric = inBar == 0 ? 30 : inBar % 8 == 0 ? 20 : inBar % 4 == 0 ? 12 : inBar % 2 == 0 ? 4 : 0;
-    int sectionBias = sec->kind == SectionKind::Chorus ? 10
+    metric = static_cast<int>(metric * (1.3 - level));
+    if (inBar % 2 == 1)
+      metric -= static_cast<int>(45 * (1.0 - level));
+    else if (inBar % 4 == 2)
+      metric -= static_cast<int>(15 * (1.0 - level));
+    int sectionBias = sec->kind == SectionKind::Chorus                                       ? 10
                       : (sec->kind == SectionKind::Intro || sec->kind == SectionKind::Outro) ? -15
-                      : sec->kind == SectionKind::Break ? -8 : 0;
-    const int flip = static_cast<int>((sec - song.sections.data()) % 2);
+                      : sec->kind == SectionKind::Break                                      ? -8
+                                                                                             : 0;
     Candidate c;
     c.start = e.start;
     c.end = e.start;
     bool use = false;
+    int base = 0;
+    auto contour = [](int pitch, int& prev, int& lane) {
+      lane = pitch > prev ? 2 : (pitch < prev ? 1 : lane);
+      prev = pitch;
+      return lane;
+    };
     switch (e.voice) {
       case Voice::Crash:
-        if ((e.flags & kAccent) && !tutorial) {
+        // Accents are notes for both lanes; the easier chart keeps those that open a section.
+        if ((e.flags & kAccent) && !tutorial && (hard || e.start == sec->start || e.start >= musicEnd - step)) {
           c.weight = 1000;
           c.accent = true;
           use = true;
@@ -99,14 +227,15 @@ Chart ChartBuilder::Build(const Song& song, const SongInfo& info, int difficulty
         break;
       case Voice::Lead: {
         if (tutorial) break;
-        int lane = e.pitch > prevPitch ? 2 : (e.pitch < prevPitch ? 1 : 3 - leadLane);
-        prevPitch = e.pitch;
-        leadLane = lane;
-        c.lane = lane;
-        c.weight = 60 + metric + sectionBias;
-        if (e.length >= holdSteps * step - step / 2 && e.length >= kSongSampleRate * 3 / 10) {
-          c.end = e.start + e.length;
-          c.weight += 8;
+        c.lane = contour(e.pitch, prevLead, leadLane);
+        if (e.pitch == prevLead && !focused) c.lane = handLane;
+        base = 60;
+        if (e.length >= holdSteps * step - step / 2 && e.length >= holdMin) {
+          // Long notes are sometimes let go a quarter early, on a step, so held notes vary in length.
+          const int64_t part = (e.length * 3 / 4 + step / 2) / step * step;
+          const bool early = part >= kSongSampleRate * 3 / 10 && part >= 2 * step && Hash(e.start) % 3 == 0;
+          c.end = e.start + (early ? part : e.length);
+          base += 8;
         }
         use = true;
         break;
@@ -114,35 +243,83 @@ Chart ChartBuilder::Build(const Song& song, const SongInfo& info, int difficulty
       case Voice::Snare:
       case Voice::Clap:
         if (tutorial) break;
-        c.lane = 2 - flip;
-        c.weight = 50 + metric + sectionBias - (e.velocity < 80 ? 20 : 0);
+        if (e.flags & kFill) {
+          // A fill alternates hands, from where the phrase's figure leaves off.
+          if (e.start - lastFill > 4 * step)
+            fillLane = handLane;
+          else
+            fillLane = 3 - fillLane;
+          lastFill = e.start;
+          c.lane = fillLane;
+          base = 40 + static_cast<int>(40 * level);
+          if (!hard && inBar % 2 == 1) break;
+        } else {
+          c.lane = 3 - handLane;
+          base = 50;
+          if (e.velocity < 60) {
+            if (level < 0.45) break;  // ghost notes only for practised readers
+            base -= 22;
+          }
+        }
         use = true;
         break;
       case Voice::Kick:
         if (tutorial && inBar % (hard ? 4 : 8) != 0) break;
-        c.lane = tutorial ? static_cast<int>(1 + (stepIdx / (hard ? 4 : 8)) % 2) : 1 + flip;
-        c.weight = (tutorial ? 100 : 40) + metric + sectionBias;
+        c.lane = tutorial ? static_cast<int>(1 + (stepIdx / (hard ? 4 : 8)) % 2) : handLane;
+        base = tutorial ? 100 : 40;
         use = true;
         break;
       case Voice::Bass:
+        if (tutorial) break;
+        c.lane = contour(e.pitch, prevBass, bassLane);
+        if (e.pitch == prevBass) c.lane = handLane;
+        base = 30;
+        if (hard && e.length >= 4 * step - step / 2 && e.length >= holdMin) {
+          const int64_t half = std::max<int64_t>(2, (e.length / 2 + step / 2) / step) * step;
+          c.end = e.start + (Hash(e.start) % 3 == 0 ? half : e.length);
+          base += 6;
+        }
+        use = true;
+        break;
+      case Voice::HatClosed:
+      case Voice::HatOpen:
+        // The hats fill in the densest charts, for readers who stream.
+        if (tutorial || level < 0.6 || e.velocity < 50) break;
+        c.lane = handLane;
+        base = 12;
+        use = true;
+        break;
       case Voice::Arp:
         if (tutorial) break;
-        c.lane = 1 + static_cast<int>(Hash(e.start) % 2);
-        c.weight = (e.voice == Voice::Bass ? 30 : 20) + metric + sectionBias;
+        c.lane = contour(e.pitch, prevArp, arpLane);
+        base = 20;
         use = true;
         break;
       case Voice::Chord:
-        if (tutorial || sec->kind != SectionKind::Break || e.start == lastChordStart || inBar != 0) break;
+        if (tutorial || e.start == lastChordStart) break;
         lastChordStart = e.start;
-        chordLane = 3 - chordLane;
-        c.lane = chordLane;
-        c.end = e.start + std::min<int64_t>(e.length, 8 * step);
-        c.weight = 58;
+        if (sec->kind == SectionKind::Break) {
+          if (inBar != 0) break;
+          // Pads of the break are held for a varied share of the bar.
+          static const int kHeld[4] = {8, 12, 16, 6};
+          chordLane = 3 - chordLane;
+          c.lane = chordLane;
+          c.end = e.start + std::min<int64_t>(e.length, kHeld[Hash(e.start) % 4] * step - step / 2);
+          base = 58;
+        } else {
+          c.lane = handLane;
+          base = 25;
+          if (e.length >= 6 * step && e.length >= holdMin) {
+            c.end = e.start + std::min<int64_t>(e.length, 16 * step - step / 2);
+          }
+        }
         use = true;
         break;
-      default: break;
+      default:
+        break;
     }
     if (!use) continue;
+    if (!c.accent) c.weight = base + metric + sectionBias + (focused ? 35 : 0);
     c.weight += static_cast<int>(Hash(c.start) % 8);
     auto it = byStart.find(c.start);
     if (it == byStart.end() || it->second.weight < c.weight) byStart[c.start] = c;
@@ -185,8 +362,10 @@ Chart ChartBuilder::Build(const Song& song, const SongInfo& info, int difficulty
       if (!other.Free(c.start, otherEnd, crossGap)) continue;
       own.Add(c.start, c.end);
       if (!hard && hold) other.Add(c.start, c.end);
-      if (hold) chart.holds.push_back({c.start, c.end, lane});
-      else chart.taps.push_back({c.start, c.start, lane});
+      if (hold)
+        chart.holds.push_back({c.start, c.end, lane});
+      else
+        chart.taps.push_back({c.start, c.start, lane});
       ++placed;
       break;
     }

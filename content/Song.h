@@ -7,6 +7,10 @@
 
 constexpr int kSongSampleRate = 48000;
 
+// Changes whenever the composer or the synthesiser would give other samples for the same song:
+// audio stored from an earlier generator is stale when its version differs.
+constexpr int kSongGeneratorVersion = 2;
+
 enum class Voice : uint8_t { Kick, Snare, Clap, HatClosed, HatOpen, Crash, Bass, Chord, Lead, Arp, Count };
 
 enum class SectionKind : uint8_t { Intro, Verse, Chorus, Break, Outro };
@@ -14,13 +18,14 @@ enum class SectionKind : uint8_t { Intro, Verse, Chorus, Break, Outro };
 // Event flags.
 constexpr uint8_t kAccent = 1;  // a section's downbeat hit: charted for both lanes
 constexpr uint8_t kEcho = 2;    // a delay repeat of a lead note: heard, never charted
+constexpr uint8_t kFill = 4;    // a drum fill hit leading into the next phrase
 
 struct SongEvent {
   int64_t start = 0;   // first sample of the sound
   int32_t length = 0;  // samples the note is held (the release comes after)
   Voice voice = Voice::Kick;
-  uint8_t pitch = 60;     // MIDI note number (pitched voices)
-  uint8_t velocity = 100; // 1..127
+  uint8_t pitch = 60;      // MIDI note number (pitched voices)
+  uint8_t velocity = 100;  // 1..127
   uint8_t flags = 0;
 };
 
@@ -32,9 +37,9 @@ struct SongSection {
 
 // Sound choices of one song; read by the renderer.
 struct SongTimbre {
-  int leadWave = 0;   // 0 saw, 1 square, 2 pulse, 3 triangle+sine
-  int bassWave = 0;   // 0 saw, 1 square, 2 sine+drive, 3 triangle
-  int chordStyle = 0; // 0 pad, 1 stab, 2 pluck keys
+  int leadWave = 0;    // 0 saw, 1 square, 2 pulse, 3 triangle+sine
+  int bassWave = 0;    // 0 saw, 1 square, 2 sine+drive, 3 triangle
+  int chordStyle = 0;  // 0 pad, 1 stab, 2 pluck keys
   float leadCutoff = 3000.f;
   float bassCutoff = 600.f;
   float sidechain = 0.f;  // 0..0.8: how far the kick ducks pads and bass

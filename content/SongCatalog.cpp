@@ -11,16 +11,16 @@
 namespace {
 
 const char* const kFirstWords[40] = {
-    "Amber",  "Cobalt", "Lunar",   "Paper",  "Neon",   "Silent",   "Hollow",  "Crystal", "Golden", "Distant",
-    "Quiet",  "Scarlet", "Frozen", "Wild",   "Silver", "Midnight", "Solar",   "Drifting", "Tiny",  "Endless",
-    "Violet", "Coral",  "Static",  "Glass",  "Iron",   "Rapid",    "Gentle",  "Hidden",  "Faded",  "Bright",
-    "Copper", "Northern", "Sleepy", "Restless", "Vivid", "Secret",  "Jade",    "Ivory",   "Woolen", "Marble"};
-const char* const kSecondWords[41] = {
-    "Orbit",   "Lantern", "Harbor",  "Comet",  "Garden",   "Signal", "Circuit",  "Meadow",  "Engine", "Parade",
-    "Tide",    "Compass", "Canyon",  "Kiosk",  "Pulse",    "Horizon", "Kite",    "Mirror",  "Ember",  "Voltage",
-    "Lagoon",  "Satellite", "Atlas", "Prism",  "Ribbon",   "Summit", "Glacier",  "Rocket",  "Window", "Cascade",
-    "Spiral",  "Beacon",  "Reef",    "Arcade", "Monsoon",  "Pixel",  "Meteor",   "Orchard", "Tramline", "Zeppelin",
-    "Teacup"};
+    "Amber",  "Cobalt",   "Lunar",  "Paper",    "Neon",   "Silent",   "Hollow", "Crystal",  "Golden", "Distant",
+    "Quiet",  "Scarlet",  "Frozen", "Wild",     "Silver", "Midnight", "Solar",  "Drifting", "Tiny",   "Endless",
+    "Violet", "Coral",    "Static", "Glass",    "Iron",   "Rapid",    "Gentle", "Hidden",   "Faded",  "Bright",
+    "Copper", "Northern", "Sleepy", "Restless", "Vivid",  "Secret",   "Jade",   "Ivory",    "Woolen", "Marble"};
+const char* const kSecondWords[41] = {"Orbit",     "Lantern", "Harbor",  "Comet",    "Garden",   "Signal",  "Circuit",
+                                      "Meadow",    "Engine",  "Parade",  "Tide",     "Compass",  "Canyon",  "Kiosk",
+                                      "Pulse",     "Horizon", "Kite",    "Mirror",   "Ember",    "Voltage", "Lagoon",
+                                      "Satellite", "Atlas",   "Prism",   "Ribbon",   "Summit",   "Glacier", "Rocket",
+                                      "Window",    "Cascade", "Spiral",  "Beacon",   "Reef",     "Arcade",  "Monsoon",
+                                      "Pixel",     "Meteor",  "Orchard", "Tramline", "Zeppelin", "Teacup"};
 
 uint64_t Mix(uint64_t x) {
   x += 0x9E3779B97F4A7C15ull;
@@ -32,7 +32,8 @@ uint64_t Mix(uint64_t x) {
 std::string Lower(const std::string& a, const std::string& b) {
   std::string out;
   for (char c : a + b) {
-    if (std::isalpha(static_cast<unsigned char>(c))) out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (std::isalpha(static_cast<unsigned char>(c)))
+      out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   }
   return out;
 }
@@ -138,8 +139,7 @@ std::string SongCatalog::TableText() const {
     const SongInfo& s = songs_[n];
     out += "\n" + std::to_string(n) + "," + s.title + "," + s.resource + "," + std::to_string(s.stars) + "," +
            std::to_string(s.previewSecond) + "," + std::to_string(s.scene) + "," + std::to_string(s.effect) + "," +
-           std::to_string(s.effectSecond) + "," + std::to_string(s.starThreshold) + "," +
-           std::to_string(s.unlockType);
+           std::to_string(s.effectSecond) + "," + std::to_string(s.starThreshold) + "," + std::to_string(s.unlockType);
   }
   return out;
 }

@@ -26,48 +26,146 @@ class Rng {
   uint64_t state_;
 };
 
+// Pattern strings have 16 characters per bar. Drums: 'x' hit, 'g' ghost (soft) hit, 'o' open
+// hat. Bass: 'x' root, 'o' octave, '5' fifth, '-' holds the note before. Chords: 'x' onset,
+// '-' holds the chord before. Each song picks its own patterns from its style's sets.
+using Patterns = std::vector<const char*>;
+
 struct StyleDef {
   const char* name;
   int bpmMin, bpmMax;
-  std::array<const char*, 2> kick;  // 16 characters per bar: 'x' hit
-  const char* snare;
-  const char* clap;
-  const char* hat;
-  const char* openHat;
-  const char* bass;   // 'x' root, 'o' octave, '5' fifth
-  const char* chord;  // 'x' chord onset ("pad" styles hold the bar)
+  Patterns kick, snare, hat, bass, chord;
+  bool clap;  // the backbeat is a clap rather than a snare
   int chordStyle;
   int leadWaves[2];
   int bassWave;
   float sidechain;
   float reverb;
   float swing;
-  bool arp;
+  int arpChance;  // percent of songs with arpeggios in the choruses
   bool echo;
 };
 
 const StyleDef kStyles[SongComposer::kStyleCount] = {
-    {"synthpop", 108, 124, {"x...x...x...x...", "x.....x.x...x..."}, "....x.......x...", "................",
-     "x.x.x.x.x.x.x.x.", "................", "x.x.x.x.x.x.x.x.", "x...............", 0, {0, 1}, 0, 0.25f, 0.3f, 0.f,
-     false, true},
-    {"house", 120, 128, {"x...x...x...x...", "x...x...x...x..x"}, "................", "....x.......x...",
-     "xxxxxxxxxxxxxxxx", "..x...x...x...x.", "..x...x...x...x.", "...x..x....x..x.", 1, {1, 2}, 1, 0.6f, 0.22f, 0.f,
-     false, false},
-    {"breaks", 164, 174, {"x.........x.....", "x.x.......x..x.."}, "....x.......x...", "................",
-     "x.x.x.x.x.x.x.x.", ".......x........", "x.......x.......", "x.......x.......", 0, {0, 3}, 0, 0.3f, 0.28f,
-     0.f, false, true},
-    {"chip", 136, 152, {"x.......x.x.....", "x...x...x...x..."}, "....x.......x...", "................",
-     "x.x.x.x.x.x.x.x.", "................", "x.xox.xox.xox.xo", "x.......x.......", 1, {1, 2}, 3, 0.f, 0.08f, 0.f,
-     true, false},
-    {"lofi", 84, 98, {"x......x..x.....", "x.........x..x.."}, "....x.......x...", "................",
-     "x.x.x.x.x.x.x.x.", "..............x.", "x.........x.....", "x.......x.......", 2, {3, 0}, 2, 0.f, 0.35f,
-     0.22f, false, true},
-    {"trance", 134, 140, {"x...x...x...x...", "x...x...x...x..."}, "................", "....x.......x...",
-     "..x...x...x...x.", "..x...x...x...x.", ".xxx.xxx.xxx.xxx", "x...............", 0, {0, 2}, 0, 0.5f, 0.3f,
-     0.f, true, true},
-    {"disco", 112, 120, {"x...x...x...x...", "x...x...x...x..."}, "....x.......x...", "................",
-     "xxxxxxxxxxxxxxxx", "..x...x...x...x.", "xox.xox.xox.xox.", ".x....x...x..x..", 1, {1, 0}, 1, 0.2f, 0.2f,
-     0.08f, false, false},
+    {"synthpop",
+     108,
+     124,
+     {"x...x...x...x...", "x.....x.x...x...", "x...x.....x.x...", "x..x..x...x....."},
+     {"....x.......x...", "....x.......x..g", "....x..g....x..."},
+     {"x.x.x.x.x.x.x.x.", "xxxxxxxxxxxxxxxx", "x.x.x.xox.x.x.xo", "..x...x...x...x."},
+     {"x.x.x.x.x.x.x.x.", "x..x..x.x..x..x.", "x-..x-..x-..x-5.", "x.xox.x.x.xox.5."},
+     {"x-------x-------", "x-----x---------", "x--x--x--x--x---"},
+     false,
+     0,
+     {0, 1},
+     0,
+     0.25f,
+     0.3f,
+     0.f,
+     50,
+     true},
+    {"house",
+     120,
+     128,
+     {"x...x...x...x...", "x...x...x...x..x", "x...x...x.x.x..."},
+     {"....x.......x...", "....x.......x.x.", "....x..x....x..."},
+     {"x.xox.xox.xox.xo", "..o...o...o...o.", "xxoxxxoxxxoxxxox"},
+     {"..x...x...x...x.", "..xx..x...xo..x.", "x..x..x..x..x.x.", "..o..5..x..o..5."},
+     {"...x..x....x..x.", "x..x..x..x..x...", "..x...x...x..x.."},
+     true,
+     1,
+     {1, 2},
+     1,
+     0.6f,
+     0.22f,
+     0.f,
+     40,
+     false},
+    {"breaks",
+     164,
+     174,
+     {"x.........x.....", "x.x.......x..x..", "x.........xx....", "x......x..x....."},
+     {"....x.......x...", "....x..g.g..x...", "....x.......x..g"},
+     {"x.x.x.x.x.x.x.x.", "x.xxx.x.x.xxx.x.", "x...x...x...x..o"},
+     {"x.......x.......", "x-----..x--.x-..", "x.....x...x....."},
+     {"x-------x-------", "x---------------", "x-----x---x-----"},
+     false,
+     0,
+     {0, 3},
+     0,
+     0.3f,
+     0.28f,
+     0.f,
+     35,
+     true},
+    {"chip",
+     136,
+     152,
+     {"x.......x.x.....", "x...x...x...x...", "x.....x.x......."},
+     {"....x.......x...", "....x.......x.x.", "....x..x....x..."},
+     {"x.x.x.x.x.x.x.x.", "xxxxxxxxxxxxxxxx", "x...x...x...x..."},
+     {"x.xox.xox.xox.xo", "xoxoxoxoxoxoxoxo", "x.x.o.x.x.x.o.5.", "x..xo.x.x..xo.5."},
+     {"x.......x.......", "x..x..x.........", "x...x...x...x..."},
+     false,
+     1,
+     {1, 2},
+     3,
+     0.f,
+     0.08f,
+     0.f,
+     100,
+     false},
+    {"lofi",
+     84,
+     98,
+     {"x......x..x.....", "x.........x..x..", "x..x......x.....", "x.....x...x....."},
+     {"....x.......x...", "....x.......x..g", "....x..g....x..."},
+     {"x.x.x.x.x.x.x.x.", "x.xxx.x.x.xxx.x.", "x.x.x.x.x.x.x.xo"},
+     {"x.........x.....", "x-----..x-....5.", "x.....x.......x."},
+     {"x.......x.......", "x..........x....", "x-----x---x-----"},
+     false,
+     2,
+     {3, 0},
+     2,
+     0.f,
+     0.35f,
+     0.22f,
+     30,
+     true},
+    {"trance",
+     134,
+     140,
+     {"x...x...x...x...", "x...x...x...x..x", "x...x...x...x.x."},
+     {"....x.......x...", "....x.......x..x", "....x.......x.xx"},
+     {"..x...x...x...x.", "..o...o...o...o.", "x.xox.xox.xox.xo"},
+     {".xxx.xxx.xxx.xxx", "..xx..xx..xx..xx", ".xxo.xxo.xxo.xxo", "..x...x...x...x."},
+     {"x---------------", "x-------x-------", "x-------x---x---"},
+     true,
+     0,
+     {0, 2},
+     0,
+     0.5f,
+     0.3f,
+     0.f,
+     100,
+     true},
+    {"disco",
+     112,
+     120,
+     {"x...x...x...x...", "x...x...x...x.x."},
+     {"....x.......x...", "....x.......x..g"},
+     {"xxoxxxoxxxoxxxox", "x.o.x.o.x.o.x.o."},
+     {"xox.xox.xox.xox.", "xo.oxo.oxo.oxo.o", "x.ox.5ox.ox.5o.o"},
+     {".x....x...x..x..", "..x...x...x...x.", "x..x..x...x..x.."},
+     false,
+     1,
+     {1, 0},
+     1,
+     0.2f,
+     0.2f,
+     0.08f,
+     40,
+     false},
 };
 
 const int kMajor[7] = {0, 2, 4, 5, 7, 9, 11};
@@ -82,21 +180,57 @@ struct Form {
 };
 // Song forms; the composer takes the one whose length is nearest to the song's target length.
 const std::vector<std::vector<Form>> kForms = {
-    {{SectionKind::Intro, 2}, {SectionKind::Verse, 8}, {SectionKind::Chorus, 8}, {SectionKind::Break, 4},
-     {SectionKind::Chorus, 4}, {SectionKind::Outro, 2}},
-    {{SectionKind::Intro, 4}, {SectionKind::Verse, 4}, {SectionKind::Chorus, 8}, {SectionKind::Break, 4},
-     {SectionKind::Chorus, 8}, {SectionKind::Outro, 4}},
-    {{SectionKind::Intro, 4}, {SectionKind::Verse, 8}, {SectionKind::Chorus, 8}, {SectionKind::Break, 4},
-     {SectionKind::Chorus, 8}, {SectionKind::Outro, 4}},
-    {{SectionKind::Intro, 4}, {SectionKind::Verse, 8}, {SectionKind::Chorus, 8}, {SectionKind::Verse, 8},
-     {SectionKind::Chorus, 8}, {SectionKind::Break, 4}, {SectionKind::Chorus, 8}, {SectionKind::Outro, 4}},
-    {{SectionKind::Intro, 4}, {SectionKind::Verse, 8}, {SectionKind::Chorus, 8}, {SectionKind::Verse, 8},
-     {SectionKind::Chorus, 8}, {SectionKind::Break, 8}, {SectionKind::Chorus, 8}, {SectionKind::Outro, 4}},
-    {{SectionKind::Intro, 8}, {SectionKind::Verse, 8}, {SectionKind::Chorus, 8}, {SectionKind::Verse, 8},
-     {SectionKind::Chorus, 8}, {SectionKind::Break, 8}, {SectionKind::Chorus, 8}, {SectionKind::Chorus, 8},
+    {{SectionKind::Intro, 2},
+     {SectionKind::Verse, 8},
+     {SectionKind::Chorus, 8},
+     {SectionKind::Break, 4},
+     {SectionKind::Chorus, 4},
+     {SectionKind::Outro, 2}},
+    {{SectionKind::Intro, 4},
+     {SectionKind::Verse, 4},
+     {SectionKind::Chorus, 8},
+     {SectionKind::Break, 4},
+     {SectionKind::Chorus, 8},
+     {SectionKind::Outro, 4}},
+    {{SectionKind::Intro, 4},
+     {SectionKind::Verse, 8},
+     {SectionKind::Chorus, 8},
+     {SectionKind::Break, 4},
+     {SectionKind::Chorus, 8},
+     {SectionKind::Outro, 4}},
+    {{SectionKind::Intro, 4},
+     {SectionKind::Verse, 8},
+     {SectionKind::Chorus, 8},
+     {SectionKind::Verse, 8},
+     {SectionKind::Chorus, 8},
+     {SectionKind::Break, 4},
+     {SectionKind::Chorus, 8},
+     {SectionKind::Outro, 4}},
+    {{SectionKind::Intro, 4},
+     {SectionKind::Verse, 8},
+     {SectionKind::Chorus, 8},
+     {SectionKind::Verse, 8},
+     {SectionKind::Chorus, 8},
+     {SectionKind::Break, 8},
+     {SectionKind::Chorus, 8},
+     {SectionKind::Outro, 4}},
+    {{SectionKind::Intro, 8},
+     {SectionKind::Verse, 8},
+     {SectionKind::Chorus, 8},
+     {SectionKind::Verse, 8},
+     {SectionKind::Chorus, 8},
+     {SectionKind::Break, 8},
+     {SectionKind::Chorus, 8},
+     {SectionKind::Chorus, 8},
      {SectionKind::Outro, 8}},
-    {{SectionKind::Intro, 8}, {SectionKind::Verse, 8}, {SectionKind::Chorus, 16}, {SectionKind::Verse, 8},
-     {SectionKind::Chorus, 16}, {SectionKind::Break, 8}, {SectionKind::Chorus, 16}, {SectionKind::Outro, 8}},
+    {{SectionKind::Intro, 8},
+     {SectionKind::Verse, 8},
+     {SectionKind::Chorus, 16},
+     {SectionKind::Verse, 8},
+     {SectionKind::Chorus, 16},
+     {SectionKind::Break, 8},
+     {SectionKind::Chorus, 16},
+     {SectionKind::Outro, 8}},
 };
 
 int FormBars(const std::vector<Form>& f) {
@@ -159,34 +293,73 @@ class Builder {
     const int64_t musicEnd = at;
     song_.totalFrames = musicEnd + SongComposer::kTailFrames;
 
-    const int* progsMajor = kMajorProgs[rng_.Range(0, 5)];
-    const int* progsMinor = kMinorProgs[rng_.Range(0, 5)];
-    const int* verseProg = song_.minor ? progsMinor : progsMajor;
-    const int* chorusProg = song_.minor ? kMinorProgs[rng_.Range(0, 5)] : kMajorProgs[rng_.Range(0, 5)];
-    if (tutorial) verseProg = chorusProg = kMajorProgs[0];
-    const int kickVariant = rng_.Range(0, 1);
+    // Harmony: the chorus always moves to another progression than the verse.
+    const int(*progs)[4] = song_.minor ? kMinorProgs : kMajorProgs;
+    const int verseIdx = rng_.Range(0, 5);
+    const int chorusIdx = (verseIdx + rng_.Range(1, 5)) % 6;
+    const int* verseProg = tutorial ? kMajorProgs[0] : progs[verseIdx];
+    const int* chorusProg = tutorial ? kMajorProgs[0] : progs[chorusIdx];
     const bool fastTempo = bpm > 145;
+    const int stars = info_.stars;
 
-    // Melodic motifs: one per section kind, reused so that the song has a recognisable hook.
-    std::vector<Note> verseMotif = MakeMotif(false, fastTempo, tutorial);
-    std::vector<Note> chorusMotif = MakeMotif(true, fastTempo, tutorial);
+    // Arrangement: each song's own drum, bass and chord patterns, the chorus often busier than
+    // the verse; how often fills come; where arpeggios play. Busier songs carry higher ratings.
+    auto pick = [&](const Patterns& p) { return tutorial ? 0 : rng_.Range(0, static_cast<int>(p.size()) - 1); };
+    auto other = [&](const Patterns& p, int v) {
+      return tutorial || p.size() < 2
+                 ? v
+                 : (v + rng_.Range(1, static_cast<int>(p.size()) - 1)) % static_cast<int>(p.size());
+    };
+    const int kickV = pick(sd.kick), kickC = rng_.Chance(50) ? kickV : other(sd.kick, kickV);
+    const int snareV = pick(sd.snare), snareC = rng_.Chance(50) ? snareV : other(sd.snare, snareV);
+    const int hatV = pick(sd.hat), hatC = other(sd.hat, hatV);
+    const int bassV = pick(sd.bass), bassC = rng_.Chance(40) ? bassV : other(sd.bass, bassV);
+    const int chordV = pick(sd.chord), chordC = rng_.Chance(40) ? chordV : other(sd.chord, chordV);
+    const bool arpChorus = !tutorial && (stars >= 8 || rng_.Chance(sd.arpChance + 6 * std::max(0, stars - 5)));
+    const bool arpVerse = arpChorus && (stars >= 9 || rng_.Chance(10 + 7 * stars));
+    const int arpShape = rng_.Range(0, 2);  // up, up and down, broken
+    const int fillEvery = rng_.Chance(50) ? 4 : 8;
+    const int fillLen = fastTempo ? 8 : (rng_.Chance(50) ? 4 : 8);
+
+    // Melodic motifs: a call and an answer per section kind, reused so that the song has a
+    // recognisable hook.
+    const int busy = tutorial ? 0 : std::max(0, stars - 5) * 5;
+    std::vector<Note> verseMotif[2] = {MakeMotif(false, fastTempo, tutorial, busy),
+                                       MakeMotif(false, fastTempo, tutorial, busy)};
+    std::vector<Note> chorusMotif[2] = {MakeMotif(true, fastTempo, tutorial, busy),
+                                        MakeMotif(true, fastTempo, tutorial, busy)};
+    if (tutorial) verseMotif[1] = verseMotif[0], chorusMotif[1] = chorusMotif[0];
 
     for (size_t si = 0; si < song_.sections.size(); ++si) {
       const SongSection& sec = song_.sections[si];
       const bool chorus = sec.kind == SectionKind::Chorus;
+      const bool verse = sec.kind == SectionKind::Verse;
       const int* prog = chorus ? chorusProg : verseProg;
       const bool afterBreak = si > 0 && song_.sections[si - 1].kind == SectionKind::Break;
+      const char* kickP = sd.kick[static_cast<size_t>(chorus ? kickC : kickV)];
+      const char* snareP = sd.snare[static_cast<size_t>(chorus ? snareC : snareV)];
+      const char* hatP = sd.hat[static_cast<size_t>(chorus ? hatC : hatV)];
+      const char* bassP = sd.bass[static_cast<size_t>(chorus ? bassC : bassV)];
+      const char* chordP = sd.chord[static_cast<size_t>(chorus ? chordC : chordV)];
+      const Voice backbeat = sd.clap ? Voice::Clap : Voice::Snare;
+      // Choruses play harder than the rest, which the synthesiser also hears as brighter.
+      const int lift = tutorial ? 100 : (chorus ? 114 : 90);
       for (int bar = 0; bar < sec.bars; ++bar) {
         const int64_t barStart = sec.start + static_cast<int64_t>(bar) * 16 * song_.stepSamples;
         const int degree = prog[bar % 4];
         const bool lastBar = bar == sec.bars - 1;
         const int fade = sec.kind == SectionKind::Outro ? std::max(30, 100 - bar * 60 / std::max(1, sec.bars)) : 100;
+        auto vel = [&](int v) { return static_cast<uint8_t>(std::clamp(v * fade / 100, 1, 127)); };
+        auto drumVel = [&](int v) { return vel(v * lift / 100); };
 
         // Drums.
         const bool drums = sec.kind != SectionKind::Break || (lastBar && !tutorial);
         const bool introLight = sec.kind == SectionKind::Intro && bar < sec.bars / 2;
-        if (bar == 0 && (chorus || sec.kind == SectionKind::Outro || afterBreak) && !tutorial) {
-          Add(barStart, kSongSampleRate, Voice::Crash, 0, 110, kAccent);
+        const bool fill = !tutorial && (verse || chorus) && ((bar + 1) % fillEvery == 0 || lastBar);
+        const int fillFrom = fill ? 16 - fillLen : 16;
+        if (!tutorial && ((bar == 0 && (chorus || sec.kind == SectionKind::Outro || afterBreak)) ||
+                          (chorus && bar > 0 && bar % 4 == 0))) {
+          Add(barStart, kSongSampleRate, Voice::Crash, 0, bar == 0 ? 110 : 96, kAccent);
         }
         for (int st = 0; st < 16; ++st) {
           const int64_t at16 = StepAt(barStart, st);
@@ -196,71 +369,91 @@ class Builder {
             continue;
           }
           if (!drums) {
-            if (st % 4 == 2 && !tutorial) Add(at16, 1500, Voice::HatClosed, 0, 45, 0);
+            // A soft tick on the downbeat marks each chord change of the break.
+            if ((st % 4 == 2 || st == 0) && !tutorial) Add(at16, 1500, Voice::HatClosed, 0, st == 0 ? 60 : 45, 0);
             continue;
           }
-          if (Hit(sd.kick[kickVariant], st) || (tutorial && st % 4 == 0)) {
-            Add(at16, 12000, Voice::Kick, 0, static_cast<uint8_t>(115 * fade / 100), 0);
-          }
+          if (Hit(kickP, st) || (tutorial && st % 4 == 0))
+            Add(at16, 12000, Voice::Kick, 0, drumVel(tutorial ? 115 : 108), 0);
           if (introLight) {
             if (st % 4 == 2) Add(at16, 1500, Voice::HatClosed, 0, 55, 0);
             continue;
           }
-          if (Hit(sd.snare, st)) Add(at16, 9000, Voice::Snare, 0, static_cast<uint8_t>(100 * fade / 100), 0);
-          if (Hit(sd.clap, st)) Add(at16, 9000, Voice::Clap, 0, static_cast<uint8_t>(100 * fade / 100), 0);
-          if (Hit(sd.hat, st)) {
-            int vel = (st % 4 == 2) ? 70 : (st % 2 == 0 ? 55 : 38);
-            Add(at16, 1500, Voice::HatClosed, 0, static_cast<uint8_t>(vel * fade / 100), 0);
+          if (st >= fillFrom) {
+            // A fill into the next phrase: eighths, then sixteenths over the last beat.
+            if (st >= 12 || st % 2 == 0) {
+              Add(at16, 6000, Voice::Snare, 0, vel(62 + 38 * (st - fillFrom) / fillLen), kFill);
+            }
+            continue;
           }
-          if (Hit(sd.openHat, st) && (chorus || sec.kind == SectionKind::Verse)) {
-            Add(at16, 6000, Voice::HatOpen, 0, static_cast<uint8_t>(60 * fade / 100), 0);
+          const char sn = snareP[st];
+          if (sn != '.') Add(at16, 9000, backbeat, 0, drumVel(sn == 'g' ? 42 : 100), 0);
+          const char h = hatP[st];
+          if (h == 'o' && (chorus || verse)) {
+            Add(at16, 6000, Voice::HatOpen, 0, vel(60 * lift / 100), 0);
+          } else if (h != '.') {
+            int v = (st % 4 == 2) ? 70 : (st % 2 == 0 ? 55 : 38);
+            Add(at16, 1500, Voice::HatClosed, 0, vel(v * lift / 100), 0);
           }
         }
 
         // Bass.
         if (sec.kind != SectionKind::Break && !(sec.kind == SectionKind::Intro && bar < sec.bars / 2)) {
           const int bassRoot = song_.root - 24 + Interval(degree);
-          int nextOnset = 16;
-          for (int st = 15; st >= 0; --st) {
-            if (!Hit(sd.bass, st)) continue;
-            const char c = sd.bass[st];
+          for (int st = 0; st < 16; ++st) {
+            const char c = bassP[st];
+            if (c == '.' || c == '-') continue;
+            int held = 1, next = st + 1;
+            while (next < 16 && bassP[next] == '-') ++held, ++next;
+            while (next < 16 && bassP[next] == '.') ++next;
+            const int steps = held > 1 ? held : std::min(next - st, 4);
             int pitch = bassRoot + (c == 'o' ? 12 : (c == '5' ? 7 : 0));
-            int len = std::min(nextOnset - st, 4) * song_.stepSamples - song_.stepSamples / 4;
-            Add(StepAt(barStart, st), len, Voice::Bass, static_cast<uint8_t>(pitch), static_cast<uint8_t>(100 * fade / 100), 0);
-            nextOnset = st;
+            Add(StepAt(barStart, st), steps * song_.stepSamples - song_.stepSamples / 4, Voice::Bass,
+                static_cast<uint8_t>(pitch), vel(100 * lift / 100), 0);
           }
         }
 
         // Chords.
         {
           std::array<int, 3> chord = ChordPitches(degree);
-          if (sd.chordStyle == 0 || sec.kind == SectionKind::Break || tutorial) {
+          if (sec.kind == SectionKind::Break || tutorial) {
             int len = 16 * song_.stepSamples - song_.stepSamples / 2;
-            for (int p : chord) Add(barStart, len, Voice::Chord, static_cast<uint8_t>(p), static_cast<uint8_t>(70 * fade / 100), 0);
+            for (int p : chord) Add(barStart, len, Voice::Chord, static_cast<uint8_t>(p), vel(70), 0);
           } else {
             for (int st = 0; st < 16; ++st) {
-              if (!Hit(sd.chord, st)) continue;
-              int len = (sd.chordStyle == 1 ? 2 : 6) * song_.stepSamples;
-              for (int p : chord) Add(StepAt(barStart, st), len, Voice::Chord, static_cast<uint8_t>(p), static_cast<uint8_t>(75 * fade / 100), 0);
+              if (chordP[st] != 'x') continue;
+              int held = 1;
+              while (st + held < 16 && chordP[st + held] == '-') ++held;
+              int steps = held > 1 ? held : (sd.chordStyle == 1 ? 2 : 6);
+              if (sd.chordStyle == 0 && held == 1) steps = 8;
+              int len = steps * song_.stepSamples - song_.stepSamples / 2;
+              for (int p : chord) {
+                Add(StepAt(barStart, st), len, Voice::Chord, static_cast<uint8_t>(p), vel(75 * lift / 100), 0);
+              }
             }
           }
-          // Arpeggio in the choruses.
-          if (sd.arp && chorus) {
+          // Arpeggios.
+          if ((arpChorus && chorus) || (arpVerse && verse) ||
+              (arpChorus && sec.kind == SectionKind::Break && bar >= 2 && !lastBar)) {
             const int stride = fastTempo ? 2 : 1;
+            static const int kShapes[3][8] = {
+                {0, 1, 2, 3, 4, 5, 3, 4}, {0, 1, 2, 3, 2, 1, 0, 1}, {0, 2, 1, 3, 2, 4, 3, 5}};
             for (int st = 0, k = 0; st < 16; st += stride, ++k) {
-              int p = chord[k % 3] + 12 + (k % 6 >= 3 ? 12 : 0);
-              Add(StepAt(barStart, st), stride * song_.stepSamples, Voice::Arp, static_cast<uint8_t>(p), 50, 0);
+              const int idx = kShapes[arpShape][k % 8];
+              int p = chord[static_cast<size_t>(idx % 3)] + 12 + 12 * (idx / 3);
+              Add(StepAt(barStart, st), stride * song_.stepSamples, Voice::Arp, static_cast<uint8_t>(p),
+                  vel(50 * lift / 100), 0);
             }
           }
         }
 
-        // Lead: the motif over each two bars, fitted to the chords; the section's last phrase
-        // ends on the tonic.
-        if ((sec.kind == SectionKind::Verse || chorus || (sec.kind == SectionKind::Break && bar < sec.bars - 1)) &&
-            bar % 2 == 0) {
-          const std::vector<Note>& motif = chorus ? chorusMotif : verseMotif;
+        // Lead: call and answer over each four bars, fitted to the chords; the section's last
+        // phrase ends on the tonic.
+        if ((verse || chorus || (sec.kind == SectionKind::Break && bar < sec.bars - 1)) && bar % 2 == 0) {
+          const std::vector<Note>* motifs = chorus ? chorusMotif : verseMotif;
+          const std::vector<Note>& motif = motifs[(bar / 2) % 2];
           const bool cadence = bar + 2 >= sec.bars;
-          const int shift = (bar / 2) % 2 == 1 ? (chorus ? 1 : -1) : 0;
+          const int shift = (bar / 4) % 2 == 1 ? (chorus ? 1 : -1) : 0;
           for (size_t k = 0; k < motif.size(); ++k) {
             Note n = motif[k];
             if (sec.kind == SectionKind::Break && k % 2 == 1) continue;
@@ -270,13 +463,16 @@ class Builder {
             if (cadence && k + 1 == motif.size()) deg = (deg >= 7 ? 7 : 0) + (chorus ? 7 : 0);
             int bar2 = bar + n.step / 16;
             if (bar2 >= sec.bars) continue;
+            // Leave room for a fill: the lead does not play over it.
+            if (fill && bar2 == bar + 1 && n.step % 16 >= fillFrom) continue;
             int64_t start = StepAt(sec.start + static_cast<int64_t>(bar2) * 16 * song_.stepSamples, n.step % 16);
             int len = n.length * song_.stepSamples - song_.stepSamples / 3;
             int pitch = song_.root + 12 + DegreeToSemis(deg);
-            uint8_t vel = static_cast<uint8_t>((n.step % 4 == 0 ? 100 : 88) * fade / 100);
-            Add(start, len, Voice::Lead, static_cast<uint8_t>(pitch), vel, 0);
+            uint8_t v = vel((n.step % 4 == 0 ? 100 : 88) * lift / 100);
+            Add(start, len, Voice::Lead, static_cast<uint8_t>(pitch), v, 0);
             if (sd.echo) {
-              Add(start + 3 * song_.stepSamples, len, Voice::Lead, static_cast<uint8_t>(pitch), static_cast<uint8_t>(vel * 35 / 100), kEcho);
+              Add(start + 3 * song_.stepSamples, len, Voice::Lead, static_cast<uint8_t>(pitch),
+                  static_cast<uint8_t>(v * 35 / 100), kEcho);
             }
           }
         }
@@ -347,17 +543,23 @@ class Builder {
     return best;
   }
 
-  std::vector<Note> MakeMotif(bool chorus, bool fastTempo, bool tutorial) {
+  // busy (percent) makes off-beat onsets likelier: the melodies of harder songs move more.
+  std::vector<Note> MakeMotif(bool chorus, bool fastTempo, bool tutorial, int busy) {
     std::vector<Note> notes;
     // Onsets over two bars by metric weight.
     std::vector<int> onsets;
     for (int st = 0; st < 32; ++st) {
       int chance;
-      if (tutorial) chance = st % 8 == 0 ? 100 : 0;
-      else if (st % 8 == 0) chance = 90;
-      else if (st % 4 == 0) chance = chorus ? 70 : 55;
-      else if (st % 2 == 0) chance = fastTempo ? 15 : (chorus ? 45 : 30);
-      else chance = fastTempo ? 0 : (chorus ? 12 : 6);
+      if (tutorial)
+        chance = st % 8 == 0 ? 100 : 0;
+      else if (st % 8 == 0)
+        chance = 90;
+      else if (st % 4 == 0)
+        chance = chorus ? 70 : 55;
+      else if (st % 2 == 0)
+        chance = (fastTempo ? 15 : (chorus ? 45 : 30)) + busy;
+      else
+        chance = fastTempo ? 0 : (chorus ? 12 : 6) + busy;
       if (st >= 28) chance = 0;  // breathe before the phrase repeats
       if (st == 0) chance = 100;
       if (rng_.Chance(chance)) onsets.push_back(st);

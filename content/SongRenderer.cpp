@@ -62,11 +62,16 @@ float PanR(float pan) { return std::sqrt(0.5f * (1.0f + pan)); }
 // Release time in frames after a pitched note's length.
 int ReleaseFrames(const Song& song, Voice v) {
   switch (v) {
-    case Voice::Bass: return 1600;
-    case Voice::Chord: return song.timbre.chordStyle == 0 ? 24000 : (song.timbre.chordStyle == 1 ? 4000 : 14000);
-    case Voice::Lead: return 6000;
-    case Voice::Arp: return 5000;
-    default: return 0;
+    case Voice::Bass:
+      return 1600;
+    case Voice::Chord:
+      return song.timbre.chordStyle == 0 ? 24000 : (song.timbre.chordStyle == 1 ? 4000 : 14000);
+    case Voice::Lead:
+      return 4000;
+    case Voice::Arp:
+      return 5000;
+    default:
+      return 0;
   }
 }
 
@@ -78,21 +83,54 @@ void RenderEvent(const Song& song, const SongEvent& e, int64_t from, int64_t to,
   const int64_t n1 = std::min(to, e.start + e.length + release);
   if (n1 <= n0) return;
   VoiceMix mix{0.f, 0.f, 0.f, false};
+  // Arpeggios and delay repeats bounce between the sides, one sixteenth to the left, the next
+  // to the right.
+  const bool oddStep = song.stepSamples > 0 && (e.start / song.stepSamples) % 2 == 1;
   switch (e.voice) {
-    case Voice::Kick: mix = {0.95f, 0.f, 0.f, false}; break;
-    case Voice::Snare: mix = {0.5f, 0.05f, 0.25f, false}; break;
-    case Voice::Clap: mix = {0.5f, -0.05f, 0.3f, false}; break;
-    case Voice::HatClosed: mix = {0.16f, 0.3f, 0.05f, false}; break;
-    case Voice::HatOpen: mix = {0.13f, -0.3f, 0.1f, false}; break;
-    case Voice::Crash: mix = {0.2f, -0.2f, 0.2f, false}; break;
-    case Voice::Bass: mix = {0.42f, 0.f, 0.f, true}; break;
-    case Voice::Chord: mix = {0.085f, (e.pitch % 3 - 1) * 0.35f, 0.4f, true}; break;
-    case Voice::Lead: mix = {(e.flags & kEcho) ? 0.16f : 0.2f, (e.flags & kEcho) ? 0.35f : 0.f, 0.3f, false}; break;
-    case Voice::Arp: mix = {0.085f, (e.pitch % 2 ? 0.4f : -0.4f), 0.35f, true}; break;
-    default: return;
+    case Voice::Kick:
+      mix = {0.62f, 0.f, 0.f, false};
+      break;
+    case Voice::Snare:
+      mix = {0.85f, 0.05f, 0.25f, false};
+      break;
+    case Voice::Clap:
+      mix = {0.85f, -0.05f, 0.3f, false};
+      break;
+    case Voice::HatClosed:
+      mix = {0.7f, 0.45f, 0.05f, false};
+      break;
+    case Voice::HatOpen:
+      mix = {0.45f, -0.45f, 0.1f, false};
+      break;
+    case Voice::Crash:
+      mix = {0.3f, -0.2f, 0.2f, false};
+      break;
+    case Voice::Bass: {
+      // The waves differ in loudness once filtered; each is levelled to sit under the lead.
+      static const float kBassLevel[4] = {0.62f, 0.33f, 0.22f, 0.34f};
+      mix = {kBassLevel[tb.bassWave & 3], 0.f, 0.f, true};
+      break;
+    }
+    case Voice::Chord:
+      mix = {0.15f, 0.f, 0.4f, true};
+      break;
+    case Voice::Lead: {
+      static const float kLeadLevel[4] = {0.6f, 0.6f, 0.6f, 0.95f};
+      const float level = kLeadLevel[tb.leadWave & 3];
+      mix = (e.flags & kEcho) ? VoiceMix{0.68f * level, oddStep ? 0.55f : -0.55f, 0.3f, false}
+                              : VoiceMix{level, 0.f, 0.3f, false};
+      break;
+    }
+    case Voice::Arp:
+      mix = {0.36f, oddStep ? 0.65f : -0.65f, 0.35f, false};
+      break;
+    default:
+      return;
   }
   mix.send *= tb.reverb * 3.0f;
   const float gl = mix.gain * vel * PanL(mix.pan), gr = mix.gain * vel * PanR(mix.pan);
+  // Chords are voiced in stereo: each of the two detuned oscillators on its own side.
+  const bool wide = e.voice == Voice::Chord && tb.chordStyle != 2;
   const float gs = mix.gain * vel * mix.send;
   float* outL = mix.ducked ? b.duckL.data() : b.dryL.data();
   float* outR = mix.ducked ? b.duckR.data() : b.dryR.data();
@@ -119,7 +157,12 @@ void RenderEvent(const Song& song, const SongEvent& e, int64_t from, int64_t to,
   };
   const uint32_t salt = static_cast<uint32_t>(e.start * 31 + static_cast<int>(e.voice));
 
-  float lp1 = 0.f, lp2 = 0.f, hpPrev = 0.f;
+  float lp1 = 0.f, lp2 = 0.f, hpPrev = 0.f, lp1r = 0.f, lp2r = 0.f, hpl = 0.f, hpr = 0.f;
+  float sr = 0.f;  // the right side of a wide voice
+  // Velocity also opens the filters: harder notes (the choruses') sound brighter.
+  const float bright = 0.7f + 0.45f * vel;
+  // One-pole high-pass that keeps chords out of the bass's range.
+  const float hpCoef = 1.0f - std::exp(-static_cast<float>(kTwoPi) * 220.f / kSr);
   float p1 = 0.f, p2 = 0.f, p3 = 0.f;
   if (freq > 0.0) {
     p1 = phaseAt(n0, freq);
@@ -166,60 +209,89 @@ void RenderEvent(const Song& song, const SongEvent& e, int64_t from, int64_t to,
       }
       case Voice::Bass: {
         if (((n - n0) & 31) == 0) {
-          float fc = tb.bassCutoff * (1.0f + 3.0f * std::exp(-t * 16.f));
+          float fc = tb.bassCutoff * (1.0f + 5.0f * std::exp(-t * 22.f));
           g = 1.0f - std::exp(-static_cast<float>(kTwoPi) * std::min(fc, 12000.f) / kSr);
         }
         float osc;
         switch (tb.bassWave) {
-          case 0: osc = Saw(p1, dt); break;
-          case 1: osc = Pulse(p1, dt, 0.5f); break;
-          case 2: osc = std::tanh(2.2f * static_cast<float>(std::sin(kTwoPi * p1))); break;
-          default: osc = Tri(p1); break;
+          case 0:
+            osc = Saw(p1, dt);
+            break;
+          case 1:
+            osc = Pulse(p1, dt, 0.5f);
+            break;
+          case 2:
+            osc = std::tanh(2.2f * static_cast<float>(std::sin(kTwoPi * p1)));
+            break;
+          default:
+            osc = Tri(p1);
+            break;
         }
         lp1 += g * (osc - lp1);
         lp2 += g * (lp1 - lp2);
         float sub = static_cast<float>(std::sin(kTwoPi * p1));
-        s = (lp2 * 0.8f + sub * 0.5f) * pitchedEnv(t, 0.003f, 6.f, 0.7f) * releaseGain(t);
+        s = (lp2 * 0.95f + sub * 0.3f) * pitchedEnv(t, 0.002f, 8.f, 0.6f) * releaseGain(t);
         break;
       }
       case Voice::Chord: {
-        float osc, env;
+        float env;
+        if (tb.chordStyle == 2) {
+          float osc = static_cast<float>(std::sin(kTwoPi * p1) + 0.3 * std::sin(kTwoPi * 2.0 * p1)) + 0.15f * Tri(p2);
+          env = pitchedEnv(t, 0.004f, 3.2f, 0.1f);
+          s = osc * env * releaseGain(t) * 1.4f;
+          break;
+        }
+        float oscL, oscR;
         if (tb.chordStyle == 0) {
-          osc = 0.5f * (Saw(p1, dt) + Saw(p2, dt * 1.0045f));
-          env = pitchedEnv(t, 0.18f, 0.f, 1.f);
-          if (((n - n0) & 31) == 0) g = 1.0f - std::exp(-static_cast<float>(kTwoPi) * 1700.f / kSr);
-        } else if (tb.chordStyle == 1) {
-          osc = 0.5f * (Saw(p1, dt) + Pulse(p2, dt * 1.0045f, 0.5f));
-          env = pitchedEnv(t, 0.002f, 9.f, 0.25f);
+          oscL = Saw(p1, dt), oscR = Saw(p2, dt * 1.0045f);
+          // A quick swell with the filter opening on it, so that each chord change is heard.
+          env = pitchedEnv(t, 0.02f, 3.f, 0.7f);
           if (((n - n0) & 31) == 0) {
-            float fc = 600.f + 3200.f * std::exp(-t * 12.f);
+            float fc = 1900.f * bright * (1.0f + 1.3f * std::exp(-t * 6.f));
             g = 1.0f - std::exp(-static_cast<float>(kTwoPi) * fc / kSr);
           }
         } else {
-          osc = static_cast<float>(std::sin(kTwoPi * p1) + 0.3 * std::sin(kTwoPi * 2.0 * p1)) + 0.15f * Tri(p2);
-          env = pitchedEnv(t, 0.004f, 3.2f, 0.1f);
-          g = 1.0f;
+          oscL = Saw(p1, dt), oscR = Pulse(p2, dt * 1.0045f, 0.5f);
+          env = pitchedEnv(t, 0.002f, 9.f, 0.25f);
+          if (((n - n0) & 31) == 0) {
+            float fc = (700.f + 3600.f * std::exp(-t * 12.f)) * bright;
+            g = 1.0f - std::exp(-static_cast<float>(kTwoPi) * fc / kSr);
+          }
         }
-        lp1 += g * (osc - lp1);
+        lp1 += g * (oscL - lp1);
         lp2 += g * (lp1 - lp2);
-        s = lp2 * env * releaseGain(t) * 1.4f;
+        lp1r += g * (oscR - lp1r);
+        lp2r += g * (lp1r - lp2r);
+        hpl += hpCoef * (lp2 - hpl);
+        hpr += hpCoef * (lp2r - hpr);
+        const float a = env * releaseGain(t) * 1.4f;
+        s = (lp2 - hpl) * a;
+        sr = (lp2r - hpr) * a;
         break;
       }
       case Voice::Lead: {
         if (((n - n0) & 31) == 0) {
-          float fc = tb.leadCutoff * (1.0f + 1.2f * std::exp(-t * 7.f));
+          float fc = tb.leadCutoff * bright * (1.2f + 2.0f * std::exp(-t * 9.f));
           g = 1.0f - std::exp(-static_cast<float>(kTwoPi) * std::min(fc, 14000.f) / kSr);
         }
         float osc;
         switch (tb.leadWave) {
-          case 0: osc = 0.5f * (Saw(p1, dt) + Saw(p2, dt * 1.0045f)); break;
-          case 1: osc = Pulse(p1, dt, 0.5f) * 0.7f; break;
-          case 2: osc = Pulse(p1, dt, 0.25f + 0.1f * std::sin(t * 3.0f)) * 0.7f; break;
-          default: osc = 0.7f * Tri(p1) + 0.5f * static_cast<float>(std::sin(kTwoPi * p1)); break;
+          case 0:
+            osc = 0.5f * (Saw(p1, dt) + Saw(p2, dt * 1.0045f));
+            break;
+          case 1:
+            osc = Pulse(p1, dt, 0.5f) * 0.7f;
+            break;
+          case 2:
+            osc = Pulse(p1, dt, 0.25f + 0.1f * std::sin(t * 3.0f)) * 0.7f;
+            break;
+          default:
+            osc = 0.7f * Tri(p1) + 0.5f * static_cast<float>(std::sin(kTwoPi * p1));
+            break;
         }
         lp1 += g * (osc - lp1);
         lp2 += g * (lp1 - lp2);
-        s = lp2 * pitchedEnv(t, 0.008f, 2.5f, 0.75f) * releaseGain(t);
+        s = lp2 * pitchedEnv(t, 0.005f, 4.f, 0.62f) * releaseGain(t);
         break;
       }
       case Voice::Arp: {
@@ -229,7 +301,8 @@ void RenderEvent(const Song& song, const SongEvent& e, int64_t from, int64_t to,
         s = lp1 * pitchedEnv(t, 0.002f, 14.f, 0.f) * releaseGain(t);
         break;
       }
-      default: break;
+      default:
+        break;
     }
     if (freq > 0.0) {
       float vib = 1.0f;
@@ -242,9 +315,15 @@ void RenderEvent(const Song& song, const SongEvent& e, int64_t from, int64_t to,
       if (p3 >= 1.f) p3 -= 1.f;
     }
     const size_t i = static_cast<size_t>(n - b.begin);
-    outL[i] += s * gl;
-    outR[i] += s * gr;
-    send[i] += s * gs;
+    if (wide) {
+      outL[i] += s * gl;
+      outR[i] += sr * gr;
+      send[i] += 0.5f * (s + sr) * gs;
+    } else {
+      outL[i] += s * gl;
+      outR[i] += s * gr;
+      send[i] += s * gs;
+    }
   }
 }
 
@@ -295,6 +374,10 @@ class Reverb {
 }  // namespace
 
 void SongRenderer::RenderChunk(const Song& song, int64_t chunk, float* out) {
+  RenderChunk(song, chunk, out, kAllVoices);
+}
+
+void SongRenderer::RenderChunk(const Song& song, int64_t chunk, float* out, uint32_t voiceMask) {
   const int64_t begin = chunk * kChunkFrames;
   const int64_t end = std::min(song.totalFrames, begin + kChunkFrames);
   if (begin >= end) return;
@@ -306,7 +389,9 @@ void SongRenderer::RenderChunk(const Song& song, int64_t chunk, float* out) {
   constexpr int64_t kLongest = 6 * kSongSampleRate;
   auto first = std::lower_bound(song.events.begin(), song.events.end(), from - kLongest,
                                 [](const SongEvent& e, int64_t v) { return e.start < v; });
-  for (auto it = first; it != song.events.end() && it->start < end; ++it) RenderEvent(song, *it, from, end, b);
+  for (auto it = first; it != song.events.end() && it->start < end; ++it) {
+    if (voiceMask & (1u << static_cast<int>(it->voice))) RenderEvent(song, *it, from, end, b);
+  }
 
   // Kick ducking of pads, bass and arpeggios.
   const float depth = song.timbre.sidechain;
@@ -350,6 +435,8 @@ void SongRenderer::RenderChunk(const Song& song, int64_t chunk, float* out) {
   }
 }
 
-void SongRenderer::RenderAll(const Song& song, float* out) {
-  for (int64_t c = 0; c < ChunkCount(song); ++c) RenderChunk(song, c, out + c * kChunkFrames * 2);
+void SongRenderer::RenderAll(const Song& song, float* out) { RenderAll(song, out, kAllVoices); }
+
+void SongRenderer::RenderAll(const Song& song, float* out, uint32_t voiceMask) {
+  for (int64_t c = 0; c < ChunkCount(song); ++c) RenderChunk(song, c, out + c * kChunkFrames * 2, voiceMask);
 }

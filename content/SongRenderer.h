@@ -19,7 +19,12 @@ class SongRenderer {
   // Writes frames [chunk * kChunkFrames, min(total, (chunk + 1) * kChunkFrames)) as interleaved
   // stereo into out (2 floats per frame). Safe to call concurrently for different chunks.
   static void RenderChunk(const Song& song, int64_t chunk, float* out);
+  // The same with only the voices whose bit (1 << Voice) is set in voiceMask: the other voices
+  // are left out of the mix but still duck it, so a part sounds as it does in the full mix.
+  static void RenderChunk(const Song& song, int64_t chunk, float* out, uint32_t voiceMask);
 
   // The whole song into out (2 * totalFrames floats); used by tools and tests.
   static void RenderAll(const Song& song, float* out);
+  static void RenderAll(const Song& song, float* out, uint32_t voiceMask);
+  static constexpr uint32_t kAllVoices = (1u << static_cast<int>(Voice::Count)) - 1;
 };

@@ -9,6 +9,7 @@
 #include "content/ChartBuilder.h"
 #include "content/SongCatalog.h"
 #include "content/SongComposer.h"
+#include "content/tools/SongAnalysis.h"
 #include "tests/content/ContentTestSupport.h"
 
 namespace {
@@ -68,7 +69,7 @@ LoadedChart Load(const std::string& resource, int diff, const Song& song) {
 std::set<int64_t> Onsets(const Song& song) {
   std::set<int64_t> out;
   for (const SongEvent& e : song.events) {
-    if (!(e.flags & kEcho) && e.voice != Voice::HatClosed && e.voice != Voice::HatOpen) out.insert(e.start);
+    if (!(e.flags & kEcho)) out.insert(e.start);
   }
   return out;
 }
@@ -76,6 +77,7 @@ std::set<int64_t> Onsets(const Song& song) {
 struct Stats {
   double nps = 0;
   size_t holds = 0, doubles = 0;
+  SongAnalysis::ChartMeasure measure;
 };
 
 Stats Check(const SongInfo& info, int diff) {
@@ -109,6 +111,8 @@ Stats Check(const SongInfo& info, int diff) {
     }
   }
   st.holds = c.holds.size();
+  st.measure = SongAnalysis::Measure(ChartBuilder::Build(song, info, diff), song);
+  EXPECT_EQ(st.measure.notes, static_cast<int>(c.taps.size() + c.holds.size())) << "the files are the built charts";
   st.nps = (c.taps.size() + c.holds.size()) / (static_cast<double>(song.totalFrames) / kSongSampleRate);
   return st;
 }
@@ -117,7 +121,8 @@ Stats Check(const SongInfo& info, int diff) {
 
 TEST(ContentCharts, EveryChartIsWellFormedPlayableAndOnTheMusic) {
   const auto& songs = SongCatalog::Get().Songs();
-  std::map<int, std::pair<double, int>> npsByStars;  // stars -> (sum of hard-chart density, count)
+  // stars -> difficulty -> (sum of densities, count)
+  std::map<int, std::map<int, std::pair<double, int>>> npsByStars;
   size_t holds = 0, doubles = 0;
   for (const SongInfo& info : songs) {
     if (info.number == 0) continue;
@@ -126,16 +131,34 @@ TEST(ContentCharts, EveryChartIsWellFormedPlayableAndOnTheMusic) {
     EXPECT_LT(easy.nps, hard.nps) << info.resource << ": the second difficulty is denser";
     EXPECT_GT(easy.nps, 0.4) << info.resource;
     EXPECT_LT(hard.nps, 5.0) << info.resource;
+    for (const Stats* st : {&easy, &hard}) {
+      // No figure takes over a chart: the commonest run of eight notes (lanes, holds and gaps)
+      // is a small share of the chart.
+      EXPECT_LE(st->measure.topPatternShare, 0.06) << info.resource << " repeats one figure";
+      if (st->holds >= 10) {
+        EXPECT_GE(st->measure.holdLengths, 2) << info.resource << ": held notes of varied lengths";
+      }
+    }
     holds += easy.holds + hard.holds;
     doubles += easy.doubles + hard.doubles;
-    npsByStars[info.stars].first += hard.nps;
-    npsByStars[info.stars].second += 1;
+    for (int d = 1; d <= 2; ++d) {
+      npsByStars[info.stars][d].first += d == 1 ? easy.nps : hard.nps;
+      npsByStars[info.stars][d].second += 1;
+    }
   }
-  EXPECT_GT(holds, 500u) << "sustained notes become held notes";
-  EXPECT_GT(doubles, 300u) << "accents become notes for both lanes";
-  double low = npsByStars[2].first / npsByStars[2].second;
-  double high = npsByStars[10].first / npsByStars[10].second;
-  EXPECT_LT(low * 1.5, high) << "density rises with the star count";
+  EXPECT_GT(holds, 2000u) << "sustained notes become held notes";
+  EXPECT_GT(doubles, 600u) << "accents become notes for both lanes";
+  // Density follows the star count on both difficulties.
+  auto mean = [&](int stars, int d) { return npsByStars[stars][d].first / std::max(1, npsByStars[stars][d].second); };
+  for (int d = 1; d <= 2; ++d) {
+    for (int stars = 3; stars <= 10; ++stars) {
+      EXPECT_GT(mean(stars, d), mean(stars - 1, d) + 0.05)
+          << "d" << d << ": " << stars << " stars against " << stars - 1;
+    }
+  }
+  EXPECT_GE(mean(9, 2), 3.5);
+  EXPECT_GE(mean(10, 2), 3.5);
+  EXPECT_LE(mean(2, 1), 1.0) << "the gentlest charts stay gentle";
 }
 
 TEST(ContentCharts, TutorialChartsAreSlowAndSimple) {

@@ -33,8 +33,15 @@ std::vector<Row> LoadTable() {
     EXPECT_EQ(f.size(), 10u) << "line " << i;
     if (f.size() != 10) continue;
     bool ok = true;
-    Row r{f[1], f[2], ParseInt(f[3], ok), ParseInt(f[4], ok), ParseInt(f[5], ok), ParseInt(f[6], ok),
-          ParseInt(f[7], ok), ParseInt(f[8], ok), ParseInt(f[9], ok)};
+    Row r{f[1],
+          f[2],
+          ParseInt(f[3], ok),
+          ParseInt(f[4], ok),
+          ParseInt(f[5], ok),
+          ParseInt(f[6], ok),
+          ParseInt(f[7], ok),
+          ParseInt(f[8], ok),
+          ParseInt(f[9], ok)};
     EXPECT_TRUE(ok) << "line " << i << " has a non-integer in columns 3 to 9: " << lines[i];
     EXPECT_EQ(f[0], std::to_string(i));
     rows.push_back(r);
@@ -78,7 +85,8 @@ TEST(ContentTable, RowsHaveValidFieldsAndSongsFitTheirNumbers) {
   }
   // Ratings ramp up: later blocks are harder on average.
   double early = 0, late = 0;
-  for (int i = 0; i < 30; ++i) early += rows[static_cast<size_t>(i)].stars, late += rows[static_cast<size_t>(121 + i)].stars;
+  for (int i = 0; i < 30; ++i)
+    early += rows[static_cast<size_t>(i)].stars, late += rows[static_cast<size_t>(121 + i)].stars;
   EXPECT_LT(early, late);
   std::set<int> used;
   for (const Row& r : rows) used.insert(r.stars);

@@ -1,0 +1,247 @@
+// content_check [--songs N,N,...] [--threads N] [--markdown]: renders every song and measures
+// its charts and its mix. Prints, by star count and difficulty, how dense and how varied the
+// charts read; how far every chart note is from an onset heard in the rendered mix; the stereo
+// width by style; and, for the songs named with --songs, band energies, part levels and verse
+// against chorus. --markdown prints the difficulty table as content/README.md shows it.
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "content/ChartBuilder.h"
+#include "content/SongCatalog.h"
+#include "content/SongComposer.h"
+#include "content/SongRenderer.h"
+#include "content/tools/SongAnalysis.h"
+
+namespace {
+
+struct ChartRow {
+  int stars, diff;
+  SongAnalysis::ChartMeasure m;
+};
+
+struct SongResult {
+  int number = 0, style = 0;
+  double correlation = 0;
+  std::vector<ChartRow> charts;
+  std::vector<double> distancesMs;             // every note of both charts
+  std::map<int, std::vector<double>> byVoice;  // the same by the loudest-charted voice at the note
+};
+
+// The voice a note most likely follows: of the events starting on its sample, the one the
+// charts prefer.
+int VoiceAt(const Song& song, int64_t start) {
+  static const Voice kOrder[] = {Voice::Crash, Voice::Lead, Voice::Snare, Voice::Clap,
+                                 Voice::Kick,  Voice::Bass, Voice::Chord, Voice::Arp};
+  auto it = std::lower_bound(song.events.begin(), song.events.end(), start,
+                             [](const SongEvent& e, int64_t v) { return e.start < v; });
+  uint32_t seen = 0;
+  for (; it != song.events.end() && it->start == start; ++it) {
+    if (!(it->flags & kEcho)) seen |= 1u << static_cast<int>(it->voice);
+  }
+  for (Voice v : kOrder) {
+    if (seen & (1u << static_cast<int>(v))) return static_cast<int>(v);
+  }
+  return -1;
+}
+
+const char* VoiceName(int v) {
+  static const char* const kNames[] = {"kick",  "snare", "clap",  "hat",  "openhat",
+                                       "crash", "bass",  "chord", "lead", "arp"};
+  return v >= 0 && v < 10 ? kNames[v] : "?";
+}
+
+double Percentile(std::vector<double> v, double p) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v[std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size() - 1) + 0.5))];
+}
+
+SongResult Examine(const SongInfo& info) {
+  SongResult r;
+  r.number = info.number;
+  const Song song = SongComposer::Compose(info);
+  r.style = song.style;
+  std::vector<float> mix(static_cast<size_t>(song.totalFrames) * 2);
+  SongRenderer::RenderAll(song, mix.data());
+  r.correlation = SongAnalysis::Correlation(mix.data(), song.totalFrames);
+  const std::vector<int64_t> onsets = SongAnalysis::Onsets(mix.data(), song.totalFrames);
+  for (int diff = 1; diff <= 2; ++diff) {
+    const Chart chart = ChartBuilder::Build(song, info, diff);
+    r.charts.push_back({info.stars, diff, SongAnalysis::Measure(chart, song)});
+    for (const auto* list : {&chart.taps, &chart.holds}) {
+      for (const ChartEvent& e : *list) {
+        const double ms =
+            1000.0 * static_cast<double>(SongAnalysis::NearestDistance(onsets, e.start)) / kSongSampleRate;
+        r.distancesMs.push_back(ms);
+        r.byVoice[VoiceAt(song, e.start)].push_back(ms);
+      }
+    }
+  }
+  return r;
+}
+
+void Describe(const SongInfo& info) {
+  const Song song = SongComposer::Compose(info);
+  std::vector<float> mix(static_cast<size_t>(song.totalFrames) * 2);
+  SongRenderer::RenderAll(song, mix.data());
+  std::printf("\nsong %d %s (%s, %d stars, %.1f bpm)\n", info.number, info.resource.c_str(), StyleName(song.style),
+              info.stars, song.bpmTimes100 / 100.0);
+  const auto bands = SongAnalysis::BandShares(mix.data(), 0, song.totalFrames);
+  std::printf("  bands dB:");
+  for (int b = 0; b < SongAnalysis::kBands; ++b)
+    std::printf(" %s %.1f", SongAnalysis::BandName(b), bands[static_cast<size_t>(b)]);
+  std::printf("\n  mix %.1f dBFS, L/R correlation %.3f\n", SongAnalysis::RmsDb(mix.data(), 0, song.totalFrames),
+              SongAnalysis::Correlation(mix.data(), song.totalFrames));
+  struct Part {
+    const char* name;
+    uint32_t mask;
+  };
+  auto bit = [](Voice v) { return 1u << static_cast<int>(v); };
+  const Part parts[] = {{"lead", bit(Voice::Lead)},
+                        {"bass", bit(Voice::Bass)},
+                        {"chords", bit(Voice::Chord)},
+                        {"arp", bit(Voice::Arp)},
+                        {"kick", bit(Voice::Kick)},
+                        {"snare+clap", bit(Voice::Snare) | bit(Voice::Clap)},
+                        {"hats", bit(Voice::HatClosed) | bit(Voice::HatOpen)}};
+  std::printf("  parts dB RMS (while playing):");
+  std::vector<float> part(mix.size());
+  for (const Part& p : parts) {
+    SongRenderer::RenderAll(song, part.data(), p.mask);
+    // RMS over the frames where the part sounds, so a part that plays only in choruses is
+    // measured as loud as it is when it plays.
+    double sq = 0;
+    int64_t active = 0;
+    for (int64_t w = 0; w + 4800 <= song.totalFrames; w += 4800) {
+      double s = 0;
+      for (int64_t f = w; f < w + 4800; ++f) s += part[2 * f] * part[2 * f] + part[2 * f + 1] * part[2 * f + 1];
+      if (s / 9600.0 > 1e-7) sq += s, active += 4800;
+    }
+    const double db = active ? 10.0 * std::log10(std::max(1e-12, sq / (2.0 * active))) : -120.0;
+    std::printf(" %s %.1f", p.name, db);
+  }
+  std::printf("\n");
+  // Verse against chorus: level and brightness.
+  double vSq = 0, cSq = 0, vCen = 0, cCen = 0;
+  int64_t vN = 0, cN = 0;
+  for (const SongSection& sec : song.sections) {
+    const int64_t len = static_cast<int64_t>(sec.bars) * 16 * song.stepSamples;
+    if (sec.kind != SectionKind::Verse && sec.kind != SectionKind::Chorus) continue;
+    const double db = SongAnalysis::RmsDb(mix.data(), sec.start, sec.start + len);
+    const double cen = SongAnalysis::Centroid(mix.data(), sec.start, sec.start + len);
+    if (sec.kind == SectionKind::Verse)
+      vSq += std::pow(10.0, db / 10) * len, vN += len, vCen += cen * len;
+    else
+      cSq += std::pow(10.0, db / 10) * len, cN += len, cCen += cen * len;
+  }
+  if (vN && cN) {
+    std::printf("  verse %.1f dB %.0f Hz, chorus %.1f dB %.0f Hz (chorus %+.1f dB)\n", 10 * std::log10(vSq / vN),
+                vCen / vN, 10 * std::log10(cSq / cN), cCen / cN, 10 * std::log10(cSq / cN) - 10 * std::log10(vSq / vN));
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<int> describe;
+  int threads = std::max(1u, std::thread::hardware_concurrency() / 2);
+  bool markdown = false;
+  for (int i = 1; i < argc; ++i) {
+    if (!std::strcmp(argv[i], "--songs") && i + 1 < argc) {
+      for (char* tok = std::strtok(argv[++i], ","); tok; tok = std::strtok(nullptr, ","))
+        describe.push_back(std::atoi(tok));
+    } else if (!std::strcmp(argv[i], "--threads") && i + 1 < argc) {
+      threads = std::max(1, std::atoi(argv[++i]));
+    } else if (!std::strcmp(argv[i], "--markdown")) {
+      markdown = true;
+    } else {
+      std::fprintf(stderr, "usage: content_check [--songs N,N,...] [--threads N] [--markdown]\n");
+      return 2;
+    }
+  }
+  const auto& songs = SongCatalog::Get().Songs();
+  std::vector<SongResult> results(songs.size());
+  std::atomic<size_t> next{0};
+  std::vector<std::thread> pool;
+  for (int t = 0; t < threads; ++t) {
+    pool.emplace_back([&] {
+      for (size_t i; (i = next.fetch_add(1)) < songs.size();) results[i] = Examine(songs[i]);
+    });
+  }
+  for (std::thread& t : pool) t.join();
+
+  // Difficulty by star count (the tutorial is row "tut").
+  struct Acc {
+    int n = 0;
+    double nps = 0, npsMin = 1e9, npsMax = 0, top = 0, topMax = 0, holdsPerMin = 0, lengths = 0, doublesPerMin = 0,
+           offbeat = 0;
+  };
+  std::map<std::pair<int, int>, Acc> acc;
+  std::vector<double> all;
+  double worstP95 = 0;
+  int worstSong = 0;
+  std::map<int, std::pair<double, int>> corr;
+  std::map<int, std::vector<double>> byVoice;
+  for (const SongResult& r : results) {
+    for (const ChartRow& c : r.charts) {
+      Acc& a = acc[{r.number == 0 ? 0 : c.stars, c.diff}];
+      const double minutes = c.m.notes / std::max(1e-9, c.m.notesPerSecond) / 60.0;
+      ++a.n;
+      a.nps += c.m.notesPerSecond, a.npsMin = std::min(a.npsMin, c.m.notesPerSecond);
+      a.npsMax = std::max(a.npsMax, c.m.notesPerSecond);
+      a.top += c.m.topPatternShare, a.topMax = std::max(a.topMax, c.m.topPatternShare);
+      a.holdsPerMin += c.m.holds / minutes, a.doublesPerMin += c.m.doubles / minutes;
+      a.lengths += c.m.holdLengths, a.offbeat += c.m.offbeatShare;
+    }
+    all.insert(all.end(), r.distancesMs.begin(), r.distancesMs.end());
+    for (const auto& [v, d] : r.byVoice) byVoice[v].insert(byVoice[v].end(), d.begin(), d.end());
+    const double p95 = Percentile(r.distancesMs, 0.95);
+    if (p95 > worstP95) worstP95 = p95, worstSong = r.number;
+    if (r.number) corr[r.style].first += r.correlation, ++corr[r.style].second;
+  }
+  if (markdown) {
+    std::printf(
+        "| stars | diff | songs | notes/s (min-max) | top 8-note pattern | holds/min | hold lengths | "
+        "both-lane/min | off-beat |\n|---|---|---|---|---|---|---|---|---|\n");
+  } else {
+    std::printf("stars diff songs notes/s(min-max)  top8(max)     holds/min lengths doubles/min offbeat\n");
+  }
+  for (const auto& [key, a] : acc) {
+    const std::string stars = key.first == 0 ? "tut" : std::to_string(key.first);
+    if (markdown) {
+      std::printf("| %s | d%d | %d | %.2f (%.2f-%.2f) | %.0f %% (max %.0f %%) | %.1f | %.1f | %.1f | %.0f %% |\n",
+                  stars.c_str(), key.second, a.n, a.nps / a.n, a.npsMin, a.npsMax, 100 * a.top / a.n, 100 * a.topMax,
+                  a.holdsPerMin / a.n, a.lengths / a.n, a.doublesPerMin / a.n, 100 * a.offbeat / a.n);
+    } else {
+      std::printf("%5s d%d %5d %5.2f (%.2f-%.2f) %5.1f%% (%4.1f%%) %8.1f %7.1f %10.1f %6.0f%%\n", stars.c_str(),
+                  key.second, a.n, a.nps / a.n, a.npsMin, a.npsMax, 100 * a.top / a.n, 100 * a.topMax,
+                  a.holdsPerMin / a.n, a.lengths / a.n, a.doublesPerMin / a.n, 100 * a.offbeat / a.n);
+    }
+  }
+  std::printf(
+      "\nonset distance over %zu notes: median %.1f ms, p95 %.1f ms, p99 %.1f ms, max %.1f ms; worst chart "
+      "p95 %.1f ms (song %d)\n",
+      all.size(), Percentile(all, 0.5), Percentile(all, 0.95), Percentile(all, 0.99), Percentile(all, 1.0), worstP95,
+      worstSong);
+  for (const auto& [v, d] : byVoice) {
+    std::printf("  %-6s %6zu notes: median %.1f ms, p95 %.1f ms, p99 %.1f ms, over 15 ms %zu\n", VoiceName(v), d.size(),
+                Percentile(d, 0.5), Percentile(d, 0.95), Percentile(d, 0.99),
+                static_cast<size_t>(std::count_if(d.begin(), d.end(), [](double x) { return x > 15.0; })));
+  }
+  std::printf("L/R correlation by style:");
+  for (const auto& [style, c] : corr) std::printf(" %s %.3f", StyleName(style), c.first / c.second);
+  std::printf("\n");
+  for (int n : describe) {
+    if (n >= 0 && n < static_cast<int>(songs.size())) Describe(songs[static_cast<size_t>(n)]);
+  }
+  return 0;
+}
