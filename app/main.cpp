@@ -26,6 +26,7 @@
 #include "data/GameSettings.h"
 #include "data/LevelData.h"
 #include "data/PrefKeys.h"
+#include "data/SavedDataHooks.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
@@ -240,6 +241,8 @@ int main(int argc, char** argv) {
   Log::Info("slashbeat starting; data in " + dataDir + ", resources in " + Resources::Root());
   StartBuiltinServerIfDefault(world, dataDir);
   SongLibrary::SetDiskCacheDirectory(dataDir + "/songs");
+  // The score server knows the player by the device's identifier.
+  SavedDataHooks::Current().deviceUniqueIdentifier = [] { return Device::Current().deviceUniqueIdentifier(); };
 
   AudioConfig audio;
   audio.sampleRate = Settings::Current().GetInt(GameSettings::audio_sample_rate.key, 8000, 192000);

@@ -111,7 +111,8 @@ void NetScore::PostRequest(const std::string& url, const std::string& body, OnTe
                        });
 }
 
-void NetScore::UploadMyScore(const std::string& level, const std::string& name, int32_t score) {
+void NetScore::UploadMyScore(const std::string& level, const std::string& name, int32_t score,
+                             std::function<void()> done) {
   ordered_json body;
   body["uid"] = UserData::Uid();
   body["level"] = level;
@@ -120,7 +121,9 @@ void NetScore::UploadMyScore(const std::string& level, const std::string& name, 
   body["head"] = UserData::IconIndex();
   const std::string text = Dump(body);
   Log::Info("==========" + text);
-  PostRequest(httpIP + "/uploadscore", text, {});
+  OnText after;
+  if (done) after = [done](const std::string&) { done(); };
+  PostRequest(httpIP + "/uploadscore", text, after, after);
 }
 
 void NetScore::GetTop(const std::string& level, int32_t count,

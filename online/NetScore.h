@@ -27,7 +27,9 @@ class NetScore : public Component {
   // Base address without a trailing slash; from the "score_server" setting when made.
   std::string httpIP;
 
-  void UploadMyScore(const std::string& level, const std::string& name, int32_t score);
+  // The answer is not read; `done` (when given) runs once the upload has been answered or has
+  // failed, so that a screen can open the board after it.
+  void UploadMyScore(const std::string& level, const std::string& name, int32_t score, std::function<void()> done = {});
   // `onGet` receives the places in order (rank 1 first), at most `count` of them.
   void GetTop(const std::string& level, int32_t count, std::function<void(const std::vector<RankItem>&)> onGet);
   // `onGet` receives the player's score and place, with the local name and icon.

@@ -26,6 +26,9 @@
 #include "engine/ui/UISprite.h"
 #include "engine/ui/UITexture.h"
 #include "scenes/EnergyParts.h"
+#include "online/GetGiftManager.h"
+#include "online/OnlinePanels.h"
+#include "online/rank.h"
 #include "scenes/ScreenParts.h"
 #include "play/AudioPeer.h"
 #include "screens/BuyTiLi.h"
@@ -119,6 +122,8 @@ class MainMenuNav : public Component {
   GameObject* settings = nullptr;
   GameObject* buyMusic = nullptr;
   GameObject* buyTiLi = nullptr;
+  // Panels over the list (the rank board, the gift codes): Escape closes them.
+  std::vector<GameObject*> overlays;
 
   void CentreOn(int song) {
     song = std::clamp(song, 1, CSV::GetInstance()->getMusicClount());
@@ -134,11 +139,13 @@ class MainMenuNav : public Component {
   }
   void Update() override {
     if (StartGameButtons::isIntoGame()) return;
-    const bool panelOpen = (settings && settings->activeSelf()) || (buyTiLi && buyTiLi->activeSelf());
+    bool panelOpen = (settings && settings->activeSelf()) || (buyTiLi && buyTiLi->activeSelf());
+    for (GameObject* o : overlays) panelOpen = panelOpen || o->activeSelf();
     if (Input::GetKeyDown(KeyCode::Escape)) {
       if (settings) settings->SetActive(false);
       if (buyMusic) buyMusic->SetActive(false);
       if (buyTiLi) buyTiLi->SetActive(false);
+      for (GameObject* o : overlays) o->SetActive(false);
     }
     if (panelOpen) return;
     const int current = spring->isActiveAndEnabled() ? int(std::lround(-spring->target.x / CreatMUI::kSpacing))
@@ -436,6 +443,18 @@ void BuildMainScene() {
   start->unlockEff = unlocked->gameObject();
   Fade(start->unlockEff, 1, 0, 0.6f, 1.2f);
 
+  // The board of the centred song, from the start panel; the gift codes, from the top bar.
+  GameObject* board = BuildRankPanel(ui)->gameObject();
+  Blocker(board, "Dim", 0.5f, -1);
+  start->rankUI = Button(
+                      startGo, "rankBtn", {240, -120}, {150, 80}, "RANK", {0.3f, 0.22f, 0.6f, 1},
+                      [board] { board->SetActive(true); }, 30)
+                      ->gameObject();
+  GameObject* gifts = BuildGiftPanel(ui)->gameObject();
+  Blocker(gifts, "Dim", 0.6f, -1);
+  Button(
+      top, "giftBtn", {300, 505}, {86, 60}, "GIFT", {0.3f, 0.22f, 0.6f, 1}, [gifts] { gifts->SetActive(true); }, 24);
+
   // The panel a tap on a locked song shows.
   GameObject* buyMusic = Node(ui, "buyMusic", {0, -50});
   Sprite(buyMusic, "Back", {0, 0}, {520, 90}, "rounded", {0.1f, 0.06f, 0.22f, 0.92f}, 40);
@@ -472,6 +491,7 @@ void BuildMainScene() {
   // The energy buy panel, above the settings and below the loading panel.
   start->buyTiLi = EnergyParts::BuildBuyPanel(ui, 35)->gameObject();
   nav->buyTiLi = start->buyTiLi;
+  nav->overlays = {board, gifts};
   settings->SetActive(false);
 
   (void)gradePic;

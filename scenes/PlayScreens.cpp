@@ -13,6 +13,8 @@
 #include "engine/ui/UISlider.h"
 #include "engine/ui/UISprite.h"
 #include "engine/ui/UITexture.h"
+#include "online/OnlinePanels.h"
+#include "online/rank.h"
 #include "play/GameCenter.h"
 #include "play/RhythmGameController.h"
 #include "scenes/EnergyParts.h"
@@ -136,7 +138,14 @@ GameObject* BuildResult(GameObject* chain, RhythmGameController* controller) {
   UIButton* again = Button(ret, "replay", {150, 0}, {260, 90}, "REPLAY", {0.2f, 0.62f, 0.42f, 1}, nullptr);
   ReplayGame* replay = again->gameObject()->AddComponent<ReplayGame>();
   again->onClick.push_back([replay] { replay->StartGame(); });
-  panel->rankButton = nullptr;
+  // The rank board over the whole chain: the button uploads this play's score first.
+  GameObject* board = BuildRankPanel(chain)->gameObject();
+  Blocker(board, "Dim", 0.5f, -1);
+  panel->rankBoard = board;
+  panel->rankButton =
+      Button(
+          panelGo, "rankBtn", {250, 330}, {130, 70}, "RANK", {0.3f, 0.22f, 0.6f, 1}, [self] { self->ShowRank(); }, 28)
+          ->gameObject();
   ret->SetActive(false);
   return panelGo;
 }

@@ -1,7 +1,8 @@
 #include "screens/ScoreUpload.h"
 
-#include "engine/core/Log.h"
+#include "online/NetScore.h"
 
-void ScoreUpload::UploadMyScore(const std::string& name, const std::string& level, int score) {
-  Log::Info("score upload (no server client yet): " + name + " " + level + " " + std::to_string(score));
+void ScoreUpload::UploadMyScore(const std::string& name, const std::string& level, int score,
+                                std::function<void()> done) {
+  NetScore::Instance()->UploadMyScore(level, name, score, std::move(done));
 }

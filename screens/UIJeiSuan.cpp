@@ -119,7 +119,12 @@ void UIJeiSuan::Start() {
 
   const int rankScore = PrefKeys::RankScore.At(n).Get();
   Log::Info("RankScore" + std::to_string(rankScore));
-  ScoreUpload::UploadMyScore(UserData::userName(), LevelData::GetLevelID(), rankScore);
+  std::weak_ptr<void> alive = LifeToken();
+  ScoreUpload::UploadMyScore(UserData::userName(), LevelData::GetLevelID(), rankScore, [this, alive] {
+    if (alive.expired()) return;
+    uploaded_ = true;
+    if (rankAsked_) ShowRank();
+  });
 
   if (UIPanel* panel = GetComponent<UIPanel>()) panel->SetAlpha(0);
   bestNum_ = LabelAt(gameObject(), "score/bestNum");
@@ -347,6 +352,11 @@ void UIJeiSuan::AddCoin2() {
   UserData::AddCoinNum(coinAward, Velnor::MyEvent::gain_source::level);
   Show(awardCoin_, false);
   if (coinNumLabel_) Replay(coinNumLabel_->gameObject()->parent());
+}
+
+void UIJeiSuan::ShowRank() {
+  rankAsked_ = !uploaded_;
+  if (uploaded_ && rankBoard) rankBoard->SetActive(true);
 }
 
 void UIJeiSuan::OpenRank() {

@@ -38,6 +38,8 @@ class UIJeiSuan : public Component {
   GameObject* stars = nullptr;
   GameObject* text_WJ = nullptr;
   GameObject* rankButton = nullptr;
+  // The rank board the rank button opens (switched on to show it).
+  GameObject* rankBoard = nullptr;
   UITexture* CoverTex = nullptr;
   UILabel* scoreWJLable = nullptr;
   GameObject* GetCoinButton = nullptr;
@@ -68,6 +70,9 @@ class UIJeiSuan : public Component {
   void GetCoin();
   void GetCoin2();
   void GetCoin3();
+  // The rank button: opens the board once this play's rank score has been uploaded (at once
+  // when the upload has already been answered or has failed).
+  void ShowRank();
 
  protected:
   void Start() override;
@@ -82,6 +87,8 @@ class UIJeiSuan : public Component {
   void AddCoin2();
   void OpenRank();
   void SetBTN_Open();
+  bool uploaded_ = false;
+  bool rankAsked_ = false;
   GameObject* panelParent() const;
 
   UILabel* starNum_ = nullptr;

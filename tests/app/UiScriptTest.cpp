@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <random>
 #include <sstream>
 #include <string>
@@ -113,6 +114,37 @@ TEST(EnergyRun, AnHourAwayBringsTenPointsBack) {
   }
   SqlitePreferenceStore store((run.dir / "data" / "prefs.sqlite").string());
   EXPECT_GE(store.GetInt("TestEnergy", -1), left + 10);
+}
+
+TEST(ReplayRun, AReplayCountsASecondPlayAndTheBoardShowsTheUploadedBest) {
+  GameRun run;
+  run.Game(run.Script("quit\n"), "--song 1 --frames 2");  // a returning player on song 1
+  const int playsBefore =
+      SqlitePreferenceStore((run.dir / "data" / "prefs.sqlite").string()).GetInt("LevelFirstIn1easy", 0);
+  std::ifstream in(std::string(SB_SCRIPTS_DIR) + "/rank-after-replay.txt");
+  std::stringstream text;
+  text << in.rdbuf();
+  std::string script = text.str();
+  for (size_t at = script.find("@DIR@"); at != std::string::npos; at = script.find("@DIR@"))
+    script.replace(at, 5, run.dir.string());
+  run.Game(run.Script(script));
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  SqlitePreferenceStore store((run.dir / "data" / "prefs.sqlite").string());
+  EXPECT_EQ(store.GetInt("LevelFirstIn1easy", 0), playsBefore + 2);  // the play and its replay
+  EXPECT_EQ(store.GetInt("CoinNum", 0), 10);
+  const int best = store.GetInt("RankScore1", 0);
+  EXPECT_GT(best, 0);
+  // Both boards show the uploaded best in the one row of the player.
+  for (const char* board : {"result-board.json", "main-board.json"}) {
+    std::ifstream dump(run.dir / board);
+    const nlohmann::json scene = nlohmann::json::parse(dump, nullptr, false);
+    std::string score = "(no row)";
+    for (const auto& w : scene.value("widgets", nlohmann::json::array()))
+      if (w.value("path", "").find("RankPanel/Grid/RankItem/lbScore") != std::string::npos) score = w.value("text", "");
+    EXPECT_EQ(score, std::to_string(best)) << board;
+  }
+  // The builtin server keeps the board in the data folder.
+  EXPECT_TRUE(std::filesystem::exists(run.dir / "data" / "scores.sqlite"));
 }
 
 TEST(UiScriptRun, ALineThatCannotRunStopsWithItsNumberAndReason) {
