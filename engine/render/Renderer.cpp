@@ -250,6 +250,9 @@ struct Renderer::Impl {
   bool vsync = false;  // the swap interval in effect is 1
   std::vector<Transparent> transparent;
   std::vector<MeshVertex> particleVerts;
+  // The fence after the last frame handed to the driver: before the next frame is handed
+  // over, the one before it must have been drawn, so at most one frame waits in the driver.
+  GLsync lastFrameFence = nullptr;
 
   bool ok() const { return context != nullptr; }
 
@@ -479,6 +482,8 @@ struct Renderer::Impl {
       for (GLuint p : programs)
         if (p) glDeleteProgram(p);
       if (whiteTexture) glDeleteTextures(1, &whiteTexture);
+      if (lastFrameFence) glDeleteSync(lastFrameFence);
+      lastFrameFence = nullptr;
       if (uiVao) glDeleteVertexArrays(1, &uiVao);
       GLuint bufs[3] = {uiVbo, uiIbo, instanceVbo};
       glDeleteBuffers(3, bufs);
@@ -515,6 +520,17 @@ struct Renderer::Impl {
       }
     }
     garbage->entries.clear();
+  }
+
+  // A software or tiled driver queues whole frames (with every triangle binned) while the
+  // game builds the next; unbounded, a slow frame of the driver lets that queue and its
+  // memory grow. Waits until the previous frame is drawn, then fences this one.
+  void LimitFramesInFlight() {
+    if (lastFrameFence) {
+      glClientWaitSync(lastFrameFence, GL_SYNC_FLUSH_COMMANDS_BIT, GLuint64(1000) * 1000 * 1000);
+      glDeleteSync(lastFrameFence);
+    }
+    lastFrameFence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
   }
 
   void UpdateSize() {
@@ -901,6 +917,7 @@ void Renderer::RenderFrame() {
     if (written) Log::Info("screenshot written: " + impl_->shotPath);
   }
   if (!impl_->fbo) SDL_GL_SwapWindow(impl_->window);
+  impl_->LimitFramesInFlight();
 }
 
 void Renderer::DrawScene(Camera& camera) {
