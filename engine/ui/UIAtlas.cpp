@@ -132,7 +132,8 @@ UIAtlas::UIAtlas(std::string name, int width, int height) {
 
 std::shared_ptr<UIAtlas> UIAtlas::Default() {
   static std::shared_ptr<UIAtlas> atlas = [] {
-    auto a = std::make_shared<UIAtlas>("ui_atlas", 1024, 1024);
+    // The drawn sprites fill two rows; the atlas grows when more are added.
+    auto a = std::make_shared<UIAtlas>("ui_atlas", 1024, 256);
     DrawDefaults(*a);
     return a;
   }();
@@ -160,7 +161,18 @@ bool UIAtlas::AddSprite(const std::string& name, const Image& image, int border)
       penY_ += rowHeight_ + kPadding;
       rowHeight_ = 0;
     }
-    if (image.width + kPadding > atlasW || penY_ + image.height + kPadding > atlasH) {
+    // A full atlas grows downwards (up to four times its width) when that makes room; sprites
+    // keep their pixels, only their v coordinates change, and widgets compute those from the
+    // size as they draw.
+    const int need = penY_ + image.height + kPadding, limit = std::max(atlasH, atlasW * 4);
+    if (image.width + kPadding <= atlasW && need > atlasH && need <= limit) {
+      int height = atlasH;
+      while (height < need) height = std::min(height * 2, limit);
+      Image& img = texture_->EditImage();
+      img.height = height;
+      img.rgba.resize(size_t(img.width) * size_t(height) * 4, 0);
+    }
+    if (image.width + kPadding > atlasW || penY_ + image.height + kPadding > texture_->height()) {
       Log::Error("UIAtlas: " + texture_->name() + " is full, sprite " + name + " not added");
       return false;
     }

@@ -32,7 +32,8 @@ class UIAtlas {
   // Null when the atlas has no sprite of that name.
   const UISpriteData* GetSprite(std::string_view name) const;
   // Packs `image` as a new sprite (replacing one of the same name in place when its size is
-  // unchanged). False, with an error line, when the atlas is full or the image empty.
+  // unchanged). A full atlas grows downwards, up to four times as high as it is wide. False,
+  // with an error line, when it cannot grow further or the image is empty.
   bool AddSprite(const std::string& name, const Image& image, int border = 0);
   std::vector<std::string> spriteNames() const;
 

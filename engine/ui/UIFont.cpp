@@ -5,10 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "engine/core/Log.h"
+#include "engine/core/MappedFile.h"
 #include "engine/core/Resources.h"
 
 #ifndef SB_ASSETS_DIR
@@ -17,23 +16,26 @@
 
 namespace {
 constexpr int kAtlasWidth = 1024;
+// Room for the Latin letters, digits and some dozens of CJK glyphs at the default bake
+// size; the atlas doubles in height when more are needed.
+constexpr int kAtlasStartHeight = 256;
 constexpr int kPad = 1;
 }  // namespace
 
+// The font files are mapped, not read: the CJK fallback is a file of several megabytes of
+// which a play uses a few glyphs.
 struct UIFont::Impl {
-  std::vector<unsigned char> data;
+  MappedFile data;
   stbtt_fontinfo info{};
-  std::vector<unsigned char> fallbackData;
+  MappedFile fallbackData;
   stbtt_fontinfo fallback{};
   bool hasFallback = false;
   float fallbackScale = 1;
 };
 
 namespace {
-bool ReadFontFile(const std::string& path, std::vector<unsigned char>& data, stbtt_fontinfo& info) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+bool ReadFontFile(const std::string& path, MappedFile& data, stbtt_fontinfo& info) {
+  data = MappedFile(path);
   const int offset = data.empty() ? -1 : stbtt_GetFontOffsetForIndex(data.data(), 0);
   return offset >= 0 && stbtt_InitFont(&info, data.data(), offset);
 }
@@ -42,15 +44,16 @@ bool ReadFontFile(const std::string& path, std::vector<unsigned char>& data, stb
 UIFont::~UIFont() = default;
 
 std::shared_ptr<UIFont> UIFont::Load(const std::string& path, float bakeSize) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  MappedFile file(path);
+  std::error_code ec;
+  if (file.empty() && !std::filesystem::is_regular_file(path, ec)) {
     Log::Error("UIFont: cannot open " + path);
     return nullptr;
   }
   auto font = std::shared_ptr<UIFont>(new UIFont());
   font->impl_ = std::make_unique<Impl>();
-  font->impl_->data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  auto& d = font->impl_->data;
+  font->impl_->data = std::move(file);
+  const MappedFile& d = font->impl_->data;
   const int offset = d.empty() ? -1 : stbtt_GetFontOffsetForIndex(d.data(), 0);
   if (offset < 0 || !stbtt_InitFont(&font->impl_->info, d.data(), offset)) {
     Log::Error("UIFont: not a TrueType font: " + path);
@@ -65,7 +68,7 @@ std::shared_ptr<UIFont> UIFont::Load(const std::string& path, float bakeSize) {
   font->lineGap_ = float(gap) * font->scale_;
   Image img;
   img.width = kAtlasWidth;
-  img.height = 512;
+  img.height = kAtlasStartHeight;
   img.rgba.assign(size_t(img.width) * img.height * 4, 0);
   for (size_t i = 0; i < img.rgba.size(); i += 4) img.rgba[i] = img.rgba[i + 1] = img.rgba[i + 2] = 255;
   font->texture_ =

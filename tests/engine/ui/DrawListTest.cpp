@@ -103,3 +103,28 @@ TEST(UITexture, LoadsAPictureResourceByPath) {
   Resources::SetRoot(saved);
   std::filesystem::remove_all(dir);
 }
+
+TEST(UIAtlas, GrowsDownwardsKeepingItsSpritesUntilFourTimesItsWidth) {
+  UIAtlas atlas("grow", 64, 16);
+  Image red{30, 12, std::vector<uint8_t>(30 * 12 * 4, 0)};
+  for (size_t i = 0; i < red.rgba.size(); i += 4) red.rgba[i] = red.rgba[i + 3] = 255;
+  ASSERT_TRUE(atlas.AddSprite("a", red));
+  const UISpriteData first = *atlas.GetSprite("a");
+  ASSERT_TRUE(atlas.AddSprite("b", red));
+  ASSERT_TRUE(atlas.AddSprite("c", red));  // a second row: the atlas grows
+  EXPECT_EQ(atlas.texture()->height(), 32);
+  EXPECT_EQ(atlas.texture()->width(), 64);
+  const UISpriteData* a = atlas.GetSprite("a");
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(a->y, first.y);
+  EXPECT_EQ(atlas.texture()->image().pixel(a->x + 29, a->y + 11)[0], 255);  // its pixels stayed
+  const UISpriteData* c = atlas.GetSprite("c");
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(atlas.texture()->image().pixel(c->x, c->y)[3], 255);
+  EXPECT_EQ(atlas.texture()->image().pixel(c->x + 31, c->y)[3], 0);  // the new rows are clear
+
+  Image tall{8, 250, std::vector<uint8_t>(8 * 250 * 4, 255)};
+  EXPECT_FALSE(atlas.AddSprite("tall", tall));  // 256 is as high as it goes
+  EXPECT_EQ(atlas.GetSprite("tall"), nullptr);
+  EXPECT_EQ(atlas.texture()->height(), 32);  // nor grew for nothing
+}
