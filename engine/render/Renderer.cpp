@@ -542,7 +542,7 @@ struct Renderer::Impl {
   }
 
   GLuint Bind(Texture* t) {
-    if (!t || t->image().empty()) {
+    if (!t || t->empty()) {
       glBindTexture(GL_TEXTURE_2D, whiteTexture);
       return whiteTexture;
     }
@@ -566,6 +566,7 @@ struct Renderer::Impl {
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
       t->gpuVersion = t->version();
+      t->ReleasePixels();  // the driver holds its own copy now
     }
     return t->gpuHandle;
   }
@@ -597,7 +598,7 @@ struct Renderer::Impl {
 
   void ApplyMaterial(const Material& mat) {
     Texture* tex = mat.mainTexture().get();
-    const SceneProgram& prog = tex && !tex->image().empty() ? textured : plain;
+    const SceneProgram& prog = tex && !tex->empty() ? textured : plain;
     if (current != &prog) {
       glUseProgram(prog.id);
       current = &prog;

@@ -286,11 +286,18 @@ TEST(RendererWindowTest, DrawsIntoTheWindowSurfaceAndReadsItBack) {
 TEST(RendererRestartTest, MeshesAndTexturesKeptAcrossRenderersAreDrawnAgain) {
   // Game code may keep a mesh or a texture in a static across scene worlds; a new renderer
   // (a new context) must upload them afresh, and garbage from the old one must not delete
-  // the new one's objects.
+  // the new one's objects. A texture with a source gives up its pixels once uploaded and has
+  // them made again for the second context.
   Image img;
   img.width = img.height = 1;
   img.rgba = {0, 255, 0, 255};
   auto tex = std::make_shared<Texture>("green", img);
+  int made = 0;
+  tex->SetSource([&made, img] {
+    ++made;
+    return img;
+  });
+  auto plain = std::make_shared<Texture>("plain", img);
   auto mesh = Mesh::Quad(4, 4);
   for (int round = 0; round < 2; ++round) {
     TestWorld tw;
@@ -315,7 +322,20 @@ TEST(RendererRestartTest, MeshesAndTexturesKeptAcrossRenderersAreDrawnAgain) {
     ASSERT_TRUE(r->ReadPixels(shot));
     EXPECT_EQ(shot.pixel(32, 32)[1], 255) << "round " << round;
     EXPECT_EQ(shot.pixel(32, 32)[0], 0) << "round " << round;
+    EXPECT_FALSE(tex->holdsPixels()) << "round " << round;
+    EXPECT_EQ(made, round) << "round " << round;
+    EXPECT_EQ(tex->width(), 1);
+    // Without a source the pixels stay: nothing could make them again.
+    auto plainMat = std::make_shared<Material>();
+    plainMat->SetTexture("_MainTex", plain);
+    GameObject::Create("plain")->AddComponent<MeshRenderer>(Mesh::Quad(1, 1), plainMat);
+    tw.Step(1);
+    EXPECT_TRUE(plain->holdsPixels());
+    EXPECT_EQ(plain->image().rgba.size(), 4u);
   }
+  // Read after release: made again, the same pixels.
+  EXPECT_EQ(tex->image().pixel(0, 0)[1], 255);
+  EXPECT_EQ(made, 2);
 }
 
 TEST(RendererLifetimeTest, EitherTheWorldOrTheRendererMayGoFirst) {

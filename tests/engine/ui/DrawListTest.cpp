@@ -128,3 +128,32 @@ TEST(UIAtlas, GrowsDownwardsKeepingItsSpritesUntilFourTimesItsWidth) {
   EXPECT_EQ(atlas.GetSprite("tall"), nullptr);
   EXPECT_EQ(atlas.texture()->height(), 32);  // nor grew for nothing
 }
+
+TEST(UITexture, PixelsGivenUpAfterUploadAreDecodedAgainFromTheFile) {
+  UITestScene s;
+  const std::string saved = Resources::Root();
+  const std::string dir = ::testing::TempDir() + "sb_uitexture_release_" + std::to_string(::getpid());
+  std::filesystem::create_directories(dir);
+  const uint8_t px[4 * 4 * 4] = {10, 20, 30, 255};
+  ASSERT_TRUE(stbi_write_png((dir + "/pic.png").c_str(), 4, 4, 4, px, 16));
+  Resources::SetRoot(dir);
+  std::shared_ptr<Texture> tex = UITexture::LoadTexture("pic");
+  ASSERT_NE(tex, nullptr);
+  ASSERT_TRUE(tex->hasSource());
+  tex->ReleasePixels();  // what the renderer does once the driver holds them
+  EXPECT_FALSE(tex->holdsPixels());
+  EXPECT_EQ(tex->width(), 4);
+  EXPECT_EQ(tex->image().pixel(0, 0)[1], 20);
+  EXPECT_TRUE(tex->holdsPixels());
+  // A file gone by then leaves the texture transparent at its size, never short of pixels.
+  tex->ReleasePixels();
+  std::filesystem::remove_all(dir);
+  EXPECT_EQ(tex->image().rgba.size(), 4u * 4u * 4u);
+  EXPECT_EQ(tex->image().pixel(0, 0)[3], 0);
+  // An edited texture keeps its pixels from then on.
+  tex->EditImage().pixel(1, 1)[0] = 99;
+  EXPECT_FALSE(tex->hasSource());
+  tex->ReleasePixels();
+  EXPECT_EQ(tex->image().pixel(1, 1)[0], 99);
+  Resources::SetRoot(saved);
+}
