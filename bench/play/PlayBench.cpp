@@ -2,9 +2,9 @@
 // synthesised song (and, beside it, the same play over a silent clip: the simulation alone),
 // the synthesis's CPU per second of audio and its largest share of one core in any second of a
 // play in real time, the peak resident memory of the game playing that song headless and in a
-// window, the time one play frame's update takes (no rendering), and how soon the play scene
-// is ready after it is asked for (chart, objects, and the first seconds of synthesised music),
-// and the longest frame of entering the play scene in a window.
+// window (and, in the window, where that memory is), the time one play frame's update takes (no rendering), and how
+// soon the play scene is ready after it is asked for (chart, objects, and the first seconds of synthesised music), and
+// the longest frame of entering the play scene in a window.
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -12,13 +12,16 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -192,9 +195,55 @@ long PeakKb(pid_t pid) {
   return kb;
 }
 
+// Where a process's resident memory is, from /proc/<pid>/smaps, in KB: each mapped file's
+// pages, and the heap with every anonymous mapping (the game's allocations, the song's PCM and
+// the GL driver's own allocations alike).
+struct Residence {
+  long total = 0, heap = 0;
+  std::map<std::string, long> files;
+};
+
+Residence ReadResidence(pid_t pid) {
+  Residence r;
+  std::ifstream in("/proc/" + std::to_string(pid) + "/smaps");
+  std::string line, path;
+  while (std::getline(in, line)) {
+    if (line.empty()) continue;
+    if (std::isxdigit(static_cast<unsigned char>(line[0])) && line.find('-') < line.find(' ')) {
+      // "start-end perms offset dev inode   path"
+      std::istringstream fields(line);
+      std::string range, perms, offset, dev, inode;
+      fields >> range >> perms >> offset >> dev >> inode;
+      path.clear();
+      std::getline(fields >> std::ws, path);
+      continue;
+    }
+    long kb = 0;
+    if (std::sscanf(line.c_str(), "Rss: %ld kB", &kb) != 1) continue;
+    r.total += kb;
+    if (path.empty() || path[0] == '[')
+      r.heap += kb;
+    else
+      r.files[path] += kb;
+  }
+  return r;
+}
+
+long ResidentKb(pid_t pid) {
+  std::FILE* f = std::fopen(("/proc/" + std::to_string(pid) + "/status").c_str(), "r");
+  if (!f) return 0;
+  char line[256];
+  long kb = 0;
+  while (std::fgets(line, sizeof line, f))
+    if (std::sscanf(line, "VmRSS: %ld kB", &kb) == 1) break;
+  std::fclose(f);
+  return kb;
+}
+
 // Waits for the game to end (asking it to quit after `seconds`), watching its peak resident
-// size; returns the last peak seen, in KB.
-long Finish(pid_t pid, double seconds) {
+// size; returns the last peak seen, in KB. `where` (if given) gets where the memory was at the
+// highest resident size seen.
+long Finish(pid_t pid, double seconds, Residence* where = nullptr) {
   if (pid <= 0) return 0;
   const auto deadline = Steady::now() + std::chrono::duration<double>(seconds);
   long peak = 0;
@@ -202,6 +251,13 @@ long Finish(pid_t pid, double seconds) {
   bool asked = false;
   for (int i = 0;; ++i) {
     peak = std::max(peak, PeakKb(pid));
+    if (where && i % 10 == 0) {
+      const long now = ResidentKb(pid);
+      if (now > where->total) {
+        const Residence r = ReadResidence(pid);
+        if (r.total > where->total) *where = r;
+      }
+    }
     if (waitpid(pid, &status, WNOHANG) == pid) return peak;
     if (!asked && Steady::now() > deadline) {
       ::kill(pid, SIGTERM);
@@ -280,10 +336,21 @@ void Headlines() {
   const double windowSeconds = double(frames) / 48000.0 + 8.0;
   pid_t windowed = Spawn(song, false);
   ShareOfACore(song == 20 ? 21 : 20);
-  const long headlessKb = Finish(Spawn(song, true), 600.0);
-  const long windowedKb = Finish(windowed, windowSeconds);
+  Residence headless, where;
+  const long headlessKb = Finish(Spawn(song, true), 600.0, &headless);
+  const long windowedKb = Finish(windowed, windowSeconds, &where);
+  // Files the window maps and a headless game does not: the GL driver, its shader compiler
+  // and their libraries, and the window system's.
+  long driverFiles = 0, gameFiles = 0;
+  for (const auto& [path, kb] : where.files) (headless.files.count(path) ? gameFiles : driverFiles) += kb;
   std::printf("peak_rss_headless_play: %.1f MB\n", double(headlessKb) / 1024.0);
   std::printf("peak_rss_windowed_play: %.1f MB\n", double(windowedKb) / 1024.0);
+  // At the highest resident size seen (sampled, so a little under the peak).
+  std::printf("peak_rss_windowed_driver_files: %.1f MB\n", double(driverFiles) / 1024.0);
+  std::printf("peak_rss_windowed_game_files: %.1f MB\n", double(gameFiles) / 1024.0);
+  std::printf("peak_rss_windowed_heap_and_anonymous: %.1f MB\n", double(where.heap) / 1024.0);
+  // Of the heap and anonymous memory: the song, 16-bit stereo, whole by the end of the play.
+  std::printf("song_pcm_size: %.1f MB\n", double(frames) * 4.0 / 1048576.0);
 
   // Entering the play scene in a window: the game started straight into a play, its first
   // four seconds (the scene load, the countdown, the first notes), each frame's work as the
