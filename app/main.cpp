@@ -289,8 +289,9 @@ int main(int argc, char** argv) {
   InstallSongClips();
   // Built now rather than by the first frame that needs them (a scene entry would stall).
   SongCatalog::Get();
-  UIAtlas::Default();
-  UIFont::Default();
+  // Their textures too: the first frame of a scene would upload them otherwise.
+  renderer->Upload(*UIAtlas::Default()->texture());
+  if (std::shared_ptr<UIFont> font = UIFont::Default()) renderer->Upload(*font->texture());
   HeadlessRun run(world, std::move(runOptions));
   if (o.song > 0) {
     // Choosing a song on the command line skips the tutorial.

@@ -936,6 +936,14 @@ void Renderer::Finish() {
   if (impl_->ok()) glFinish();
 }
 
+void Renderer::Upload(Texture& texture) {
+  if (!impl_->ok()) return;
+  SDL_GL_MakeCurrent(impl_->window, impl_->context);
+  glActiveTexture(GL_TEXTURE0);
+  impl_->Bind(&texture);
+  glBindTexture(GL_TEXTURE_2D, 0);
+}
+
 bool Renderer::ReadPixels(Image& out) {
   if (!impl_->ok()) return false;
   SDL_GL_MakeCurrent(impl_->window, impl_->context);

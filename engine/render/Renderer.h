@@ -19,6 +19,7 @@
 
 class World;
 class Camera;
+class Texture;
 struct UIDrawList;
 struct SDL_Window;
 
@@ -82,6 +83,9 @@ class Renderer {
   void DrawUI(const UIDrawList& list);
   // Waits until the GPU has finished the frame (benchmarks).
   void Finish();
+  // Uploads `texture` now (if it has changed since), so that the first frame drawing it does
+  // not: for the textures every scene uses, made at start-up.
+  void Upload(Texture& texture);
 
   // The pixels of the surface as last drawn (before the swap), rows top to bottom.
   bool ReadPixels(Image& out);
