@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "engine/core/Log.h"
 #include "engine/ui/UIFont.h"
 #include "engine/ui/UILabel.h"
 #include "tests/engine/ui/UITestScene.h"
@@ -124,4 +130,46 @@ TEST(UIFont, ChineseComesFromTheFallbackAndLatinStaysDejaVu) {
       EXPECT_GT(g.advance, font->bakeSize() * 0.8f) << "a full-width cell";
     }
   }
+}
+
+TEST(UIFont, UnreadableFilesGiveNoFontAndSayWhy) {
+  const std::string dir = ::testing::TempDir() + "sb_font_files_" + std::to_string(::getpid());
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir + "/empty.ttf").close();
+  std::ofstream(dir + "/text.ttf") << "not a font at all";
+  struct Case {
+    std::string path, line;
+  };
+  const Case cases[] = {{dir + "/missing.ttf", "UIFont: cannot open " + dir + "/missing.ttf"},
+                        {dir, "UIFont: cannot open " + dir},
+                        {dir + "/empty.ttf", "UIFont: not a TrueType font: " + dir + "/empty.ttf"},
+                        {dir + "/text.ttf", "UIFont: not a TrueType font: " + dir + "/text.ttf"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    const int before = Log::Count(c.line);
+    EXPECT_EQ(UIFont::Load(c.path), nullptr);
+    EXPECT_EQ(Log::Count(c.line), before + 1);
+  }
+  std::filesystem::remove_all(dir);
+}
+
+TEST(UIFont, TheGlyphAtlasGrowsAndKeepsWhatItHolds) {
+  std::shared_ptr<UIFont> font = UIFont::Load("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+  ASSERT_NE(font, nullptr);
+  ASSERT_TRUE(font->SetFallback("/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"));
+  const int startHeight = font->texture()->height();
+  const UIGlyph a = font->GetGlyph(U'A');
+  ASSERT_GT(a.pw, 0);
+  std::vector<uint8_t> before;
+  for (int y = 0; y < a.ph; ++y)
+    for (int x = 0; x < a.pw; ++x) before.push_back(font->texture()->image().pixel(a.px + x, a.py + y)[3]);
+  for (char32_t cp = 0x4E00; cp < 0x4E00 + 300; ++cp) font->GetGlyph(cp);  // 300 ideographs
+  EXPECT_GT(font->texture()->height(), startHeight);
+  std::vector<uint8_t> after;
+  for (int y = 0; y < a.ph; ++y)
+    for (int x = 0; x < a.pw; ++x) after.push_back(font->texture()->image().pixel(a.px + x, a.py + y)[3]);
+  EXPECT_EQ(after, before);
+  const UIGlyph& last = font->GetGlyph(0x4E00 + 299);
+  EXPECT_GT(last.pw, 0);
+  EXPECT_LE(last.py + last.ph, font->texture()->height());
 }
