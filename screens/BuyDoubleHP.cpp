@@ -33,9 +33,10 @@ void BuyDoubleHP::Start() {
   // screen; a play started without either reads the song table itself.
   if (stars <= 0) stars = CSV::GetInstance()->getInt(LevelData::GetNowMusicID(), 3);
   Log::Info("star num: " + std::to_string(stars));
-  if (stars == 3) Show(s1, true);
-  if (stars == 4) Show(s2, true);
-  if (stars == 5) Show(s3, true);
+  GameObject* hint = stars == 3 ? s1 : stars == 4 ? s2 : stars == 5 ? s3 : nullptr;
+  Show(hint, true);
+  // The hints' frame ("task", if the panel has one) is shown only around a hint.
+  Show(gameObject(), "task", hint != nullptr);
 }
 
 void BuyDoubleHP::OnEnable() {
