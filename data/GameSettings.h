@@ -42,16 +42,19 @@ inline constexpr SettingInfo frame_rate{"frame_rate", "60",
                                         "frames per second when the display does not pace them (30, 60, 90 or 120)"};
 
 // The desktop ad network (hosts/DesktopAdHost).
-inline constexpr SettingInfo ad_load_delay{"ad_load_delay", "2",
-                                           "desktop ad network: seconds of game time until a requested ad is ready (0 to 600)"};
-inline constexpr SettingInfo ad_fill_rate{"ad_fill_rate", "100",
-                                          "desktop ad network: percent of ad loads that get an ad (0 to 100); the rest fail"};
+inline constexpr SettingInfo ad_load_delay{
+    "ad_load_delay", "2", "desktop ad network: seconds of game time until a requested ad is ready (0 to 600)"};
+inline constexpr SettingInfo ad_fill_rate{
+    "ad_fill_rate", "100", "desktop ad network: percent of ad loads that get an ad (0 to 100); the rest fail"};
 inline constexpr SettingInfo ad_video_seconds{"ad_video_seconds", "5",
                                               "desktop ad network: length of a video's countdown, in seconds"};
 inline constexpr SettingInfo ad_video{
     "ad_video", "player",
     "desktop ad network: player (the player watches, skips or closes; headless runs watch to the end), "
     "complete (every video is watched to the end), skip (every video is skipped), fail (no ad ever loads)"};
+inline constexpr SettingInfo ad_test_panel{
+    "ad_test_panel", "0",
+    "1: the developers' ad test panel (an ADS tab at the left edge: load and show each kind of ad)"};
 
 // Input actions: the lanes read "lane1" and "lane2"; each key list is a setting.
 inline constexpr InputActionInfo lane1{"lane1", "key_lane1", "F,LeftArrow",

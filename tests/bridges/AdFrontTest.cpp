@@ -3,11 +3,13 @@
 // stepped on a fixed clock and the host thread is let finish after each, so every case is exact.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "bridges/ADTestPanel.h"
 #include "bridges/GameOverAdCounter.h"
 #include "bridges/MyADManager.h"
 #include "bridges/NewAD.h"
@@ -20,6 +22,8 @@
 #include "engine/platform/HostBridge.h"
 #include "engine/platform/MemoryPreferenceStore.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "engine/platform/Settings.h"
+#include "engine/ui/UILabel.h"
 #include "hosts/AdOverlay.h"
 #include "hosts/DesktopAdHost.h"
 #include "play/RhythmGameController.h"
@@ -402,6 +406,62 @@ TEST(AdCard, APlayUnderAShownVideoStandsStillAndJudgesRightAfterIt) {
     EXPECT_EQ(j.grade, 4) << "pressed on the beat, judged on the beat";
     EXPECT_LE(std::abs(j.judgedAt - j.startSample), 800);
   }
+}
+
+TEST(AdTestPanel, OnlyWithItsSettingItLoadsAndShowsEachKind) {
+  {
+    Ads off;
+    BuildAdFront();
+    off.Step(2);
+    EXPECT_EQ(GameObject::Find("ADTest"), nullptr) << "players never see it";
+  }
+  Ads a("complete");
+  Settings::Current().Set("ad_test_panel", "1");
+  BuildAdFront();
+  a.Step(2);
+  GameObject* root = GameObject::Find("ADTest");
+  ASSERT_NE(root, nullptr);
+  ADTestPanel& panel = *root->GetComponent<ADTestPanel>();
+  GameObject* column = root->FindChild("Panel/Column");
+  EXPECT_FALSE(column->activeSelf()) << "folded into its tab until asked";
+  panel.Toggle();
+  EXPECT_TRUE(column->activeSelf());
+  a.host->ClearCalls();
+
+  panel.ShowVideo();
+  a.Step(2);
+  const Calls asked = a.calls();
+  ASSERT_GE(asked.size(), 2u);
+  EXPECT_EQ(Calls(asked.begin(), asked.begin() + 2), (Calls{"isJiliReady", "loadJili"}))
+      << "nothing ready: asked for one";
+  EXPECT_EQ(root->FindChild("Panel/Column/last")->GetComponent<UILabel>()->text, "video not ready: asked");
+  a.StepSeconds(0.7);
+  EXPECT_EQ(root->FindChild("Panel/Column/readyVideo")->GetComponent<UILabel>()->text, "video: ready");
+  EXPECT_EQ(root->FindChild("Panel/Column/readyChapin")->GetComponent<UILabel>()->text, "interstitial: not ready");
+
+  panel.ShowVideo();
+  a.Step(2);
+  ASSERT_TRUE(a.host->overlay()->isShowing());
+  for (int i = 0; i < 300 && a.host->overlay()->isShowing(); ++i) a.Step();
+  a.Step(3);
+  EXPECT_EQ(root->FindChild("Panel/Column/last")->GetComponent<UILabel>()->text, "video: reward earned");
+
+  panel.LoadInterstitial();
+  a.StepSeconds(0.7);
+  panel.ShowInterstitial();
+  a.Step(2);
+  ASSERT_TRUE(a.host->overlay()->isShowing());
+  EXPECT_EQ(a.host->overlay()->kind(), AdKind::Interstitial);
+  a.host->overlay()->PressClose();
+  panel.ShowBanner();
+  a.Step(2);
+  EXPECT_TRUE(a.host->overlay()->bannerShown());
+  const Calls calls = a.calls();
+  for (const char* call : {"loadChapin", "showChapin", "showBanner"})
+    EXPECT_NE(std::find(calls.begin(), calls.end(), call), calls.end()) << call;
+  SceneManager::LoadScene("main");
+  a.Step(2);
+  EXPECT_NE(GameObject::Find("ADTest"), nullptr) << "it stays over every scene";
 }
 
 }  // namespace
