@@ -42,10 +42,10 @@ inline constexpr SettingInfo frame_rate{"frame_rate", "60",
                                         "frames per second when the display does not pace them (30, 60, 90 or 120)"};
 
 // The desktop ad network (hosts/DesktopAdHost).
-inline constexpr SettingInfo ad_load_delay{
-    "ad_load_delay", "2", "desktop ad network: seconds of game time until a requested ad is ready (0 to 600)"};
-inline constexpr SettingInfo ad_fill_rate{
-    "ad_fill_rate", "100", "desktop ad network: percent of ad loads that get an ad (0 to 100); the rest fail"};
+inline constexpr SettingInfo ad_load_delay{"ad_load_delay", "2",
+                                           "desktop ad network: seconds of game time until a requested ad is ready (0 to 600)"};
+inline constexpr SettingInfo ad_fill_rate{"ad_fill_rate", "100",
+                                          "desktop ad network: percent of ad loads that get an ad (0 to 100); the rest fail"};
 inline constexpr SettingInfo ad_video_seconds{"ad_video_seconds", "5",
                                               "desktop ad network: length of a video's countdown, in seconds"};
 inline constexpr SettingInfo ad_video{
