@@ -125,6 +125,43 @@ TEST(MainMenu, SongsOneToFifteenOpenAndStarsOpenTheNextBlock) {
   EXPECT_TRUE(Menu::Shown("UI Root/StartPanel/playBtn"));
 }
 
+TEST(MainMenu, TheAllSongsPurchaseOpensEverySongUpToSeventyFiveWithBothTiers) {
+  // A new install that bought it, and a player who had opened 16-20 before buying.
+  for (const int openedBefore : {0, 20}) {
+    SCOPED_TRACE(openedBefore);
+    Menu m;
+    if (openedBefore) PlayerPrefs::SetInt("MaxCanTryLevel", openedBefore);
+    PlayerPrefs::SetInt("UnlockAllSongs", 1);  // the flag the purchase stores
+    PlayerPrefs::SetInt("isFirstPlayed", 1);
+    LevelData::SetNowMusicID(60);
+    SetStartDestination("main");  // the start-up reads the flag
+    m.tw.Load("Start");
+    m.tw.Step(30);
+    ASSERT_EQ(m.tw.world().activeSceneName(), "main");
+    m.tw.Step(30);
+    EXPECT_EQ(UserData::MaxCanTryLevel(), 75);
+    for (int n = 1; n <= 75; ++n) ASSERT_EQ(LevelData::GetMusicUnlocked(n), 1) << "song " << n;
+    EXPECT_EQ(LevelData::GetMusicUnlocked(76), 0);
+    // The centred song plays at once: no trial, no price; the upper tier is free.
+    EXPECT_TRUE(Menu::Shown("UI Root/StartPanel/playBtn"));
+    EXPECT_FALSE(Menu::Shown("UI Root/StartPanel/tryPlayBtn"));
+    EXPECT_FALSE(Menu::Shown("UI Root/StartPanel/buy/buyBtn"));
+    EXPECT_FALSE(Menu::Shown("UI Root/Difficult/Locker1"));
+    EXPECT_FALSE(Menu::Shown("UI Root/Difficult/Locker2"));
+    GameObject::Find("UI Root/Difficult")->GetComponent<Difficult>()->Set_B_Btn();
+    m.tw.Step(2);
+    EXPECT_EQ(LevelData::GetNowLevelDiff(), "d2");
+    EXPECT_FALSE(Menu::Shown("UI Root/Difficult/tips1"));
+    EXPECT_FALSE(Menu::Shown("UI Root/Difficult/tips2"));
+    // Song 75 is the last that opens; 76 still says more songs come later.
+    m.Enter(75);
+    EXPECT_TRUE(Menu::Shown("UI Root/StartPanel/playBtn"));
+    m.Enter(76);
+    EXPECT_TRUE(Menu::Shown("UI Root/StartPanel/waitOpenTip"));
+    EXPECT_FALSE(Menu::Shown("UI Root/StartPanel/playBtn"));
+  }
+}
+
 TEST(MainMenu, SongsFromSeventySixSayMoreSongsComeLater) {
   Menu m;
   m.Enter(76);
