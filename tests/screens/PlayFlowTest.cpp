@@ -3,6 +3,7 @@
 // Each play is the real "Game" scene on the fixture's short song, the bot pressing every note.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <set>
@@ -155,6 +156,130 @@ TEST(TrialPlays, ASongThatOpensByStarsShowsTheStarsPanelAndGoesBack) {
   EXPECT_TRUE(p.StepUntil([&] { return p.f.tw.world().activeSceneName() == "main"; }, 0.3));
   EXPECT_EQ(UserData::GetCoinNum(), 0);
   EXPECT_EQ(LevelData::GetMusicUnlocked(20), 0);
+}
+
+TEST(EndlessResult, ShowsTheScoreAndItsBestWithoutGradeOrPercentage) {
+  // A first endless play, and one that stays below a stored best.
+  for (const int storedBest : {0, 10000000}) {
+    SCOPED_TRACE(storedBest);
+    auto store = std::make_shared<MemoryPreferenceStore>();
+    store->SetInt("NowLevelScore1d1", 777);  // the level best, left alone
+    if (storedBest) store->SetInt("NowLevelScoreWJ1d1", storedBest);
+    Play p(1, store, /*endless=*/true);
+    p.RunOutOfHealthAt(0.5f);
+    // The endless offer comes; the player ends the play instead.
+    ASSERT_TRUE(p.StepUntil([] { return Play::Shown("GameOver/recover/giveUp"); }, 2));
+    p.Click("GameOver/recover/giveUp");
+    ASSERT_TRUE(p.StepUntil([] { return Play::Shown("TopUI/JieSuan"); }, 2));
+    const int score = p.f.center().score;
+    EXPECT_GT(score, 0);
+    EXPECT_EQ(score, p.s().nowScore);
+    p.f.tw.StepSeconds(3.2);
+    EXPECT_TRUE(Play::Shown("TopUI/JieSuan/text_WJ"));
+    for (const char* hidden : {"grade", "complete", "stars", "rankBtn", "wanChengNum"})
+      EXPECT_FALSE(Play::Shown(std::string("TopUI/JieSuan/") + hidden)) << hidden;
+    EXPECT_EQ(Play::Text("TopUI/JieSuan/score/Num"), std::to_string(score));
+    const int best = std::max(score, storedBest);
+    EXPECT_EQ(Play::Text("TopUI/JieSuan/score/bestNum"), std::to_string(best));
+    EXPECT_EQ(Play::Shown("TopUI/JieSuan/score/NEW"), storedBest == 0);
+    EXPECT_EQ(LevelData::GetScoreWJ(1, "d1"), best);
+    EXPECT_EQ(PlayerPrefs::GetInt("RankScoreWJ1", -1), best);
+    EXPECT_FALSE(PlayerPrefs::HasKey("RankScore1")) << "the level rank score is not the endless one";
+    EXPECT_EQ(LevelData::GetScore(1, "d1"), 777);
+    EXPECT_EQ(LevelData::GetPlayTime(1, LevelData::Diff::d1), 0) << "endless plays are not counted";
+    // Half the loop played: 2 coins, offered plain and multiplied (by 2 with no server date).
+    EXPECT_EQ(Play::Text("TopUI/JieSuan/award/get_btn_2/Num"), "+2");
+    EXPECT_EQ(Play::Text("TopUI/JieSuan/award/get_btn/gain"), "+4");
+  }
+}
+
+TEST(GivenUp, ALevelPlayEndedAtZeroHealthStoresNothingOfItsOutcome) {
+  auto store = std::make_shared<MemoryPreferenceStore>();
+  store->SetInt("NowLevelScore1d1", 5000);
+  store->SetString("NowGrade1d1", "A");
+  store->SetFloat("NowLevelPer1d1", 91.0f);
+  Play p(1, store);
+  p.RunOutOfHealthAt(0.6f);
+  ASSERT_TRUE(p.s().has_sss) << "the bot's play has a checkpoint, so the revive is offered";
+  ASSERT_TRUE(p.StepUntil([] { return Play::Shown("GameOver/recover/giveUp"); }, 2));
+  p.Click("GameOver/recover/giveUp");
+  p.f.tw.Step(2);
+  EXPECT_EQ(p.f.center().GameState, 2);
+  EXPECT_FALSE(Play::Shown("GameOver"));
+  ASSERT_TRUE(p.StepUntil([] { return Play::Shown("TopUI/JieSuan"); }, 2));
+  p.f.tw.StepSeconds(3.2);
+  // No outcome: the score stays 0, the percentage 0, no grade picture; the best is the old one.
+  EXPECT_EQ(Play::Text("TopUI/JieSuan/score/Num"), "0");
+  EXPECT_EQ(Play::Text("TopUI/JieSuan/complete/Num"), "0.00 %");
+  EXPECT_EQ(Play::At("TopUI/JieSuan/grade/grade/grade")->GetComponent<UITexture>()->texture(), nullptr);
+  EXPECT_EQ(Play::Text("TopUI/JieSuan/score/bestNum"), "5000");
+  EXPECT_FALSE(Play::Shown("TopUI/JieSuan/score/NEW"));
+  EXPECT_EQ(LevelData::GetScore(1, "d1"), 5000);
+  EXPECT_EQ(LevelData::GetGrade(1, "d1"), "A");
+  EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("NowLevelPer1d1", 0), 91.0f);
+  EXPECT_EQ(PlayerPrefs::GetInt("RankScore1", -1), 5000);
+  // The coins follow the 60 % reached; the pass flag and the stars of the old grades are written.
+  EXPECT_EQ(Play::Text("TopUI/JieSuan/wanChengNum"), "60%");
+  EXPECT_EQ(Play::Text("TopUI/JieSuan/award/get_btn_2/Num"), "+3");
+  EXPECT_EQ(PlayerPrefs::GetInt("pass1", 0), 1);
+  EXPECT_EQ(PlayerPrefs::GetInt("NowStarNum1", -1), 1) << "3 stars: \"A\" on d1 passes, nothing more";
+  p.Click("TopUI/JieSuan/award/get_btn_2");
+  p.f.tw.StepSeconds(1.2);
+  EXPECT_EQ(UserData::GetCoinNum(), 3);
+  EXPECT_EQ(p.f.tw.LogCount("GAME OVER!"), 1);
+}
+
+TEST(Pause, TwiceWithTheKeyAndTheButtonResumesAfterAFreshLeadInWithEveryNoteJudgedOnce) {
+  Play p(1, nullptr, false, 1);
+  ASSERT_EQ(LevelData::GetMusicUnlocked(1), 1);
+  RhythmGameController& c = p.c();
+  UISprite* icon = Play::At("PauseButton/icon")->GetComponent<UISprite>();
+  auto pressEscape = [&] {
+    Input::System().Push(InputEvent::KeyDown(KeyCode::Escape));
+    p.f.StepFrames(1);
+    Input::System().Push(InputEvent::KeyUp(KeyCode::Escape));
+    p.f.StepFrames(1);
+  };
+  const std::function<void()> pauses[] = {pressEscape, [&] { p.Click("PauseButton"); }};
+  const std::function<void()> resumes[] = {pressEscape, [&] { p.Click("PauseUI/resume"); }};
+  const int pauseAt[] = {4 * kRate, 8 * kRate};
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE("pause " + std::to_string(i + 1));
+    p.f.StepUntilDelayed(pauseAt[i]);
+    pauses[i]();
+    ASSERT_TRUE(c.isPauseState);
+    EXPECT_TRUE(Play::Shown("PauseUI"));
+    EXPECT_EQ(icon->spriteName, "play");
+    const int heldAt = c.nowSample;
+    const size_t judged = p.f.judgements().size();
+    p.f.tw.StepSeconds(2);
+    EXPECT_EQ(c.nowSample, heldAt) << "the music stands still";
+    EXPECT_EQ(p.f.judgements().size(), judged) << "nothing is judged or missed meanwhile";
+    resumes[i]();
+    p.f.StepFrames(1);
+    EXPECT_FALSE(c.isPauseState);
+    EXPECT_FALSE(Play::Shown("PauseUI"));
+    EXPECT_EQ(icon->spriteName, "pause");
+    // A fresh 3-second lead-in: the notes come back from 3 seconds before the pause.
+    EXPECT_NEAR(c.leadInTimeLeft, 3.0f, 3.5f / 64);
+    EXPECT_NEAR(c.DelayedSample(), heldAt - 3 * kRate, 4 * 750);
+    p.f.tw.StepSeconds(2.5);
+    EXPECT_EQ(c.nowSample, heldAt) << "the music waits for the lead-in";
+    p.f.tw.StepSeconds(1);
+    EXPECT_GT(c.nowSample, heldAt) << "then goes on from where it stood";
+    EXPECT_LT(c.nowSample, heldAt + kRate);
+  }
+  ASSERT_TRUE(p.StepUntil([&] { return p.f.center().GameState == 2; }, 20));
+  // Every note judged once, none missed, and the play graded as a clean one.
+  std::set<std::pair<int, int>> seen;
+  for (const Judgement& j : p.f.judgements()) {
+    EXPECT_TRUE(seen.insert({j.lane, j.startSample}).second) << "judged twice: " << j.startSample;
+    EXPECT_GE(j.grade, 3) << j.startSample;
+  }
+  EXPECT_EQ(int(seen.size()), p.notes);
+  EXPECT_EQ(p.s().missNum, 0);
+  EXPECT_EQ(LevelData::GetGrade(1, "d1"), "SSS");
+  EXPECT_EQ(p.f.tw.LogCount("pause: paused"), 2);
 }
 
 }  // namespace
