@@ -25,13 +25,14 @@
 #include "engine/ui/UISlider.h"
 #include "engine/ui/UISprite.h"
 #include "engine/ui/UITexture.h"
-#include "scenes/EnergyParts.h"
 #include "online/GetGiftManager.h"
 #include "online/OnlinePanels.h"
 #include "online/rank.h"
-#include "scenes/ScreenParts.h"
 #include "play/AudioPeer.h"
+#include "scenes/EnergyParts.h"
+#include "scenes/ScreenParts.h"
 #include "screens/BuyTiLi.h"
+#include "screens/Calibration.h"
 #include "screens/CreatMUI.h"
 #include "screens/Difficult.h"
 #include "screens/Loading.h"
@@ -40,7 +41,6 @@
 #include "screens/MedalControl.h"
 #include "screens/MusicItem.h"
 #include "screens/SetBGPic.h"
-#include "screens/Calibration.h"
 #include "screens/SetUp.h"
 #include "screens/StartGameButtons.h"
 #include "screens/UIJeiSuan.h"
@@ -184,9 +184,11 @@ GameObject* BuildCalibration(GameObject* ui, UISlider* delaySlider) {
   c->suggestLabel->overflowMethod = UILabelOverflow::ResizeHeight;
   c->suggestLabel->width = 520;
   c->suggestLabel->alignment = UILabelAlignment::Center;
-  Button(root, "startBtn", {-140, -170}, {220, 80}, "Start", {0.3f, 0.22f, 0.6f, 1}, [c] { c->Begin(); }, 32);
+  Button(
+      root, "startBtn", {-140, -170}, {220, 80}, "Start", {0.3f, 0.22f, 0.6f, 1}, [c] { c->Begin(); }, 32);
   c->applyButton =
-      Button(root, "applyBtn", {140, -170}, {220, 80}, "Apply", {0.85f, 0.45f, 0.2f, 1}, [c] { c->Apply(); }, 32)
+      Button(
+          root, "applyBtn", {140, -170}, {220, 80}, "Apply", {0.85f, 0.45f, 0.2f, 1}, [c] { c->Apply(); }, 32)
           ->gameObject();
   Button(root, "closeBtn", {0, -280}, {260, 80}, "Done", {0.2f, 0.6f, 0.4f, 1}, [root] { root->SetActive(false); });
   root->SetActive(false);

@@ -21,11 +21,11 @@
 #include "scenes/ScreenParts.h"
 #include "screens/BuyTiLi.h"
 #include "screens/DifficultJS.h"
+#include "screens/HitErrorGraph.h"
 #include "screens/MedalControl.h"
 #include "screens/PauseButton.h"
 #include "screens/Recover.h"
 #include "screens/ReplayGame.h"
-#include "screens/HitErrorGraph.h"
 #include "screens/UIJeiSuan.h"
 #include "screens/UseSword.h"
 

@@ -10,7 +10,6 @@
 #include "engine/ui/UIPanel.h"
 #include "engine/ui/UIRoot.h"
 #include "engine/ui/UITexture.h"
-#include "engine/ui/UITexture.h"
 #include "engine/ui/UIWidget.h"
 
 namespace {

@@ -267,8 +267,8 @@ TEST(Settings, CalibrationSuggestsTheDelayThatCancelsTheTapsOffset) {
     EXPECT_NEAR(root->FindChild("SetUpPanel/Delay/Slider")->GetComponent<UISlider>()->value(), c.stored * 5 + 0.5f,
                 1e-6)
         << c.offset;
-    EXPECT_EQ(text("SetUpPanel/DelayValue"), std::string(c.stored > 0 ? "+" : "") +
-                                            std::to_string(std::lround(c.stored * 1000)) + " ms");
+    EXPECT_EQ(text("SetUpPanel/DelayValue"),
+              std::string(c.stored > 0 ? "+" : "") + std::to_string(std::lround(c.stored * 1000)) + " ms");
   }
 }
 
