@@ -2,7 +2,9 @@
 // table on a fresh store, and the rules behind its locks, prices, stars and coins.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
+#include <string>
 
 #include "data/CSV.h"
 #include "data/LevelData.h"
@@ -12,12 +14,14 @@
 #include "engine/platform/Input.h"
 #include "engine/platform/MemoryPreferenceStore.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "engine/ui/UIButton.h"
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UISlider.h"
 #include "engine/ui/UISystem.h"
 #include "play/GameCenter.h"
 #include "scenes/InputRoute.h"
 #include "scenes/Scenes.h"
+#include "screens/Calibration.h"
 #include "screens/Difficult.h"
 #include "screens/Loading.h"
 #include "screens/StartGameButtons.h"
@@ -242,6 +246,66 @@ TEST(Settings, StartUpWritesDefaultsAndTheDelaySliderStoresMinusTenthToTenth) {
   for (const auto& [value, stored] : cases) {
     slider->GetComponent<UISlider>()->SetValue(value);
     EXPECT_NEAR(PlayerPrefs::GetFloat("DelayTime", 99), stored, 1e-6) << value;
+  }
+}
+
+// Calibration: the player taps along with the metronome (keys stamped at a fixed offset from
+// each click's start as the mixer played it); the screen shows the mean and spread and
+// suggests the delay that cancels the mean, clamped to the delay's range with a message;
+// Apply stores it and the settings' delay slider follows.
+TEST(Settings, CalibrationSuggestsTheDelayThatCancelsTheTapsOffset) {
+  struct Case {
+    double offset;  // seconds after each click
+    const char* mean;
+    const char* suggestion;
+    float stored;
+  } cases[] = {
+      {0.030, "Mean +30 ms", "Suggested delay -30 ms", -0.03f},
+      {-0.030, "Mean -30 ms", "Suggested delay +30 ms", 0.03f},
+      {0.150, "Mean +150 ms", "Your taps are 150 ms late, beyond the delay's range: suggested -100 ms, the limit",
+       -0.1f},
+  };
+  for (const Case& c : cases) {
+    Menu m;
+    m.Enter();
+    GameObject* root = GameObject::Find("UI Root");
+    root->FindChild("SetUpPanel")->SetActive(true);
+    m.tw.Step(2);
+    root->FindChild("SetUpPanel/calibrateBtn")->GetComponent<UIButton>()->Click();
+    m.tw.Step(2);
+    GameObject* panel = root->FindChild("CalibrationPanel");
+    ASSERT_TRUE(panel->activeInHierarchy());
+    panel->FindChild("startBtn")->GetComponent<UIButton>()->Click();
+    Calibration& cal = *panel->GetComponent<Calibration>();
+    InputSystem& input = Input::System();
+    size_t tapped = 0;
+    for (int frame = 0; frame < 60 * 12 && cal.running(); ++frame) {
+      m.tw.Step();
+      const double now = m.tw.world().clock().Now();
+      // A tap before its click is stamped when it happened, pushed once the click is known.
+      while (tapped < cal.beatTimes().size() && now >= cal.beatTimes()[tapped] + c.offset) {
+        const int64_t at = ClockNanos(cal.beatTimes()[tapped] + c.offset);
+        input.Push(InputEvent::KeyDown(KeyCode::Space).At(at));
+        input.Push(InputEvent::KeyUp(KeyCode::Space).At(at + 50000000));
+        ++tapped;
+      }
+    }
+    m.tw.Step(2);
+    auto text = [root](const std::string& path) { return root->FindChild(path)->GetComponent<UILabel>()->text; };
+    ASSERT_FALSE(cal.running()) << c.offset;
+    EXPECT_EQ(Calibration::kBeats, int(cal.beatTimes().size())) << c.offset;
+    EXPECT_GE(cal.result().taps, Calibration::kBeats - 1) << c.offset;
+    EXPECT_EQ(text("CalibrationPanel/mean"), c.mean) << c.offset;
+    EXPECT_EQ(text("CalibrationPanel/spread"), "Spread 0 ms") << c.offset;
+    EXPECT_EQ(text("CalibrationPanel/suggestion"), c.suggestion) << c.offset;
+    ASSERT_TRUE(panel->FindChild("applyBtn")->activeInHierarchy()) << c.offset;
+    panel->FindChild("applyBtn")->GetComponent<UIButton>()->Click();
+    EXPECT_NEAR(PlayerPrefs::GetFloat("DelayTime", 99), c.stored, 1e-6) << c.offset;
+    EXPECT_NEAR(root->FindChild("SetUpPanel/Delay/Slider")->GetComponent<UISlider>()->value(), c.stored * 5 + 0.5f,
+                1e-6)
+        << c.offset;
+    EXPECT_EQ(text("SetUpPanel/DelayValue"),
+              std::string(c.stored > 0 ? "+" : "") + std::to_string(std::lround(c.stored * 1000)) + " ms");
   }
 }
 
