@@ -42,8 +42,9 @@ std::string LowLatencyAudioTest::Status() const {
                   : loadedSound.valid()           ? "sound " + Number(loadedSound.length) + " s"
                                                   : "no sound";
   if (latestTrack.valid())
-    s += "  |  track " + std::to_string(latestTrack.index) + (LowLatencyAudio::IsPlaying(latestTrack) ? " at " : " idle at ") +
-         Number(LowLatencyAudio::GetPlaybackTime(latestTrack)) + " s";
+    s += "  |  track " + std::to_string(latestTrack.index) + " at " +
+         Number(LowLatencyAudio::GetPlaybackTime(latestTrack)) +
+         (LowLatencyAudio::IsPlaying(latestTrack) ? " s, playing" : " s, not playing");
   if (!lastMessage_.empty()) s += "\n" + lastMessage_;
   return s;
 }

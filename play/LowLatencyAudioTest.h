@@ -25,8 +25,8 @@ class LowLatencyAudioTest : public Component {
   // Optional read-out: the loaded sound, the track last played on and its time, the latest line.
   UILabel* readout = nullptr;
 
-  LowLatencySound loadedSound;   // the latest loaded sound
-  LowLatencyTrack latestTrack;   // the track last played on
+  LowLatencySound loadedSound;  // the latest loaded sound
+  LowLatencyTrack latestTrack;  // the track last played on
   LowLatencyTrack preparedTrack;
   float rememberedTime = 0;
 

@@ -33,16 +33,16 @@ std::shared_ptr<AudioClip> SlashRun() {
 bool AudioTestPanelWanted() { return Settings::Current().GetInt(GameSettings::dev_audio_panel.key, 0, 1) == 1; }
 
 LowLatencyAudioTest* BuildAudioTestPanel(GameObject* uiRoot, std::shared_ptr<AudioClip> clip1) {
-  GameObject* panel = Node(uiRoot, "LowLatencyAudioTest", {0, -520});
+  GameObject* panel = Node(uiRoot, "LowLatencyAudioTest", {0, -440});
   panel->AddComponent<UIPanel>()->depth = 8;
   LowLatencyAudioTest* bench = panel->AddComponent<LowLatencyAudioTest>();
   bench->nativeClip1 = std::move(clip1);
   bench->nativeClip2 = SlashRun();
-  Sprite(panel, "Back", {0, 0}, {710, 236}, "rounded", {0.05f, 0.03f, 0.12f, 0.9f}, 1);
-  Text(panel, "Title", {-340, 98}, 22, "LOW-LATENCY AUDIO", kCyan, UIPivot::Left, 12);
-  UILabel* readout = Text(panel, "Readout", {-340, 84}, 20, "not initialised", kText, UIPivot::TopLeft, 12);
+  Sprite(panel, "Back", {0, 0}, {710, 200}, "rounded", {0.05f, 0.03f, 0.12f, 0.88f}, 1);
+  Text(panel, "Title", {-340, 84}, 20, "LOW-LATENCY AUDIO", kCyan, UIPivot::Left, 12);
+  UILabel* readout = Text(panel, "Readout", {-340, 70}, 18, "not initialised", kText, UIPivot::TopLeft, 12);
   readout->overflowMethod = UILabelOverflow::ResizeHeight;
-  readout->SetDimensions(680, 48);
+  readout->SetDimensions(680, 40);
   bench->readout = readout;
   struct Op {
     const char* name;
@@ -67,9 +67,11 @@ LowLatencyAudioTest* BuildAudioTestPanel(GameObject* uiRoot, std::shared_ptr<Aud
       {"PlayPrepared", "Play prep", &LowLatencyAudioTest::PlayPrepared},
   };
   for (int i = 0; i < int(std::size(ops)); ++i) {
-    const Vector2 pos{-276.0f + float(i % 5) * 138.0f, 14.0f - float(i / 5) * 56.0f};
+    const Vector2 pos{-276.0f + float(i % 5) * 138.0f, 2.0f - float(i / 5) * 48.0f};
     auto run = ops[i].run;
-    Button(panel, ops[i].name, pos, {130, 50}, ops[i].caption, {0.28f, 0.18f, 0.55f, 1}, [bench, run] { (bench->*run)(); }, 20);
+    Button(
+        panel, ops[i].name, pos, {130, 42}, ops[i].caption, {0.28f, 0.18f, 0.55f, 1}, [bench, run] { (bench->*run)(); },
+        20);
   }
   return bench;
 }

@@ -1,13 +1,13 @@
 #include "engine/audio/AudioSystem.h"
 
+#include <utility>
+#include <vector>
+
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/NullAudioDevice.h"
 #include "engine/audio/SdlAudioDevice.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-
-#include <utility>
-#include <vector>
 
 namespace {
 struct ConfigurationListeners {

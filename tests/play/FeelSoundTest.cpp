@@ -140,7 +140,7 @@ TEST(SoundPlayTimeTest, TheFirstAppearanceWaitsAndLaterOnesPlayAtOnce) {
     float firstSoundMax;  // the sound starts within this many seconds (negative: never)
   };
   const Appearance appearances[] = {
-      {0.25f, -1},              // gone before the wait is over: silent
+      {0.25f, -1},               // gone before the wait is over: silent
       {1.0f, 0.25f + 1 / 32.f},  // the wait runs on from the last appearance
       {1.0f, 1 / 32.f},          // later appearances play on their first frame
       {0.5f, 1 / 32.f},
@@ -207,7 +207,7 @@ TEST_F(LowLatencyBenchTest, LoadsLogTheirLengthAndThePlaysSoundAsEachButtonSays)
   };
   const Case cases[] = {
       {&LowLatencyAudioTest::PlayAudio1, 0.5f, 0.5f, false},
-      {&LowLatencyAudioTest::PlayAudio2, 0, 0.15f, false},  // volume 0.3, full right
+      {&LowLatencyAudioTest::PlayAudio2, 0, 0.15f, false},     // volume 0.3, full right
       {&LowLatencyAudioTest::PlayAudio3, 0.25f, 0.25f, true},  // volume 0.5, looping
   };
   for (const Case& c : cases) {
