@@ -47,8 +47,6 @@
 #include "play/Cam_Curve.h"
 #include "play/CameraShake.h"
 #include "play/CreatObj.h"
-#include "scenes/AudioTestPanel.h"
-#include "screens/MoveTo.h"
 #include "play/CurveControl.h"
 #include "play/DestoryEffectGo.h"
 #include "play/GameCenter.h"
@@ -64,7 +62,9 @@
 #include "play/SwordHit.h"
 #include "play/UVmove.h"
 #include "play/instantiateCubes.h"
+#include "scenes/AudioTestPanel.h"
 #include "scenes/PlayScreens.h"
+#include "screens/MoveTo.h"
 #include "screens/UseSword.h"
 
 namespace {

@@ -25,12 +25,12 @@
 #include "play/CamRotat.h"
 #include "play/CurveControl.h"
 #include "play/GameCenter.h"
-#include "play/UICamPos.h"
 #include "play/LaneController.h"
 #include "play/NoteMove.h"
 #include "play/PlayHud.h"
 #include "play/SceneObjectPool.h"
 #include "play/SwordHit.h"
+#include "play/UICamPos.h"
 #include "tests/play/PlayFixture.h"
 #include "tests/support/TestWorld.h"
 
