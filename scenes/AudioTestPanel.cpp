@@ -47,30 +47,30 @@ LowLatencyAudioTest* BuildAudioTestPanel(GameObject* uiRoot, std::shared_ptr<Aud
   struct Op {
     const char* name;
     const char* caption;
-    void (LowLatencyAudioTest::*run)();
+    void (*run)(LowLatencyAudioTest&);
   };
   const Op ops[] = {
-      {"Initialize", "Init", &LowLatencyAudioTest::Initialize},
-      {"LoadAudio1", "Load 1", &LowLatencyAudioTest::LoadAudio1},
-      {"LoadAudio2", "Load 2", &LowLatencyAudioTest::LoadAudio2},
-      {"Unload", "Unload", &LowLatencyAudioTest::Unload},
-      {"Dispose", "Dispose", &LowLatencyAudioTest::Dispose},
-      {"PlayAudio1", "Play", &LowLatencyAudioTest::PlayAudio1},
-      {"PlayAudio2", "Play R 0.3", &LowLatencyAudioTest::PlayAudio2},
-      {"PlayAudio3", "Loop 0.5", &LowLatencyAudioTest::PlayAudio3},
-      {"StopLatestPlay", "Stop", &LowLatencyAudioTest::StopLatestPlay},
-      {"Prepare", "Prepare", &LowLatencyAudioTest::Prepare},
-      {"TrackPause", "Pause", &LowLatencyAudioTest::TrackPause},
-      {"TrackResume", "Resume", &LowLatencyAudioTest::TrackResume},
-      {"RememberPause", "Rem pause", &LowLatencyAudioTest::RememberPause},
-      {"RememberResume", "Rem resume", &LowLatencyAudioTest::RememberResume},
-      {"PlayPrepared", "Play prep", &LowLatencyAudioTest::PlayPrepared},
+      {"Initialize", "Init", [](LowLatencyAudioTest& b) { b.Initialize(); }},
+      {"LoadAudio1", "Load 1", [](LowLatencyAudioTest& b) { b.LoadAudio1(); }},
+      {"LoadAudio2", "Load 2", [](LowLatencyAudioTest& b) { b.LoadAudio2(); }},
+      {"Unload", "Unload", [](LowLatencyAudioTest& b) { b.Unload(); }},
+      {"Dispose", "Dispose", [](LowLatencyAudioTest& b) { b.Dispose(); }},
+      {"PlayAudio1", "Play", [](LowLatencyAudioTest& b) { b.PlayAudio1(); }},
+      {"PlayAudio2", "Play R 0.3", [](LowLatencyAudioTest& b) { b.PlayAudio2(); }},
+      {"PlayAudio3", "Loop 0.5", [](LowLatencyAudioTest& b) { b.PlayAudio3(); }},
+      {"StopLatestPlay", "Stop", [](LowLatencyAudioTest& b) { b.StopLatestPlay(); }},
+      {"Prepare", "Prepare", [](LowLatencyAudioTest& b) { b.Prepare(); }},
+      {"TrackPause", "Pause", [](LowLatencyAudioTest& b) { b.TrackPause(); }},
+      {"TrackResume", "Resume", [](LowLatencyAudioTest& b) { b.TrackResume(); }},
+      {"RememberPause", "Rem pause", [](LowLatencyAudioTest& b) { b.RememberPause(); }},
+      {"RememberResume", "Rem resume", [](LowLatencyAudioTest& b) { b.RememberResume(); }},
+      {"PlayPrepared", "Play prep", [](LowLatencyAudioTest& b) { b.PlayPrepared(); }},
   };
   for (int i = 0; i < int(std::size(ops)); ++i) {
     const Vector2 pos{-276.0f + float(i % 5) * 138.0f, 2.0f - float(i / 5) * 48.0f};
     auto run = ops[i].run;
     Button(
-        panel, ops[i].name, pos, {130, 42}, ops[i].caption, {0.28f, 0.18f, 0.55f, 1}, [bench, run] { (bench->*run)(); },
+        panel, ops[i].name, pos, {130, 42}, ops[i].caption, {0.28f, 0.18f, 0.55f, 1}, [bench, run] { run(*bench); },
         20);
   }
   return bench;

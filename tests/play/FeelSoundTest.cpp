@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -201,18 +202,18 @@ TEST_F(LowLatencyBenchTest, LoadsLogTheirLengthAndThePlaysSoundAsEachButtonSays)
   bench->LoadAudio2();
   EXPECT_TRUE(tw.LogHas("Loaded audio of length 2"));
   struct Case {
-    void (LowLatencyAudioTest::*play)();
+    std::function<void(LowLatencyAudioTest&)> play;
     float left, right;  // peaks
     bool stillPlayingAfter3s;
   };
   const Case cases[] = {
-      {&LowLatencyAudioTest::PlayAudio1, 0.5f, 0.5f, false},
-      {&LowLatencyAudioTest::PlayAudio2, 0, 0.15f, false},     // volume 0.3, full right
-      {&LowLatencyAudioTest::PlayAudio3, 0.25f, 0.25f, true},  // volume 0.5, looping
+      {[](LowLatencyAudioTest& b) { b.PlayAudio1(); }, 0.5f, 0.5f, false},
+      {[](LowLatencyAudioTest& b) { b.PlayAudio2(); }, 0, 0.15f, false},     // volume 0.3, full right
+      {[](LowLatencyAudioTest& b) { b.PlayAudio3(); }, 0.25f, 0.25f, true},  // volume 0.5, looping
   };
   for (const Case& c : cases) {
     dev->ClearCaptured();
-    (bench->*c.play)();
+    c.play(*bench);
     tw.StepSeconds(3);
     const auto peak = Peak();
     EXPECT_NEAR(c.left, peak[0], 1e-3f);
