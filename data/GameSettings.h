@@ -41,6 +41,12 @@ inline constexpr SettingInfo audio_sample_rate{"audio_sample_rate", "48000", "au
 inline constexpr SettingInfo frame_rate{"frame_rate", "60",
                                         "frames per second when the display does not pace them (30, 60, 90 or 120)"};
 
+// Development tools.
+inline constexpr SettingInfo dev_audio_panel{
+    "dev_audio_panel", "0",
+    "1: the play screen shows the low-latency audio bench (development): buttons for every player operation and a "
+    "read-out"};
+
 // The desktop ad network (hosts/DesktopAdHost).
 inline constexpr SettingInfo ad_load_delay{"ad_load_delay", "2",
                                            "desktop ad network: seconds of game time until a requested ad is ready (0 to 600)"};
