@@ -41,6 +41,12 @@ inline constexpr SettingInfo audio_sample_rate{"audio_sample_rate", "48000", "au
 inline constexpr SettingInfo frame_rate{"frame_rate", "60",
                                         "frames per second when the display does not pace them (30, 60, 90 or 120)"};
 
+// Development tools.
+inline constexpr SettingInfo dev_audio_panel{
+    "dev_audio_panel", "0",
+    "1: the play screen shows the low-latency audio bench (development): buttons for every player operation and a "
+    "read-out"};
+
 // The desktop ad network (hosts/DesktopAdHost).
 inline constexpr SettingInfo ad_load_delay{"ad_load_delay", "2",
                                            "desktop ad network: seconds of game time until a requested ad is ready (0 to 600)"};
@@ -52,6 +58,9 @@ inline constexpr SettingInfo ad_video{
     "ad_video", "player",
     "desktop ad network: player (the player watches, skips or closes; headless runs watch to the end), "
     "complete (every video is watched to the end), skip (every video is skipped), fail (no ad ever loads)"};
+inline constexpr SettingInfo ad_test_panel{
+    "ad_test_panel", "0",
+    "1: the developers' ad test panel (an ADS tab at the left edge: load and show each kind of ad)"};
 
 // Input actions: the lanes read "lane1" and "lane2"; each key list is a setting.
 inline constexpr InputActionInfo lane1{"lane1", "key_lane1", "F,LeftArrow",

@@ -62,7 +62,9 @@
 #include "play/SwordHit.h"
 #include "play/UVmove.h"
 #include "play/instantiateCubes.h"
+#include "scenes/AudioTestPanel.h"
 #include "scenes/PlayScreens.h"
+#include "screens/MoveTo.h"
 #include "screens/UseSword.h"
 
 namespace {
@@ -669,16 +671,17 @@ class GameSceneStart : public Component {
  public:
   RhythmGameController* controller = nullptr;
   GameCenter* center = nullptr;
-  UseSword* offer = nullptr;
+  PrePlayOffer offer;
   bool offerWaits = true;
 
  protected:
   void Start() override {
-    if (offer && offer->gameObject()->activeInHierarchy()) {
-      if (!offerWaits) offer->StartPlain();
+    // Only the gold-sword panel sets the perfect bound; any other play has the normal one.
+    if (!offer.isUp() || offer.carriesDoubleHP) FixedData::PerfectNum = 0.52f;
+    if (offer.isUp()) {
+      if (!offerWaits) offer.StartPlain();
       return;
     }
-    FixedData::PerfectNum = 0.52f;
     controller->state().AllHP = FixedData::HP;
     controller->UpdateHP();
     center->StartGame();
@@ -774,6 +777,21 @@ void BuildGameScene() {
   creat->MaxHight = 0.9f;
   creat->stayTime = 8;
   creat->moveTime = 2;
+  // Segments of cross bars on the road, laid ahead and carried towards the player at the
+  // blocks' pace (about 30 units a second): one segment, 100 units from its origin onwards,
+  // every 100 / Speed seconds, so that the road from the camera to the fog is always covered.
+  creat->Speed = 30;
+  {
+    auto bars = Mat(MaterialKind::Additive, {0.55f, 0.5f, 1.0f, 0.35f});
+    bars->SetTexture("_MainTex", StripeTexture("RoadBars", 1));
+    auto barMesh = Mesh::TrackSegment(5.0f, 100, 24);
+    creat->obj = [bars, barMesh, speed = creat->Speed](GameObject* parent) {
+      GameObject* seg = Obj("Segment", parent);
+      seg->AddComponent<MoveTo>()->Z = speed;
+      Draw(Obj("Bars", seg, {0, 0.015f, 0}), barMesh, bars);
+      return seg;
+    };
+  }
   GameObject* track = Obj("Track", ground, {0, 0, -12});
   Draw(Obj("Road", track), Mesh::TrackSegment(5.2f, kTrackLength, 48),
        Mat(MaterialKind::Opaque, {0.26f, 0.22f, 0.46f, 1}));
@@ -887,6 +905,7 @@ void BuildGameScene() {
   summary->SetActive(false);
   center->summaryUI = summary;
   BuildPlayScreens(ui, center, controller);
+  if (AudioTestPanelWanted()) BuildAudioTestPanel(ui, HitSound(0));
   order.push_back(ui);
 
   // One hit-sound player for both lanes, on its own object.
@@ -970,14 +989,14 @@ void BuildGameScene() {
   start->offerWaits = !session || session->offersWait;
   for (LaneController* lc : controller->noteLanes) {
     GameObject* hand = lc->swordHit->gameObject();
-    std::vector<GameObject*>& swords = lc->laneID == 1 ? start->offer->sword_L : start->offer->sword_R;
+    std::vector<GameObject*>& swords = lc->laneID == 1 ? start->offer.sword->sword_L : start->offer.sword->sword_R;
     swords.clear();
     // "Sword1", the gold look, is the permanent gold sword's and the offer's (UseSword).
     swords.push_back(hand->FindChild("Sword0"));
     swords.push_back(hand->FindChild("Sword1"));
   }
   // The tutorial has no offer.
-  if (PrefKeys::isFirstPlayed.Get() != 1) start->offer->gameObject()->parent()->SetActive(false);
+  if (PrefKeys::isFirstPlayed.Get() != 1) start->offer.root->SetActive(false);
   order.push_back(startGo);
 
   for (GameObject* go : order) go->SetActive(true);

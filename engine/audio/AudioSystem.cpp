@@ -1,10 +1,20 @@
 #include "engine/audio/AudioSystem.h"
 
+#include <utility>
+#include <vector>
+
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/NullAudioDevice.h"
 #include "engine/audio/SdlAudioDevice.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+
+namespace {
+struct ConfigurationListeners {
+  int next = 1;
+  std::vector<std::pair<int, AudioSystem::ConfigurationListener>> listeners;
+};
+}  // namespace
 
 AudioSystem::AudioSystem(World& world, const AudioConfig& config)
     : world_(world), clock_(world.clock()), mixer_(std::make_unique<AudioMixer>(config)) {
@@ -18,9 +28,15 @@ AudioSystem::~AudioSystem() {
 }
 
 AudioSystem& AudioSystem::Install(World& world, AudioDeviceKind kind, const AudioConfig& config) {
+  bool replaced = false;
+  AudioDeviceKind oldKind = AudioDeviceKind::Null;
+  AudioConfig oldConfig;
   if (AudioSystem* old = world.GetService<AudioSystem>()) {
     world.RemoveHook(old->hook_);
     old->hook_ = 0;
+    replaced = true;
+    oldKind = old->kind_;
+    oldConfig = old->config();
   }
   std::shared_ptr<AudioSystem> system(new AudioSystem(world, config));
   if (kind == AudioDeviceKind::Sdl) {
@@ -39,7 +55,30 @@ AudioSystem& AudioSystem::Install(World& world, AudioDeviceKind kind, const Audi
   AudioSystem* raw = system.get();
   world.SetService<AudioSystem>(system);  // replaces (and so closes) an earlier one
   raw->hook_ = world.AddHook(FramePhase::Input, [raw] { raw->Tick(); });
+  if (replaced)
+    if (ConfigurationListeners* l = world.GetService<ConfigurationListeners>()) {
+      const bool deviceChanged = oldKind != raw->kind_ || oldConfig.sampleRate != raw->config().sampleRate ||
+                                 oldConfig.bufferFrames != raw->config().bufferFrames;
+      const auto copy = l->listeners;  // a listener may add or remove listeners
+      for (const auto& [id, listener] : copy) listener(deviceChanged);
+    }
   return *raw;
+}
+
+int AudioSystem::AddConfigurationListener(World& world, ConfigurationListener listener) {
+  ConfigurationListeners* l = world.GetService<ConfigurationListeners>();
+  if (!l) {
+    world.SetService(std::make_shared<ConfigurationListeners>());
+    l = world.GetService<ConfigurationListeners>();
+  }
+  const int id = l->next++;
+  l->listeners.emplace_back(id, std::move(listener));
+  return id;
+}
+
+void AudioSystem::RemoveConfigurationListener(World& world, int id) {
+  if (ConfigurationListeners* l = world.GetService<ConfigurationListeners>())
+    std::erase_if(l->listeners, [id](const auto& e) { return e.first == id; });
 }
 
 AudioSystem* AudioSystem::Find(World& world) { return world.GetService<AudioSystem>(); }

@@ -9,6 +9,7 @@
 // installs a null one, so worlds without sound still run. Installing again replaces the
 // system: sources made before then stop, and play on the new one when next told to.
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "engine/audio/AudioConfig.h"
@@ -26,6 +27,13 @@ class AudioSystem {
   // The current world's system, installed (null device) on first use.
   static AudioSystem& Get();
   static AudioSystem* Find(World& world);
+
+  // Listeners told whenever the world's audio configuration changes: a system installed over
+  // an earlier one (new settings, or another output device). The flag says whether the output
+  // device changed (its kind, rate or buffer size). Removing an unknown id does nothing.
+  using ConfigurationListener = std::function<void(bool deviceWasChanged)>;
+  static int AddConfigurationListener(World& world, ConfigurationListener listener);
+  static void RemoveConfigurationListener(World& world, int id);
 
   ~AudioSystem();
   AudioSystem(const AudioSystem&) = delete;

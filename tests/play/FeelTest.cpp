@@ -5,6 +5,7 @@
 
 #include "data/PrefKeys.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -23,11 +24,13 @@
 #include "play/BGEff.h"
 #include "play/CamRotat.h"
 #include "play/CurveControl.h"
+#include "play/GameCenter.h"
 #include "play/LaneController.h"
 #include "play/NoteMove.h"
 #include "play/PlayHud.h"
 #include "play/SceneObjectPool.h"
 #include "play/SwordHit.h"
+#include "play/UICamPos.h"
 #include "tests/play/PlayFixture.h"
 #include "tests/support/TestWorld.h"
 
@@ -281,6 +284,42 @@ TEST_F(PlayLookTest, BackgroundFlashesOnHitsAndDimsAfterAMiss) {
   EXPECT_NEAR(0.5f, RenderSettings::Current().fogColor.r, 1e-4f) << "no flash, no dimming";
 }
 
+TEST_F(PlayLookTest, GroundSegmentsAreLaidAheadAndCoverTheRoadAsTheyMove) {
+  GameObject* ground = GameObject::Find("Ground");
+  ASSERT_NE(nullptr, ground);
+  auto segmentZs = [&] {
+    std::vector<float> zs;
+    for (int i = 0; i < ground->transform().childCount(); ++i) {
+      Transform* t = ground->transform().GetChild(i);
+      if (t->gameObject()->name() == "Segment") zs.push_back(t->localPosition.z);
+    }
+    std::sort(zs.begin(), zs.end());
+    return zs;
+  };
+  const std::vector<float> first = segmentZs();
+  ASSERT_EQ(3u, first.size());
+  EXPECT_NEAR(-50, first[0], 1);
+  EXPECT_NEAR(50, first[1], 1);
+  EXPECT_NEAR(150, first[2], 1);
+  // Over 21 seconds: never more than four segments, none kept beyond z -120, and the road
+  // from the camera (z -7.5) to the fog (150) covered with at most a frame's step of gap.
+  float lastFar = first.back();
+  int laid = 0;
+  for (int frame = 0; frame < 21 * 64; ++frame) {
+    f.StepFrames(1);
+    const std::vector<float> zs = segmentZs();
+    ASSERT_LE(zs.size(), 4u) << "frame " << frame;
+    ASSERT_GE(zs.front(), -121.0f);
+    float covered = -10;
+    for (float z : zs)
+      if (z <= covered + 1) covered = std::max(covered, z + 100);
+    ASSERT_GE(covered, 150) << "frame " << frame;
+    if (zs.back() > lastFar + 50) ++laid;
+    lastFar = zs.back();
+  }
+  EXPECT_EQ(6, laid) << "one new segment at the far end every 100 / 30 seconds";
+}
+
 TEST_F(PlayLookTest, ABlocksCentreMeetsTheTargetLineOnItsNoteSample) {
   int checked = 0;
   // Five notes: the sixth miss would end the play.
@@ -304,6 +343,51 @@ TEST_F(PlayLookTest, ABlocksCentreMeetsTheTargetLineOnItsNoteSample) {
     }
   }
   EXPECT_EQ(5, checked);
+}
+
+TEST(UICamPosTest, RestsOutsideAPlayAndFliesWithTheCameraDuringOne) {
+  TestWorld tw(1.0f / 60);
+  tw.InstallMemoryStore();
+  GameCenter* center = GameObject::Create("GameCenter")->AddComponent<GameCenter>();
+  GameObject* rig = GameObject::Create("CamRot");
+  rig->transform().localPosition = {1, 2, 3};
+  rig->transform().localEulerAngles = {0, 20, 4};
+  GameObject* cam = GameObject::Create("Main Camera", rig);
+  cam->transform().localPosition = {0, 4, -7};
+  cam->transform().localEulerAngles = {13, 0, 0};
+  UICamPos* follower = GameObject::Create("UICam")->AddComponent<UICamPos>();
+  const Vector3 rest{0, 2150, -3250};
+  tw.Step();
+  EXPECT_EQ(&cam->transform(), follower->cam) << "found by name";
+  struct Phase {
+    int gameState;
+    float seconds;
+    bool atCamera;
+  };
+  const Phase phases[] = {{0, 0.5f, false}, {1, 2, true}, {2, 0.1f, false}, {1, 2, true}};
+  for (const Phase& p : phases) {
+    center->GameState = p.gameState;
+    tw.StepSeconds(p.seconds);
+    const Transform& t = follower->transform();
+    SCOPED_TRACE(testing::Message() << "state " << p.gameState);
+    if (!p.atCamera) {
+      EXPECT_EQ(rest, t.localPosition);
+      EXPECT_EQ(Vector3(25, 0, 0), t.localEulerAngles);
+      continue;
+    }
+    EXPECT_LT(glm::length(t.position() - cam->transform().position()), 1e-3f);
+    EXPECT_GT(glm::dot(t.forward(), cam->transform().forward()), 0.99999f);
+    const Vector3 up = Vector3(t.LocalToWorldMatrix() * Vector4(0, 1, 0, 0));
+    const Vector3 camUp = Vector3(cam->transform().LocalToWorldMatrix() * Vector4(0, 1, 0, 0));
+    EXPECT_GT(glm::dot(up, camUp), 0.99999f) << "the roll too";
+  }
+  // One frame of play from the rest pose covers a sixth of the way (10 x 1/60).
+  center->GameState = 0;
+  tw.Step();
+  center->GameState = 1;
+  tw.Step();
+  const Vector3 expected = rest + (cam->transform().position() - rest) * (10.0f / 60);
+  EXPECT_LT(glm::length(follower->transform().position() - expected), 1e-2f);
 }
 
 TEST(PlayHudTest, ProgressNeverShowsMoreThanAHundredPercent) {
