@@ -26,11 +26,7 @@
 
 using namespace ScreenKit;
 
-int MusicItem::TrialPlaysNeeded(int n) {
-  if (n <= 10) return 1;
-  if (n < 60) return 2;
-  return 3;
-}
+int MusicItem::TrialPlaysNeeded(int n) { return FixedData::TrialPlaysNeeded(n); }
 
 void MusicItem::Start() {
   CSV& table = *CSV::GetInstance();
