@@ -442,15 +442,22 @@ GameObject* BuildCity(const std::string& name, Camera* cam) {
   gSeed = 1234;
   auto winTex = StripeTexture("Windows", 8);
   windows->SetTexture("_MainTex", winTex);
+  // One unit box for every tower and window face, sized by scale, and one cap box: each
+  // kind is one instanced draw.
+  auto unitBox = Mesh::Box({1, 1, 1});
+  auto capBox = Mesh::Box({2.3f, 0.18f, 2.3f});
   for (int side = -1; side <= 1; side += 2)
     for (int i = 0; i < 22; ++i) {
       const float h = 4 + Rand01() * 14;
       const float x = float(side) * (7.0f + Rand01() * 6.0f);
       const float z = -5.0f + float(i) * 8.5f;
-      GameObject* tower = Block("Tower", root, {x, h * 0.5f - 0.5f, z}, {2.2f, h, 2.2f}, body);
-      Block("Windows", tower, {-float(side) * 1.12f, 0, 0}, {0.02f, h * 0.9f, 1.8f}, windows);
-      MeshRenderer* cap =
-          Draw(Obj("Cap", root, {x, h - 0.45f, z}), Mesh::Box({2.3f, 0.18f, 2.3f}), i % 2 ? glowA : glowB);
+      GameObject* tower = Obj("Tower", root, {x, h * 0.5f - 0.5f, z});
+      tower->transform().localScale = {2.2f, h, 2.2f};
+      Draw(tower, unitBox, body);
+      GameObject* face = Obj("Windows", root, {x - float(side) * 1.12f, h * 0.5f - 0.5f, z});
+      face->transform().localScale = {0.02f, h * 0.9f, 1.8f};
+      Draw(face, unitBox, windows);
+      MeshRenderer* cap = Draw(Obj("Cap", root, {x, h - 0.45f, z}), capBox, i % 2 ? glowA : glowB);
       if (i == 0) bg->add_light.push_back(cap);
     }
   // Driven by a script: gentle rises, dips and turns, each approaching from ahead.
@@ -468,12 +475,13 @@ GameObject* BuildArches(const std::string& name, Camera* cam) {
   BGEff* bg = CommonScenery(
       root, cam, {{1.0f, 0.5f, 0.2f, 1}, {0.2f, 0.9f, 0.8f, 1}, {1.0f, 0.3f, 0.5f, 1}, {0.9f, 0.8f, 0.3f, 1}},
       {1.0f, 0.6f, 0.3f, 0.85f}, 120);
+  auto post = Mesh::Box({0.25f, 7.0f, 0.25f}), beam = Mesh::Box({7.4f, 0.25f, 0.25f});
   for (int i = 0; i < 14; ++i) {
     const float z = 6.0f + float(i) * 12.0f;
     auto m = i % 2 ? neonA : neonB;
-    Block("PostL", root, {-3.6f, 3.5f, z}, {0.25f, 7.0f, 0.25f}, m);
-    Block("PostR", root, {3.6f, 3.5f, z}, {0.25f, 7.0f, 0.25f}, m);
-    Block("Beam", root, {0, 7.0f, z}, {7.4f, 0.25f, 0.25f}, m);
+    Draw(Obj("PostL", root, {-3.6f, 3.5f, z}), post, m);
+    Draw(Obj("PostR", root, {3.6f, 3.5f, z}), post, m);
+    Draw(Obj("Beam", root, {0, 7.0f, z}), beam, m);
   }
   // Translucent side walls that take the palette colour.
   for (float x : {-9.0f, 9.0f}) {
@@ -508,11 +516,12 @@ GameObject* BuildStarfield(const std::string& name, Camera* cam) {
   ps->material = std::make_shared<Material>(MaterialKind::Additive);
   bg->alphaBlend_Particle = ps;
   auto rock = Mat(MaterialKind::Opaque, {0.5f, 0.42f, 0.8f, 1}, true);
+  auto rockBox = Mesh::Box({1.5f, 1.5f, 1.5f});
   for (int i = 0; i < 16; ++i) {
     const float side = i % 2 ? 1.0f : -1.0f;
     GameObject* cube =
-        Block("Float", root, {side * (7.0f + float(i % 5)), 3.0f + float(i % 4) * 2.0f, 8.0f + float(i) * 10},
-              {1.5f, 1.5f, 1.5f}, rock);
+        Obj("Float", root, {side * (7.0f + float(i % 5)), 3.0f + float(i % 4) * 2.0f, 8.0f + float(i) * 10});
+    Draw(cube, rockBox, rock);
     cube->transform().localEulerAngles = {float(i * 23), float(i * 41), 0};
     TweenRotation* spin = cube->AddComponent<TweenRotation>();
     spin->from = cube->transform().localEulerAngles;
@@ -628,18 +637,27 @@ GameObject* BuildSword(GameObject* parent, int side, Color laneColour) {
 }
 
 // Keeps a warning noticeable: each time it is switched on it pops, and a red flash over the
-// screen's edges fades out.
+// screen's edges fades out. The flash is switched off once it has faded (and with the
+// warning), so that an invisible full-screen sprite is never drawn.
 class WarningPulse : public Component {
  public:
   UISprite* flash = nullptr;
 
  protected:
-  void OnEnable() override { t_ = 0; }
+  void OnEnable() override {
+    t_ = 0;
+    if (flash) flash->gameObject()->SetActive(true);
+  }
+  void OnDisable() override {
+    if (flash) flash->gameObject()->SetActive(false);
+  }
   void Update() override {
     t_ += Time::deltaTime();
     const float pop = 1.0f + 0.35f * std::exp(-10.0f * t_);
     transform().localScale = {pop, pop, 1};
-    if (flash) flash->color.a = 0.45f * std::exp(-3.0f * t_);
+    if (!flash) return;
+    flash->color.a = 0.45f * std::exp(-3.0f * t_);
+    if (flash->color.a < 0.004f) flash->gameObject()->SetActive(false);
   }
 
  private:
@@ -871,6 +889,7 @@ void BuildGameScene() {
   pulse->flash = Sprite(ui, "WarningFlash", {0, 0}, {720, 1280}, "white", {1, 0.1f, 0.15f, 0}, 0);
   controller->warningShow = warning;
   controller->warningShow->SetActive(false);
+  pulse->flash->gameObject()->SetActive(false);
   controller->lessonUI =
       Label(ui, "Lesson", {0, -420}, 30, "Tap the left or right half as a block reaches the line", kText)->gameObject();
   controller->finishUI = Label(ui, "Finish", {0, 0}, 56, "Tutorial complete!", kGreen)->gameObject();

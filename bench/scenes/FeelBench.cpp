@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <thread>
@@ -114,8 +115,20 @@ double Percentile95(std::vector<double> v) {
   return v.empty() ? 0 : v[v.size() * 95 / 100];
 }
 
+// What the drawn frames of a stretch asked of the renderer, per frame on average.
+struct DrawLoad {
+  double sceneDraws = 0, uiDraws = 0, particles = 0;
+  std::vector<double> cpuMs;  // per frame: CPU time of every thread of the process (the rasteriser's too)
+};
+
+double ProcessCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
+}
+
 // Frame times (ms) of a busy stretch of the song's play: 20 s in, for 15 s.
-std::vector<double> FrameTimes(int song, bool draw) {
+std::vector<double> FrameTimes(int song, bool draw, DrawLoad* load = nullptr) {
   Play play(song, draw);
   play.Step();  // the start scene asks for the play
   play.Step();  // the play scene is built
@@ -124,8 +137,16 @@ std::vector<double> FrameTimes(int song, bool draw) {
   std::vector<double> ms;
   for (int i = 0; i < 60 * 15; ++i) {
     const auto t0 = Steady::now();
+    const double cpu0 = load ? ProcessCpuMs() : 0;
     play.Step();
     ms.push_back(std::chrono::duration<double, std::milli>(Steady::now() - t0).count());
+    if (load && play.renderer) {
+      load->cpuMs.push_back(ProcessCpuMs() - cpu0);
+      const RenderStats& st = play.renderer->lastStats();
+      load->sceneDraws += st.sceneDrawCalls / (60.0 * 15);
+      load->uiDraws += st.uiDrawCalls / (60.0 * 15);
+      load->particles += st.particles / (60.0 * 15);
+    }
   }
   return ms;
 }
@@ -194,18 +215,35 @@ Latency HitSoundLatency(int song, double jitter) {
 
 }  // namespace
 
-int main() {
+// Arguments: scenery names to run only those (all by default); "--draw-only" leaves out the
+// update-only runs and the hit sound's latency (for quick looks at the drawing).
+int main(int argc, char** argv) {
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
+  bool pick[3] = {false, false, false}, picked = false, drawOnly = false;
+  for (int a = 1; a < argc; ++a) {
+    const std::string arg = argv[a];
+    if (arg == "--draw-only") drawOnly = true;
+    for (int s = 0; s < 3; ++s)
+      if (arg == kSceneryNames[s]) pick[s] = picked = true;
+  }
   Log::SetEcho(false);
   Resources::SetRoot(SB_BENCH_RES_DIR);
   InstallSongClips();
   for (int s = 0; s < 3; ++s) {
-    const std::vector<double> drawn = FrameTimes(kSongs[s], true);
-    const std::vector<double> updated = FrameTimes(kSongs[s], false);
+    if (picked && !pick[s]) continue;
+    DrawLoad load;
+    const std::vector<double> drawn = FrameTimes(kSongs[s], true, &load);
     std::printf("feel_play_frame_median_1280x720_%s: %.3f ms\n", kSceneryNames[s], Median(drawn));
     std::printf("feel_play_frame_p95_1280x720_%s: %.3f ms\n", kSceneryNames[s], Percentile95(drawn));
+    std::printf("feel_play_frame_cpu_median_1280x720_%s: %.3f ms\n", kSceneryNames[s], Median(load.cpuMs));
+    std::printf("feel_scene_draw_calls_%s: %.1f draws\n", kSceneryNames[s], load.sceneDraws);
+    std::printf("feel_ui_draw_calls_%s: %.1f draws\n", kSceneryNames[s], load.uiDraws);
+    std::printf("feel_particles_%s: %.1f particles\n", kSceneryNames[s], load.particles);
+    if (drawOnly) continue;
+    const std::vector<double> updated = FrameTimes(kSongs[s], false);
     std::printf("feel_frame_update_median_%s: %.3f ms\n", kSceneryNames[s], Median(updated));
   }
+  if (drawOnly) return 0;
   for (const double jitter : {0.0, 0.005}) {
     const Latency l = HitSoundLatency(kSongs[0], jitter);
     const char* kind = jitter > 0 ? "jittered" : "buffers";

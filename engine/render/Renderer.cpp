@@ -719,13 +719,41 @@ struct Renderer::Impl {
       const float depth = -(view * Vector4(r->transform().position(), 1.0f)).z;
       opaque.push_back({r->sharedMaterial.get(), r->mesh.get(), depth, r});
     }
+    for (ParticleSystem* ps : ParticleSystem::all()) {
+      if (ps->particleCount() == 0 || !ps->material) continue;
+      const float depth = -(view * Vector4(ps->transform().position(), 1.0f)).z;
+      transparent.push_back({depth, ps->material->renderQueue, nullptr, ps, 0});
+    }
     std::sort(opaque.begin(), opaque.end(), [](const Opaque& a, const Opaque& b) {
       if (a.material != b.material) return a.material < b.material;
       if (a.mesh != b.mesh) return a.mesh < b.mesh;
       return a.depth < b.depth;
     });
+    std::stable_sort(transparent.begin(), transparent.end(), [](const Transparent& a, const Transparent& b) {
+      if (a.queue != b.queue) return a.queue < b.queue;
+      return a.depth > b.depth;
+    });
+    // Additive meshes write no depth and add what they draw, so the order within a run of
+    // them does not change the picture: each run is grouped by material and mesh, and each
+    // group becomes one instanced draw (as do neighbours of any other kind that share both).
+    auto additive = [](const Transparent& t) {
+      return t.mesh && t.mesh->sharedMaterial->kind == MaterialKind::Additive;
+    };
+    for (size_t i = 0; i < transparent.size();) {
+      size_t j = i;
+      while (j < transparent.size() && additive(transparent[j])) ++j;
+      if (j > i + 1)
+        std::stable_sort(transparent.begin() + ptrdiff_t(i), transparent.begin() + ptrdiff_t(j),
+                         [](const Transparent& a, const Transparent& b) {
+                           const Material *ma = a.mesh->sharedMaterial.get(), *mb = b.mesh->sharedMaterial.get();
+                           if (ma != mb) return ma < mb;
+                           return a.mesh->mesh.get() < b.mesh->mesh.get();
+                         });
+      i = std::max(j, i + 1);
+    }
     for (const Opaque& o : opaque) instances.push_back(o.renderer->transform().LocalToWorldMatrix());
     for (Transparent& t : transparent) {
+      if (!t.mesh) continue;
       t.instance = uint32_t(instances.size());
       instances.push_back(t.mesh->transform().LocalToWorldMatrix());
     }
@@ -742,25 +770,24 @@ struct Renderer::Impl {
     std::sort(groups.begin(), groups.end(), [](const Group& a, const Group& b) { return a.nearest < b.nearest; });
     const Material* last = nullptr;
     for (const Group& g : groups) DrawMesh(*opaque[g.first].renderer, g.first, g.count, last);
-    for (ParticleSystem* ps : ParticleSystem::all()) {
-      if (ps->particleCount() == 0 || !ps->material) continue;
-      const float depth = -(view * Vector4(ps->transform().position(), 1.0f)).z;
-      transparent.push_back({depth, ps->material->renderQueue, nullptr, ps, 0});
-    }
-    std::stable_sort(transparent.begin(), transparent.end(), [](const Transparent& a, const Transparent& b) {
-      if (a.queue != b.queue) return a.queue < b.queue;
-      return a.depth > b.depth;
-    });
     // The camera's right and up in world space, for camera-facing particles.
     const Matrix4 inv = glm::inverse(view);
     const Vector3 right = glm::normalize(Vector3(inv[0])), up = glm::normalize(Vector3(inv[1]));
-    for (const Transparent& t : transparent) {
-      if (t.mesh) {
-        DrawMesh(*t.mesh, t.instance, 1, last);
-      } else {
+    for (size_t i = 0; i < transparent.size();) {
+      const Transparent& t = transparent[i];
+      if (!t.mesh) {
         DrawParticles(*t.particles, right, up);
         last = nullptr;
+        ++i;
+        continue;
       }
+      // Neighbours with the same material and mesh have neighbouring instances.
+      size_t j = i + 1;
+      while (j < transparent.size() && transparent[j].mesh &&
+             transparent[j].mesh->sharedMaterial == t.mesh->sharedMaterial && transparent[j].mesh->mesh == t.mesh->mesh)
+        ++j;
+      DrawMesh(*t.mesh, t.instance, uint32_t(j - i), last);
+      i = j;
     }
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
