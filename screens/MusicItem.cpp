@@ -26,6 +26,12 @@
 
 using namespace ScreenKit;
 
+namespace {
+// The preview of a newly centred song reaches full volume in under a second (0.02 a frame at
+// 60 frames a second): a player browsing the list hears each song at once.
+constexpr float kPreviewFadeInPerSecond = 1.2f;
+}  // namespace
+
 int MusicItem::TrialPlaysNeeded(int n) {
   if (n <= 10) return 1;
   if (n < 60) return 2;
@@ -108,7 +114,7 @@ void MusicItem::Update() {
   } else {
     scaleMe = std::clamp(1 - std::fabs(0.8f * x), 0.1f, 1.0f);
     if (preview_ && LevelData::GetNowMusicID() == musicID && preview_->volume() < 1)
-      preview_->SetVolume(std::min(1.0f, preview_->volume() + 0.02f * dt));
+      preview_->SetVolume(std::min(1.0f, preview_->volume() + kPreviewFadeInPerSecond * dt));
   }
   transform().localScale = {scaleMe, scaleMe, 1};
   if (partSysFlash) partSysFlash->transform().localScale = {scaleMe, scaleMe, 1};
@@ -135,7 +141,8 @@ void MusicItem::BecomeCurrent() {
   if (swipeSound_ && swipeSound_->clip()) swipeSound_->Play();
   const std::string name = CSV::GetInstance()->getString(musicID, 2);
   if (preview_) {
-    std::shared_ptr<AudioClip> clip = AudioClips::Has("Music/" + name) ? AudioClips::Get("Music/" + name) : nullptr;
+    // The provider makes the clip on first use; a song without one leaves the preview silent.
+    std::shared_ptr<AudioClip> clip = AudioClips::Get("Music/" + name);
     Log::Info("songName" + (clip ? clip->name() : std::string("(none)")));
     preview_->SetClip(clip);
     preview_->SetVolume(0);
