@@ -19,6 +19,7 @@
 #include "engine/ui/UISlider.h"
 #include "engine/ui/UISprite.h"
 #include "engine/ui/UITexture.h"
+#include "screens/CoverPictures.h"
 #include "screens/ScreenKit.h"
 #include "screens/SetBGPic.h"
 #include "screens/StartGameButtons.h"
@@ -30,6 +31,10 @@ namespace {
 // The preview of a newly centred song reaches full volume in under a second (0.02 a frame at
 // 60 frames a second): a player browsing the list hears each song at once.
 constexpr float kPreviewFadeInPerSecond = 1.2f;
+// The cover is asked for while the item is within this world distance of the centre (about
+// five items either side: ahead of any swipe) and let go beyond the second.
+constexpr float kCoverNear = 2.4f;
+constexpr float kCoverFar = 4.0f;
 }  // namespace
 
 int MusicItem::TrialPlaysNeeded(int n) {
@@ -41,7 +46,7 @@ int MusicItem::TrialPlaysNeeded(int n) {
 void MusicItem::Start() {
   CSV& table = *CSV::GetInstance();
   const std::string name = table.getString(musicID, 2);
-  if (coverPic) coverPic->Load("Cover/" + name);
+  coverPath_ = "Cover/" + name;
   if (GameObject* disc = Child(gameObject(), "movePan")) discTween_ = disc->GetComponent<UITweener>();
   discLabel_ = LabelAt(gameObject(), "movePan/di");
   SetText(discLabel_, std::to_string(musicID));
@@ -91,6 +96,7 @@ void MusicItem::Update() {
   if (!started_) return;
   const float x = transform().position().x;
   if (panel_) panel_->SetEnabled(x > -1.1f && x < 1.1f);
+  UpdateCover(std::fabs(x));
   isUnlocked = LevelData::GetMusicUnlocked(musicID) == 1;
 
   if ((musicID - 1) % 5 == 0) {
@@ -132,6 +138,22 @@ void MusicItem::Update() {
       swith2 = false;
     }
   }
+}
+
+void MusicItem::UpdateCover(float distance) {
+  if (!coverPic) return;
+  if (distance > kCoverFar) {
+    if (coverAsked_) coverPic->SetTexture(nullptr);
+    coverAsked_ = coverDone_ = false;
+    return;
+  }
+  if (coverDone_ || (distance > kCoverNear && !coverAsked_)) return;
+  coverAsked_ = true;
+  CoverPictures::State state = CoverPictures::State::Pending;
+  std::shared_ptr<Texture> tex = CoverPictures::Get(coverPath_, &state);
+  if (state == CoverPictures::State::Pending) return;
+  coverPic->SetTexture(tex);  // a missing cover leaves the picture empty
+  coverDone_ = true;
 }
 
 void MusicItem::BecomeCurrent() {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "data/LevelData.h"
+#include "economy/TiliData.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
@@ -35,7 +36,6 @@
 #include "scenes/Scenes.h"
 #include "scenes/SongClips.h"
 #include "screens/StartGameButtons.h"
-#include "economy/TiliData.h"
 
 namespace {
 
@@ -190,14 +190,15 @@ int main() {
   // With no time server here the energy reads empty: the player holds an unlimited-energy hour.
   TiliData::Instance()->TiliWuxian(60);
   startGo->GetComponent<StartGameButtons>()->StartGame();
-  if (!StartGameButtons::isIntoGame()) std::printf("(the start did not begin: energy %d)\n", TiliData::Instance()->GetEnergyCount());
+  if (!StartGameButtons::isIntoGame())
+    std::printf("(the start did not begin: energy %d)\n", TiliData::Instance()->GetEnergyCount());
   const double askedAt = g.clock->Now();
   // Up to the last frame before the one in which the wait ends.
   while (g.clock->Now() - askedAt + 1.0 / 60 < 4.0 - 1.0 / 240 && g.world->activeSceneName() == "main") g.Step();
   const bool waited = g.world->activeSceneName() == "main";
   const auto loading = Steady::now();
-  for (int i = 0; i < 120 && g.world->activeSceneName() != "Game"; ++i) { double ms = g.Step(); std::fprintf(stderr, "TMP load frame %d %.1f %s\n", i, ms, g.world->activeSceneName().c_str()); }
-  { double ms = g.Step(); std::fprintf(stderr, "TMP first play frame %.1f\n", ms); }  // the first frame of the play drawn
+  for (int i = 0; i < 120 && g.world->activeSceneName() != "Game"; ++i) g.Step();
+  g.Step();  // the first frame of the play drawn
   const double playMs = Ms(Steady::now() - loading);
 
   std::printf("front_door.enter_main_ms: %.1f ms\n", enterMs);
