@@ -41,10 +41,11 @@ namespace {
 
 using Steady = std::chrono::steady_clock;
 double Ms(Steady::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-// CPU time of every thread of the process (the GL's workers too), in milliseconds.
-double ProcessCpuMs() {
+// CPU time of the calling (main) thread, in milliseconds: what a frame costs the game's own
+// thread, whatever else the machine is running.
+double ThreadCpuMs() {
   timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
   return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
 }
 
@@ -74,15 +75,15 @@ struct Game {
     return true;
   }
   // One frame of 1/60 s, drawn to the end; its wall time in milliseconds (and in `cpuMs`,
-  // the CPU time all threads spent on it).
+  // the main thread's CPU time in it).
   double Step(double* cpuMs = nullptr) {
     clock->Advance(1.0 / 60.0);
-    const double c0 = ProcessCpuMs();
+    const double c0 = ThreadCpuMs();
     const auto t0 = Steady::now();
     world->Frame();
     renderer->Finish();
     const double ms = Ms(Steady::now() - t0);
-    if (cpuMs) *cpuMs = ProcessCpuMs() - c0;
+    if (cpuMs) *cpuMs = ThreadCpuMs() - c0;
     return ms;
   }
   void Key(KeyCode k) {
@@ -204,7 +205,7 @@ int main() {
   std::printf("front_door.enter_main_ms: %.1f ms\n", enterMs);
   std::printf("front_door.menu_frame_median_ms: %.2f ms\n", Median(frames));
   std::printf("front_door.menu_frame_worst_ms: %.2f ms\n", worst);
-  std::printf("front_door.menu_frame_cpu_median_ms: %.2f ms\n", Median(cpu));
+  std::printf("front_door.menu_frame_main_thread_cpu_median_ms: %.2f ms\n", Median(cpu));
   std::printf("front_door.preview_audible_median_ms: %.1f ms\n", Median(previews));
   std::printf("front_door.preview_audible_worst_ms: %.1f ms\n",
               previews.empty() ? -1.0 : *std::max_element(previews.begin(), previews.end()));
