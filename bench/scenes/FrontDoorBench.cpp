@@ -86,11 +86,6 @@ struct Game {
     if (cpuMs) *cpuMs = ThreadCpuMs() - c0;
     return ms;
   }
-  void Key(KeyCode k) {
-    Input::System().Push(InputEvent::KeyDown(k));
-    Step();
-    Input::System().Push(InputEvent::KeyUp(k));
-  }
 };
 
 double Median(std::vector<double> v) {
@@ -155,7 +150,6 @@ int main() {
     Input::System().Push(InputEvent::KeyDown(KeyCode::RightArrow));
     auto next = Steady::now();
     Steady::time_point centred{};
-    size_t scanned = 0;
     for (int f = 0; f < 240; ++f) {
       next += std::chrono::microseconds(16667);
       std::this_thread::sleep_until(next);
@@ -170,10 +164,7 @@ int main() {
         continue;
       }
       const std::vector<float>& heard = device->captured();
-      bool audible = false;
-      for (; scanned < heard.size() && !audible; ++scanned) audible = heard[scanned] != 0.0f;
-      scanned = 0;
-      if (audible) {
+      if (std::any_of(heard.begin(), heard.end(), [](float s) { return s != 0.0f; })) {
         previews.push_back(Ms(Steady::now() - centred));
         break;
       }
