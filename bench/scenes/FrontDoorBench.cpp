@@ -17,8 +17,6 @@
 
 #include "data/LevelData.h"
 #include "economy/TiliData.h"
-#include "engine/audio/AudioClip.h"
-#include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/NullAudioDevice.h"
 #include "engine/core/Clock.h"
@@ -91,11 +89,6 @@ struct Game {
 double Median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   return v.empty() ? 0 : v[v.size() / 2];
-}
-
-AudioSource* Preview() {
-  GameObject* top = GameObject::Find("UI Root/Top");
-  return top ? top->GetComponent<AudioSource>() : nullptr;
 }
 
 }  // namespace
@@ -201,8 +194,8 @@ int main() {
   std::printf("front_door.preview_audible_worst_ms: %.1f ms\n",
               previews.empty() ? -1.0 : *std::max_element(previews.begin(), previews.end()));
   if (waited) std::printf("front_door.main_to_play_frame_ms: %.1f ms\n", playMs);
-  std::printf("(worst menu frame: %zu; preview source %s; widgets drawn %d before the swipe, %d after)\n", worstAt,
-              Preview() ? "found" : "missing", drawnBefore, drawnAfter);
+  std::printf("(worst menu frame: %zu; widgets drawn %d before the swipe, %d after)\n", worstAt, drawnBefore,
+              drawnAfter);
   std::printf("(%zu menu frames, %zu previews, scene at the end '%s')\n", frames.size(), previews.size(),
               g.world->activeSceneName().c_str());
   return 0;
