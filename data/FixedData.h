@@ -26,6 +26,9 @@ class FixedData : public Component {
   // The highest song number open to a new player (UserData::MaxCanTryLevel's default): 75 when
   // the store's "UnlockAllSongs" is 1, else 15. Read from the store at each use.
   static int32_t FristOpenLevel();
+  // Trial plays that unlock song n (for songs unlocked by trial plays): 1 for songs 1-10, 2 for
+  // 11-59, 3 from 60.
+  static int32_t TrialPlaysNeeded(int32_t n) { return n <= 10 ? 1 : n < 60 ? 2 : 3; }
   // The highest song number that can ever be opened.
   static int32_t MAXLevelCanOpen() { return 75; }
 

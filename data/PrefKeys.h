@@ -91,6 +91,20 @@ inline constexpr Pref<int32_t> goldSwordGift{"goldSwordGift", 0};
 // The chosen note colour set.
 inline constexpr Pref<int32_t> nowBoxColorID{"nowBoxColorID", 0};
 
+// Energy: the stored meter count, read within 0..20 (it is stored unclamped); read with
+// GetOr(maxEnergy), since a new player starts full.
+inline constexpr Pref<int32_t> TestEnergy{"TestEnergy", 20};
+// The server time (local zone) of the last energy save, as date-time text; read with the
+// device's clock as its default.
+inline constexpr Pref<std::string> endGameTime_tili{"endGameTime_tili", ""};
+// The seconds left to the next point at the last energy save.
+inline constexpr Pref<int32_t> ExitGameEnergyTime_tili{"ExitGameEnergyTime_tili", 0};
+// Seconds of infinite energy left; never stored below 0.
+inline constexpr Pref<float> wuxianleft{"wuxianleft", 0.0f};
+
+// Server time: the calendar date of the first successful fetch ever, as date-time text.
+inline constexpr Pref<std::string> _firsttime{"_firsttime", ""};
+
 // Medals of song n: the ordinary and the expert medal code ("None", "T", "Y", "J1", "J2",
 // "J3"); empty when never decided.
 inline constexpr SongPref<std::string> NowLevelMedal{"NowLevelMedal", ""};

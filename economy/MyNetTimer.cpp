@@ -5,6 +5,7 @@
 #include <climits>
 #include <cmath>
 
+#include "data/PrefKeys.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Singleton.h"
@@ -12,12 +13,10 @@
 #include "engine/core/World.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/Http.h"
-#include "engine/platform/PlayerPrefs.h"
 #include "engine/platform/Settings.h"
 
 namespace {
 
-const char* const kFirstTimeKey = "_firsttime";
 const char* const kDays[7] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
 const char* const kMonths[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
@@ -214,7 +213,7 @@ void MyNetTimer::OnLoadNetTime(LocalDateTime nowTime) {
   for (const auto& [id, callback] : subscribers)
     if (std::any_of(onGetNetTime_.begin(), onGetNetTime_.end(), [id = id](const auto& s) { return s.first == id; }))
       callback();
-  if (!PlayerPrefs::HasKey(kFirstTimeKey)) PlayerPrefs::SetString(kFirstTimeKey, enterNowtime.Date().ToText());
+  if (!PrefKeys::_firsttime.Has()) PrefKeys::_firsttime.Set(enterNowtime.Date().ToText());
 }
 
 void MyNetTimer::OnFocus(bool focused) {
@@ -229,7 +228,7 @@ void MyNetTimer::OnFocus(bool focused) {
 int MyNetTimer::LoginedDays() const {
   if (!gotNettime_) return INT_MAX;
   const LocalDateTime today = enterNowtime.Date();
-  const std::string first = PlayerPrefs::GetString(kFirstTimeKey, "");
+  const std::string first = PrefKeys::_firsttime.Get();
   LocalDateTime firstDay;
   if (first.empty() || !LocalDateTime::Parse(first, firstDay)) return INT_MAX;
   const double days = std::floor(today.SecondsSince(firstDay.Date()) / 86400.0);

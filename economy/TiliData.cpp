@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "data/FixedData.h"
+#include "data/PrefKeys.h"
 #include "economy/MyNetTimer.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -11,15 +12,8 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/platform/Device.h"
-#include "engine/platform/PlayerPrefs.h"
 
 namespace {
-
-const char* const kCountKey = "TestEnergy";
-const char* const kEndTimeKey = "endGameTime_tili";
-const char* const kCountdownKey = "ExitGameEnergyTime_tili";
-const char* const kInfiniteKey = "wuxianleft";
-const char* const kNoVideosKey = "RemoveAwardAd";
 
 float GameClock() { return float(World::Current().time().unscaledTime); }
 
@@ -97,34 +91,34 @@ bool TiliData::gotNettime() const {
 LocalDateTime TiliData::calculatedNetNowtime() const { return MyNetTimer::Instance()->calculatedNetNowtime(); }
 
 int TiliData::GetEnergyCount() const {
-  if (WuxianLeft() > 0 || PlayerPrefs::GetInt(kNoVideosKey, 0) == 1) return maxEnergy;
+  if (WuxianLeft() > 0 || PrefKeys::RemoveAwardAd.Get() == 1) return maxEnergy;
   if (!gotNettime()) return 0;
-  if (!PlayerPrefs::HasKey(kCountKey)) return maxEnergy;
-  return std::clamp(PlayerPrefs::GetInt(kCountKey, maxEnergy), 0, maxEnergy);
+  if (!PrefKeys::TestEnergy.Has()) return maxEnergy;
+  return std::clamp(PrefKeys::TestEnergy.GetOr(maxEnergy), 0, maxEnergy);
 }
 
 void TiliData::SetEnergyCount(int energyCount) {
   if (WuxianLeft() > 0) energyCount = std::max(energyCount, GetEnergyCount());
-  PlayerPrefs::SetInt(kCountKey, energyCount);
+  PrefKeys::TestEnergy.Set(energyCount);
 }
 
-float TiliData::WuxianLeft() const { return PlayerPrefs::GetFloat(kInfiniteKey, 0); }
+float TiliData::WuxianLeft() const { return PrefKeys::wuxianleft.Get(); }
 
 void TiliData::SetWuxianLeft(float seconds) {
-  PlayerPrefs::SetFloat(kInfiniteKey, seconds > 0 && std::isfinite(seconds) ? seconds : 0);
+  PrefKeys::wuxianleft.Set(seconds > 0 && std::isfinite(seconds) ? seconds : 0);
 }
 
 void TiliData::TiliWuxian(int minutes) { SetWuxianLeft(WuxianLeft() + float(minutes) * 60); }
 
 LocalDateTime TiliData::GetEndGameTime() const {
   LocalDateTime t;
-  if (PlayerPrefs::HasKey(kEndTimeKey) && LocalDateTime::Parse(PlayerPrefs::GetString(kEndTimeKey, ""), t)) return t;
+  if (PrefKeys::endGameTime_tili.Has() && LocalDateTime::Parse(PrefKeys::endGameTime_tili.Get(), t)) return t;
   return LocalDateTime::DeviceNow();
 }
 
-void TiliData::SetEndGameTime(LocalDateTime endTime) { PlayerPrefs::SetString(kEndTimeKey, endTime.ToText()); }
-int TiliData::GetGameOverTime() const { return PlayerPrefs::GetInt(kCountdownKey, 0); }
-void TiliData::SetGameOverTime(int seconds) { PlayerPrefs::SetInt(kCountdownKey, seconds); }
+void TiliData::SetEndGameTime(LocalDateTime endTime) { PrefKeys::endGameTime_tili.Set(endTime.ToText()); }
+int TiliData::GetGameOverTime() const { return PrefKeys::ExitGameEnergyTime_tili.Get(); }
+void TiliData::SetGameOverTime(int seconds) { PrefKeys::ExitGameEnergyTime_tili.Set(seconds); }
 
 std::string TiliData::FormatLongToTimeStr(long long longTime) {
   const long long minutes = longTime / 60, seconds = longTime % 60;

@@ -10,7 +10,11 @@ void AutoPlayBot::Update() {
   const auto& lanes = gameController->noteLanes;
   if (lanes_.size() != lanes.size()) lanes_.assign(lanes.size(), LaneState{});
   const int d = gameController->DelayedSample();
-  const bool rewound = d < lastDelayed_;
+  // Only a revive or an endless restart brings notes back; the fresh lead-in after a pause
+  // moves the clock back too, but over notes already judged.
+  const int recovers = gameController->RecoverRequests();
+  const bool rewound = d < lastDelayed_ && recovers != seenRecover_;
+  if (rewound) seenRecover_ = recovers;
   lastDelayed_ = d;
   for (size_t i = 0; i < lanes.size(); ++i) {
     LaneController* lane = lanes[i];

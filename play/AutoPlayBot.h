@@ -24,4 +24,5 @@ class AutoPlayBot : public Component {
   };
   std::vector<LaneState> lanes_;
   int lastDelayed_ = 0;
+  int seenRecover_ = 0;  // the controller's recover requests already followed
 };

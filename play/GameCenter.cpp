@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "data/CSV.h"
+#include "data/FixedData.h"
 #include "data/LevelData.h"
 #include "data/OwnedProducts.h"
 #include "data/UserData.h"
@@ -79,11 +80,16 @@ void GameCenter::InTheEndAD() {
   if (t == 2) {
     show(ad, true);
     show(star, false);
-    const float played = rhythmGameController ? rhythmGameController->state().gameProgress : 0.0f;
-    const float per = LevelData::GetADUnlockPer(id) + played;
+    const float per = LevelData::GetADUnlockPer(id) + TrialPlayed();
     LevelData::SetADUnlockPer(id, per);
-    const float need = LevelData::GetADUnlockAllTime(id);
-    const float fraction = need > 0 ? per / need : 1.0f;
+    // The song list stores the plays a song needs; a song started without it (from the
+    // command line) needs as many, not none.
+    float need = LevelData::GetADUnlockAllTime(id);
+    if (need <= 0) {
+      need = float(FixedData::TrialPlaysNeeded(id));
+      LevelData::SetADUnlockAllTime(id, need);
+    }
+    const float fraction = per / need;
     if (endPerSlider) endPerSlider->SetValue(fraction);
     if (perNum) {
       char buf[32];
@@ -123,9 +129,16 @@ void GameCenter::RefusePlay(const std::string& reason) {
 
 int GameCenter::TrialCoins(float progress) { return int(std::trunc(progress * 5)); }
 
+float GameCenter::TrialPlayed() const {
+  if (!rhythmGameController) return 0.0f;
+  // A trial that reached the song's end counts as the whole song, though the bar stops a few
+  // thousand samples short of it.
+  const PlayState& s = rhythmGameController->state();
+  return s.isPass ? 1.0f : s.gameProgress;
+}
+
 void GameCenter::TryOverGetCoin() {
-  const float played = rhythmGameController ? rhythmGameController->state().gameProgress : 0.0f;
-  const int c = TrialCoins(played);
+  const int c = TrialCoins(TrialPlayed());
   if (!tryCoinLable) {
     if (c > 0) UserData::AddCoinNum(c, Velnor::MyEvent::gain_source::level);
     return;

@@ -89,5 +89,8 @@ class GameCenter : public Component, public PlayFlow {
   void Awake() override;
 
  private:
+  // The share of the song a trial play played (0..1).
+  float TrialPlayed() const;
+
   PlayState none_;
 };

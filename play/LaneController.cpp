@@ -364,7 +364,8 @@ void LaneController::OnInputTaken(const InputEvent& e) {
   if (!soundAtPress || !NAD || !swordHit || !gameController || gameController->isPauseState) return;
   using T = InputEvent::Type;
   const bool press = (e.type == T::KeyDown && IsLaneKey(e.key) && !holding_.count(int(e.key))) ||
-                     ((e.type == T::TouchDown || (e.type == T::MouseDown && e.id == 0)) && OnLaneHalf(e.position));
+                     ((e.type == T::TouchDown || (e.type == T::MouseDown && e.id == 0)) && OnLaneHalf(e.position) &&
+                      !(listenedTo_ && listenedTo_->WouldTake(e.position)));  // a widget takes it: no slash
   if (!press) return;
   // The lane as this press will find it when its frame judges it: past the notes earlier
   // presses since the last frame have hit, and past a short note missed by then.

@@ -3,6 +3,7 @@
 // health and the revive checkpoints. Plain data owned by the controller; the operations
 // below are its rules, free of the scene, so they can be tested on a bare value.
 #include <string>
+#include <vector>
 
 struct Judgement;
 
@@ -40,6 +41,11 @@ struct PlayState {
 
   // Set on every scored hit; the scenery that reacts to hits clears it.
   bool isHit = false;
+
+  // Every judged hit's error in milliseconds, in judging order: the moment it was judged
+  // minus the note's start (late is positive). Kept through revives; the result screen's
+  // hit-error graph reads it.
+  std::vector<float> hitErrorsMs;
 
   // Counts one judged note's points (a miss adds 0 and 0): the percentage, the checkpoints
   // taken at `nowSample`, and the letter.

@@ -472,6 +472,8 @@ void RhythmGameController::Judge(Judgement j) {
   state_.Count(j, nowSample);
   if (j.kind != "hold" && hud) hud->ShowJudged(state_, j.scoreAdded);
   if (j.judgedAt == Judgement::kAtFrame) j.judgedAt = DelayedSample();
+  if (j.kind == "hit" && SampleRate() > 0)
+    state_.hitErrorsMs.push_back(float(double(j.judgedAt - j.startSample) * 1000.0 / double(SampleRate())));
   j.perGradeNumAfter = state_.PerGradeNum;
   if (judgementLog) judgementLog->push_back(j);
   if (j.kind == "miss") {

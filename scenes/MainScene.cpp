@@ -25,13 +25,14 @@
 #include "engine/ui/UISlider.h"
 #include "engine/ui/UISprite.h"
 #include "engine/ui/UITexture.h"
-#include "scenes/EnergyParts.h"
 #include "online/GetGiftManager.h"
 #include "online/OnlinePanels.h"
 #include "online/rank.h"
-#include "scenes/ScreenParts.h"
 #include "play/AudioPeer.h"
+#include "scenes/EnergyParts.h"
+#include "scenes/ScreenParts.h"
 #include "screens/BuyTiLi.h"
+#include "screens/Calibration.h"
 #include "screens/CreatMUI.h"
 #include "screens/Difficult.h"
 #include "screens/Loading.h"
@@ -167,6 +168,33 @@ UISlider* SettingRow(GameObject* parent, const std::string& name, float y, const
   return s;
 }
 
+// The delay calibration over the settings: a metronome to tap along with, and its suggestion.
+GameObject* BuildCalibration(GameObject* ui, UISlider* delaySlider) {
+  GameObject* root = Node(ui, "CalibrationPanel");
+  root->AddComponent<UIPanel>()->depth = 35;
+  Blocker(root, "Dim", 0.6f, 0);
+  Sprite(root, "Back", {0, 0}, {600, 720}, "rounded", kPanel, 1);
+  Text(root, "Title", {0, 300}, 46, "Calibration", kGold, UIPivot::Center, 12);
+  Calibration* c = root->AddComponent<Calibration>();
+  c->delaySlider = delaySlider;
+  c->statusLabel = Text(root, "status", {0, 200}, 28, "", kText, UIPivot::Center, 12);
+  c->meanLabel = Text(root, "mean", {0, 110}, 40, "", kCyan, UIPivot::Center, 12);
+  c->spreadLabel = Text(root, "spread", {0, 50}, 30, "", kDim, UIPivot::Center, 12);
+  c->suggestLabel = Text(root, "suggestion", {0, -40}, 28, "", kText, UIPivot::Center, 12);
+  c->suggestLabel->overflowMethod = UILabelOverflow::ResizeHeight;
+  c->suggestLabel->width = 520;
+  c->suggestLabel->alignment = UILabelAlignment::Center;
+  Button(
+      root, "startBtn", {-140, -170}, {220, 80}, "Start", {0.3f, 0.22f, 0.6f, 1}, [c] { c->Begin(); }, 32);
+  c->applyButton =
+      Button(
+          root, "applyBtn", {140, -170}, {220, 80}, "Apply", {0.85f, 0.45f, 0.2f, 1}, [c] { c->Apply(); }, 32)
+          ->gameObject();
+  Button(root, "closeBtn", {0, -280}, {260, 80}, "Done", {0.2f, 0.6f, 0.4f, 1}, [root] { root->SetActive(false); });
+  root->SetActive(false);
+  return root;
+}
+
 GameObject* BuildSettings(GameObject* ui) {
   GameObject* root = Node(ui, "SetUpPanel");
   root->AddComponent<UIPanel>()->depth = 30;
@@ -181,6 +209,10 @@ GameObject* BuildSettings(GameObject* ui) {
   setUp->DelaySlider = SettingRow(
       root, "Delay", -30, "Audio delay", [setUp] { setUp->SetDelay(); }, 21);
   setUp->delayValue = Text(root, "DelayValue", {260, -75}, 26, "0 ms", kDim, UIPivot::Right, 12);
+  GameObject* calibration = BuildCalibration(ui, setUp->DelaySlider);
+  Button(
+      root, "calibrateBtn", {-160, -82}, {200, 50}, "Calibrate", {0.2f, 0.45f, 0.65f, 1},
+      [calibration] { calibration->SetActive(true); }, 26);
   Text(root, "WindowCaption", {0, -140}, 30, "Window", kDim, UIPivot::Center, 12);
   auto renderer = [] { return World::Current().GetService<Renderer>(); };
   Button(

@@ -21,6 +21,7 @@
 #include "scenes/ScreenParts.h"
 #include "screens/BuyTiLi.h"
 #include "screens/DifficultJS.h"
+#include "screens/HitErrorGraph.h"
 #include "screens/MedalControl.h"
 #include "screens/PauseButton.h"
 #include "screens/Recover.h"
@@ -103,8 +104,17 @@ GameObject* BuildResult(GameObject* chain, RhythmGameController* controller) {
   for (int i = 0; i < 5; ++i) {
     const float y = -float(i) * 40;
     Text(counts, std::string(rows[i].second) + "Caption", {-250, y}, 26, rows[i].second, kDim, UIPivot::Left);
-    Text(counts, rows[i].first, {250, y}, 28, "0", kText, UIPivot::Right);
+    Text(counts, rows[i].first, {-20, y}, 28, "0", kText, UIPivot::Right);
   }
+  // Beside the counts: how early or late the hits were.
+  GameObject* errors = Node(panelGo, "HitErrors", {150, -180});
+  HitErrorGraph* graph = errors->AddComponent<HitErrorGraph>();
+  graph->rhy = controller;
+  graph->Build();
+  graph->meanLabel = Text(errors, "mean", {0, 135}, 24, "No hits", kText);
+  Text(errors, "early", {-125, 100}, 16, "EARLY", kDim, UIPivot::Left);
+  Text(errors, "late", {125, 100}, 16, "LATE", kDim, UIPivot::Right);
+  graph->hintLabel = Text(panelGo, "HitErrorHint", {0, -203}, 22, "", kPink);
   Text(panelGo, "wanChengCaption", {-250, -230}, 26, "SONG PLAYED", kDim, UIPivot::Left);
   Text(panelGo, "wanChengNum", {250, -230}, 28, "0%", kText, UIPivot::Right);
 

@@ -37,11 +37,7 @@ constexpr float kCoverNear = 2.4f;
 constexpr float kCoverFar = 4.0f;
 }  // namespace
 
-int MusicItem::TrialPlaysNeeded(int n) {
-  if (n <= 10) return 1;
-  if (n < 60) return 2;
-  return 3;
-}
+int MusicItem::TrialPlaysNeeded(int n) { return FixedData::TrialPlaysNeeded(n); }
 
 void MusicItem::Start() {
   CSV& table = *CSV::GetInstance();

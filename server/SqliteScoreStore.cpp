@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <atomic>
 #include <map>
 #include <thread>
 
@@ -137,6 +139,12 @@ struct SqliteScoreStore::Connection {
   }
 };
 
+namespace {
+// The writer's page cache (KiB). Only its own commits change the file it reads, so the cache
+// stays valid; readers' caches are dropped at every commit and are left at the default.
+constexpr const char* kWriterCache = "PRAGMA cache_size = -65536";
+}  // namespace
+
 struct SqliteScoreStore::Pool {
   struct Entry {
     std::unique_ptr<Connection> connection;
@@ -147,21 +155,59 @@ struct SqliteScoreStore::Pool {
     }
   };
   std::map<std::thread::id, std::unique_ptr<Entry>> byThread;
+  Entry writer;
 };
+
+// One write, queued or in a batch. Lives on the requesting thread's stack.
+struct SqliteScoreStore::Write {
+  enum Kind { kUploadScore, kClaimGift } kind;
+  const std::string& a;  // level, or gift table
+  const std::string& b;  // uid, or code
+  const std::string& c;  // name, or uid
+  int64_t score = 0;
+  int head = 0;
+  // Set by the batch's leader before `done`.
+  bool claimed = false;
+  std::string error;
+  bool done = false;
+  std::condition_variable wake;
+};
+
+namespace {
+// Keeps the number of frames in the log after each commit.
+int CountFrames(void* frames, sqlite3*, const char*, int count) {
+  *static_cast<int*>(frames) = count;
+  return SQLITE_OK;
+}
+}  // namespace
 
 SqliteScoreStore::SqliteScoreStore(std::string path) : path_(std::move(path)), pool_(std::make_unique<Pool>()) {
   sqlite3* db = OpenFile(path_);
   try {
     Migrate(db);
+    pool_->writer.db = OpenFile(path_);
+    pool_->writer.connection = std::make_unique<Connection>(pool_->writer.db);
+    Exec(pool_->writer.db, kWriterCache);
   } catch (...) {
     sqlite3_close(db);
     throw;
   }
+  sqlite3_wal_hook(pool_->writer.db, CountFrames, &frames_);
   checkpointer_ = std::thread([this, db] {
     std::unique_lock lock(stopMutex_);
-    while (!stopAsked_.wait_for(lock, std::chrono::milliseconds(250), [this] { return stopping_; })) {
+    for (;;) {
+      stopAsked_.wait_for(lock, std::chrono::milliseconds(250),
+                          [this] { return stopping_ || checkpointWanted_.load(); });
+      if (stopping_) break;
       lock.unlock();
-      sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+      const bool asked = checkpointWanted_.load();
+      int log = 0, copied = 0;
+      if (sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &log, &copied) == SQLITE_OK)
+        backfilled_ = copied;
+      if (asked) {
+        checkpointWanted_ = false;
+        checkpointPassDone_ = true;
+      }
       lock.lock();
     }
     sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
@@ -170,6 +216,11 @@ SqliteScoreStore::SqliteScoreStore(std::string path) : path_(std::move(path)), p
 }
 
 SqliteScoreStore::~SqliteScoreStore() {
+  {
+    std::unique_lock lock(queueMutex_);
+    closing_ = true;
+    idle_.wait(lock, [this] { return !writing_ && queue_.empty(); });
+  }
   {
     std::lock_guard lock(stopMutex_);
     stopping_ = true;
@@ -191,11 +242,104 @@ SqliteScoreStore::Connection& SqliteScoreStore::ThisThread() {
   return *entry->connection;
 }
 
+void SqliteScoreStore::Submit(Write& write) {
+  std::unique_lock lock(queueMutex_);
+  if (closing_) throw StoreError("sqlite: the store is closing");
+  queue_.push_back(&write);
+  // Group commit: while one request thread writes a batch, the writes arriving meanwhile
+  // queue up; when it is done, the first of them leads the next batch with all of them (and
+  // leads again while its own write is not yet in one).
+  for (;;) {
+    write.wake.wait(lock, [this, &write] { return write.done || !writing_; });
+    if (write.done) break;
+    writing_ = true;
+    std::vector<Write*> batch;
+    while (!queue_.empty() && batch.size() < kMaxBatch) {
+      batch.push_back(queue_.front());
+      queue_.pop_front();
+    }
+    lock.unlock();
+    WriteBatch(*pool_->writer.connection, batch);
+    lock.lock();
+    // Under the lock: a write's owner cannot see `done` and leave before it is notified.
+    for (Write* w : batch) {
+      w->done = true;
+      if (w != &write) w->wake.notify_one();
+    }
+    lock.unlock();
+    FinishCheckpoint(*pool_->writer.connection, frames_);
+    lock.lock();
+    writing_ = false;
+    if (!queue_.empty())
+      queue_.front()->wake.notify_one();
+    else
+      idle_.notify_all();
+  }
+  lock.unlock();
+  if (!write.error.empty()) throw StoreError(write.error);
+}
+
+void SqliteScoreStore::FinishCheckpoint(Connection& c, int& frames) {
+  if (frames < kRestartFrames) return;
+  // Passes run alongside the writes; each copies what was written during the one before, so
+  // the rest shrinks until the writer can copy it in a moment.
+  const bool passDone = checkpointPassDone_.exchange(false);
+  if (!passDone || frames - backfilled_.load() > kFinishFrames) {
+    if (!checkpointWanted_.load()) {
+      std::lock_guard lock(stopMutex_);
+      checkpointWanted_ = true;
+      stopAsked_.notify_one();
+    }
+    return;
+  }
+  // Copy the rest while no write runs: the whole log is then in the file, and the next
+  // transaction starts the log again from its beginning.
+  int log = 0, copied = 0;
+  if (sqlite3_wal_checkpoint_v2(c.db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &log, &copied) == SQLITE_OK && log == copied)
+    frames = 0;
+}
+
+void SqliteScoreStore::WriteBatch(Connection& c, std::vector<Write*>& batch) {
+  try {
+    const bool claims =
+        std::any_of(batch.begin(), batch.end(), [](const Write* w) { return w->kind == Write::kClaimGift; });
+    if (claims != durable_) {
+      Exec(c.db, claims ? "PRAGMA synchronous = FULL" : "PRAGMA synchronous = NORMAL");
+      durable_ = claims;
+    }
+    Exec(c.db, "BEGIN IMMEDIATE");
+    for (Write* w : batch) {
+      try {
+        if (w->kind == Write::kUploadScore) {
+          c.upload.Begin().Bind(1, w->a).Bind(2, w->b).Bind(3, w->c).Bind(4, w->score).Bind(5, int64_t(w->head));
+          c.upload.Step();
+        } else {
+          c.claim.Begin().Bind(1, w->a).Bind(2, w->b).Bind(3, w->c).Step();
+          w->claimed = sqlite3_changes(c.db) == 1;
+        }
+      } catch (const StoreError& e) {
+        // A failed statement undoes only itself, unless SQLite gave up the whole transaction.
+        w->error = e.what();
+        if (sqlite3_get_autocommit(c.db)) throw;
+      }
+    }
+    Exec(c.db, "COMMIT");
+  } catch (const std::exception& e) {
+    // The transaction is lost: none of the batch is stored, so every write of it fails.
+    if (!sqlite3_get_autocommit(c.db)) sqlite3_exec(c.db, "ROLLBACK", nullptr, nullptr, nullptr);
+    for (Write* w : batch) {
+      w->error = e.what();
+      w->claimed = false;
+    }
+  }
+}
+
 void SqliteScoreStore::Upload(const std::string& level, const std::string& uid, const std::string& name, int64_t score,
                               int head) {
-  Connection& c = ThisThread();
-  std::lock_guard lock(writeMutex_);
-  c.upload.Begin().Bind(1, level).Bind(2, uid).Bind(3, name).Bind(4, score).Bind(5, int64_t(head)).Step();
+  Write w{Write::kUploadScore, level, uid, name};
+  w.score = score;
+  w.head = head;
+  Submit(w);
 }
 
 std::vector<BoardRow> SqliteScoreStore::Top(const std::string& level, int count) {
@@ -216,8 +360,7 @@ std::optional<OwnRank> SqliteScoreStore::Mine(const std::string& level, const st
 }
 
 bool SqliteScoreStore::ClaimGift(const std::string& table, const std::string& code, const std::string& uid) {
-  Connection& c = ThisThread();
-  std::lock_guard lock(writeMutex_);
-  c.claim.Begin().Bind(1, table).Bind(2, code).Bind(3, uid).Step();
-  return sqlite3_changes(c.db) == 1;
+  Write w{Write::kClaimGift, table, code, uid};
+  Submit(w);
+  return w.claimed;
 }

@@ -1,7 +1,8 @@
 // Load on the score server: 64 concurrent keep-alive clients on loopback mixing uploads, top
 // lists and own places for a fixed time (20 s; SB_BENCH_SECONDS changes it), against SQLite
 // and against PostgreSQL served by two server instances. Prints requests per second and p50 /
-// p99 latency, and whether both PostgreSQL instances then give the same boards.
+// p99 latency (also by kind of request), and whether both PostgreSQL instances then give the same
+// boards. SB_BENCH_SQLITE_ONLY=1 runs SQLite alone.
 #include <httplib.h>
 
 #include <algorithm>
@@ -26,10 +27,12 @@ constexpr int kPlayers = 5000;
 struct Result {
   double perSecond = 0, p50 = 0, p99 = 0;
   long failures = 0;
+  double kp50[3]{}, kp99[3]{}, kmax[3]{};  // by kind: upload, top list, own place
 };
 
 Result Load(const std::vector<int>& ports, double seconds) {
   std::vector<std::vector<float>> latencies(kClients);
+  std::vector<std::vector<float>> kinds(kClients * 3);
   std::atomic<long> failures{0};
   const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
   std::vector<std::thread> clients;
@@ -66,6 +69,7 @@ Result Load(const std::vector<int>& ports, double seconds) {
         const auto t1 = std::chrono::steady_clock::now();
         if (!r || r->status != 200) ++failures;
         mine.push_back(std::chrono::duration<float, std::micro>(t1 - t0).count());
+        kinds[size_t(c) * 3 + size_t(n % 3)].push_back(mine.back());
       }
     });
   for (auto& t : clients) t.join();
@@ -79,6 +83,18 @@ Result Load(const std::vector<int>& ports, double seconds) {
     r.p99 = all[std::min(all.size() - 1, all.size() * 99 / 100)] / 1000.0;
   }
   r.failures = failures;
+  for (int k = 0; k < 3; ++k) {
+    std::vector<float> v;
+    for (int c = 0; c < kClients; ++c) {
+      const auto& mine = kinds[size_t(c) * 3 + size_t(k)];
+      v.insert(v.end(), mine.begin(), mine.end());
+    }
+    std::sort(v.begin(), v.end());
+    if (v.empty()) continue;
+    r.kp50[k] = v[v.size() / 2] / 1000.0;
+    r.kp99[k] = v[std::min(v.size() - 1, v.size() * 99 / 100)] / 1000.0;
+    r.kmax[k] = v.back() / 1000.0;
+  }
   return r;
 }
 
@@ -98,6 +114,9 @@ void Print(const char* name, const Result& r) {
   std::printf("%s_p50_latency: %.3f ms\n", name, r.p50);
   std::printf("%s_p99_latency: %.3f ms\n", name, r.p99);
   std::printf("%s_failed_requests: %ld count\n", name, r.failures);
+  static const char* kinds[] = {"upload", "top", "mine"};
+  for (int k = 0; k < 3; ++k)
+    std::printf("%s_%s_p50_p99_max: %.3f / %.3f / %.3f ms\n", name, kinds[k], r.kp50[k], r.kp99[k], r.kmax[k]);
 }
 
 std::string Post(int port, const std::string& path, const std::string& body) {
@@ -122,8 +141,13 @@ int main() {
       return 1;
     }
     Print("server_sqlite", Load({server.port()}, seconds));
+    // The write-ahead log must not grow without end under steady load.
+    std::error_code ec;
+    const auto wal = std::filesystem::file_size(dir + "/scores.sqlite-wal", ec);
+    std::printf("server_sqlite_log_size_after_load: %.1f MB\n", ec ? 0.0 : double(wal) / 1e6);
   }
   std::filesystem::remove_all(dir);
+  if (std::getenv("SB_BENCH_SQLITE_ONLY")) return 0;  // for a quick look at the embedded store
 
   PostgresCluster& pg = PostgresCluster::Shared();
   if (!pg.available()) {

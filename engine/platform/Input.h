@@ -116,6 +116,11 @@ class InputSystem {
   const Touch* TouchOf(int fingerId) const;
   // Marks a current touch as taken by a widget, until it lifts.
   void MarkTaken(int fingerId);
+  // Whether a press at this window pixel would be taken by a widget, as the UI (which sets
+  // the probe) stands now. Listeners ask it between frames, before the widgets have seen the
+  // press. False without a probe.
+  void SetTakeProbe(std::function<bool(Vector2 screenPixel)> probe) { takeProbe_ = std::move(probe); }
+  bool WouldTake(Vector2 screenPixel) const { return takeProbe_ && takeProbe_(screenPixel); }
   Vector2 mousePosition() const { return mouse_; }
   // Text typed since the last frame (UTF-8), for the focused text field.
   const std::string& typedText() const { return typed_; }
@@ -152,6 +157,7 @@ class InputSystem {
 
   std::vector<std::function<void(InputSystem&)>> sources_;
   std::vector<std::function<void(InputSystem&)>> consumers_;
+  std::function<bool(Vector2)> takeProbe_;
   std::vector<InputEvent> queue_;
   std::vector<InputEvent> frameEvents_;
   std::vector<std::pair<int, std::function<void(const InputEvent&)>>> listeners_;

@@ -10,7 +10,6 @@
 #include "engine/ui/UIPanel.h"
 #include "engine/ui/UIRoot.h"
 #include "engine/ui/UITexture.h"
-#include "engine/ui/UITexture.h"
 #include "engine/ui/UIWidget.h"
 
 namespace {
@@ -37,8 +36,13 @@ UISystem* UISystem::Install(World& world) {
   world.SetService<UISystem>(ui);
   world.AddHook(FramePhase::PostUpdate, [raw] { raw->Build(); });
   std::weak_ptr<UISystem> weak = ui;
-  InstallInput(world)->AddConsumer([weak](InputSystem& input) {
-    if (auto self = weak.lock()) self->RouteInput(input);
+  InputSystem* input = InstallInput(world);
+  input->AddConsumer([weak](InputSystem& in) {
+    if (auto self = weak.lock()) self->RouteInput(in);
+  });
+  input->SetTakeProbe([weak](Vector2 screenPixel) {
+    auto self = weak.lock();
+    return self && self->input_.HitTest(self->ScreenToUI(screenPixel)) != nullptr;
   });
   return raw;
 }

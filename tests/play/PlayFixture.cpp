@@ -53,13 +53,16 @@ PlayFixture::~PlayFixture() {
   std::filesystem::remove_all(dir_, ec);
 }
 
-void PlayFixture::SetTableRow(int stars, int unlockType) {
+void PlayFixture::SetTableRow(int stars, int unlockType, int unlockStars) {
   stars_ = stars;
   unlockType_ = unlockType;
+  unlockStars_ = unlockStars;
   std::ofstream out(dir_ / "music.txt", std::ios::binary);
   out << "id,name,resource,stars,preview,scene,effect,effectSecond,unlockStars,unlockType";
   for (int i = 1; i <= 152; ++i)
-    out << "\n" << i << ",Test Song " << i << ",tsong," << stars_ << ",2," << (i % 3) + 1 << ",1,4,0," << unlockType_;
+    out << "\n"
+        << i << ",Test Song " << i << ",tsong," << stars_ << ",2," << (i % 3) + 1 << ",1,4," << unlockStars_ << ","
+        << unlockType_;
 }
 
 void PlayFixture::WriteChart(const ChartSpec& spec) {

@@ -39,8 +39,9 @@ class PlayFixture {
 
   // Writes the chart (and the clip it names) under the fixture's resource folder.
   void WriteChart(const ChartSpec& spec);
-  // Table row fields for every song: stars, scene, effect, effect second, unlock type.
-  void SetTableRow(int stars, int unlockType = 1);
+  // Table row fields for every song: stars, scene, effect, effect second, unlock type, and the
+  // stars that unlock it.
+  void SetTableRow(int stars, int unlockType = 1, int unlockStars = 0);
   // Before Start: the store this play uses (a fresh memory store by default).
   void UseStore(std::shared_ptr<PreferenceStore> store);
   // Before Start: the session the play scene reads, instead of the fixture's own (whose
@@ -78,6 +79,6 @@ class PlayFixture {
   bool useScript_ = false;
   bool autoplay_ = false;
   bool ended_ = false;
-  int stars_ = 3, unlockType_ = 1;
+  int stars_ = 3, unlockType_ = 1, unlockStars_ = 0;
   float speed_ = 1.0f;
 };

@@ -1,12 +1,18 @@
 // Presses judged at their own moment: key presses stamped between two frames are judged at the
 // sample of their stamp, several in one frame each in turn; scripted presses land on their
-// exact sample and the grade edges hold there; a press that hits is heard before its frame.
+// exact sample and the grade edges hold there; a press that hits is heard before its frame,
+// unless a widget takes it.
 #include <gtest/gtest.h>
 
 #include <cmath>
 
+#include "engine/core/GameObject.h"
 #include "engine/platform/Input.h"
+#include "engine/platform/Screen.h"
 #include "engine/platform/ScriptedInput.h"
+#include "engine/ui/UICollider.h"
+#include "engine/ui/UIPanel.h"
+#include "engine/ui/UISprite.h"
 #include "play/AudioManager.h"
 #include "play/Grading.h"
 #include "play/LaneController.h"
@@ -160,6 +166,39 @@ TEST(PressTimingTest, AHittingPressIsHeardWhenItIsTakenAndOnlyOnce) {
     f.StepFrames(2);
     EXPECT_EQ(before + (noteThere ? 1 : 0), sound.played()) << "and not again when judged";
     EXPECT_EQ(noteThere ? 1u : 0u, f.judgements().size());
+  }
+}
+
+// A touch a widget takes (a button over a lane) is no slash: it plays no hit sound when it is
+// taken and judges nothing; the same touch with the widget gone is heard and judged.
+TEST(PressTimingTest, ATouchAWidgetTakesIsNotHeard) {
+  ChartSpec chart;
+  chart.elect = {{S, S, 1}};
+  for (bool covered : {true, false}) {
+    PlayFixture f;
+    f.WriteChart(chart);
+    f.Start();
+    GameObject* cover = GameObject::Create("Cover", GameObject::Find("UI Root"));
+    cover->AddComponent<UIPanel>()->depth = 50;
+    UISprite* s = cover->AddComponent<UISprite>();
+    s->spriteName = "white";
+    s->SetDimensions(2400, 2400);
+    cover->AddComponent<UICollider>();
+    cover->SetActive(covered);
+    f.StepUntilDelayed(S - 1500);
+    AudioManager& sound = *f.lane(1).NAD;
+    const int before = sound.played();
+    InputSystem& input = Input::System();
+    const Vector2 onLane1{float(Screen::width()) * 0.25f, float(Screen::height()) * 0.5f};
+    f.tw.clock().Advance(0.004);
+    input.Push(InputEvent::TouchDown(3, onLane1).At(input.NowNs()));
+    EXPECT_EQ(before + (covered ? 0 : 1), sound.played()) << (covered ? "covered" : "open");
+    f.tw.clock().Advance(-0.004);
+    f.StepFrames(2);
+    input.Push(InputEvent::TouchUp(3, onLane1));
+    f.StepFrames(2);
+    EXPECT_EQ(before + (covered ? 0 : 1), sound.played()) << (covered ? "covered" : "open");
+    EXPECT_EQ(covered ? 0u : 1u, f.judgements().size()) << (covered ? "covered" : "open");
   }
 }
 

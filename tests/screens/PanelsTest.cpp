@@ -3,8 +3,10 @@
 // helpers behind the medals and the speed control.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "data/FixedData.h"
 #include "data/LevelData.h"
@@ -15,8 +17,10 @@
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/ui/UILabel.h"
 #include "play/GameCenter.h"
+#include "play/InputScript.h"
 #include "play/PlaySession.h"
 #include "play/RhythmGameController.h"
+#include "screens/HitErrorGraph.h"
 #include "screens/MedalControl.h"
 #include "screens/Recover.h"
 #include "screens/UseSword.h"
@@ -328,6 +332,61 @@ TEST(SpeedControl, FreeOnSongsOneToThreeBoughtForTwoHundredOthersForcedToOne) {
   LevelData::SetNowMusicID(8);
   EXPECT_EQ(LevelData::GetSpeedIsUnlocked(), "F") << "unlocking song 7 leaves song 8 locked";
   go->SetActive(false);
+}
+
+// The result panel's hit-error graph after a scripted play with presses at known offsets: the
+// bins (20 ms each over the 150 ms window, early first), the mean and the calibration hint.
+TEST(HitErrorGraphTest, AScriptedPlayShowsItsOffsetsAndMean) {
+  PlayFixture f;
+  constexpr int S = 48000 * 8;  // after the grace period
+  const int offsetsMs[] = {-15, 20, 30, 30, 45, 55, 65, 90};
+  ChartSpec chart;
+  std::vector<ScriptedPress> presses;
+  for (size_t i = 0; i < std::size(offsetsMs); ++i) {
+    const int start = S + int(i) * 24000;
+    chart.elect.push_back({start, start, 1});
+    presses.push_back({start + offsetsMs[i] * 48, 1, true});
+    presses.push_back({start + offsetsMs[i] * 48 + 2400, 1, false});
+  }
+  chart.withLong = false;
+  f.WriteChart(chart);
+  f.Script(presses);
+  f.Start();
+  f.StepUntilDelayed(S + 9 * 24000);
+  ASSERT_EQ(f.controller().hitWindowRangeInMS, 150.0f);
+  GameObject* panel = GameObject::Find("UI Root")->FindChild("TopUI/JieSuan");
+  ASSERT_NE(panel, nullptr);
+  panel->SetActive(true);
+  f.tw.Step(2);
+  const HitErrorGraph& graph = *panel->FindChild("HitErrors")->GetComponent<HitErrorGraph>();
+  const std::vector<int> bins = {0, 0, 0, 0, 0, 0, 1, 0, 1, 3, 2, 0, 1, 0, 0};
+  EXPECT_EQ(graph.shown().counts, bins);
+  EXPECT_EQ(panel->FindChild("HitErrors/mean")->GetComponent<UILabel>()->text, "Mean +40 ms (late)");
+  EXPECT_EQ(panel->FindChild("HitErrorHint")->GetComponent<UILabel>()->text,
+            "Your hits lean late: calibrate the audio delay in Settings");
+}
+
+// What the graph says of a few sets of offsets: none, centred (no hint), early past the hint,
+// and hits beyond the window counted in the edge bins.
+TEST(HitErrorGraphTest, MeanTextHintAndEdgeBins) {
+  struct Case {
+    std::vector<float> ms;
+    const char* mean;
+    bool hint;
+    int firstBin, lastBin;
+  } cases[] = {
+      {{}, "No hits", false, 0, 0},
+      {{-12, 4, 8}, "Mean 0 ms", false, 0, 0},
+      {{-40, -30, -25}, "Mean -32 ms (early)", true, 0, 0},
+      {{-400, 19, 400}, "Mean +6 ms (late)", false, 1, 1},
+  };
+  for (const Case& c : cases) {
+    const auto h = HitErrorGraph::Make(c.ms, 150);
+    EXPECT_EQ(HitErrorGraph::MeanText(h), c.mean);
+    EXPECT_EQ(!HitErrorGraph::HintText(h).empty(), c.hint) << c.mean;
+    EXPECT_EQ(h.counts.front(), c.firstBin) << c.mean;
+    EXPECT_EQ(h.counts.back(), c.lastBin) << c.mean;
+  }
 }
 
 }  // namespace

@@ -4,9 +4,11 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <string>
 
 #include "data/CSV.h"
 #include "data/LevelData.h"
@@ -21,6 +23,7 @@
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/render/ImageFile.h"
 #include "engine/render/Texture.h"
+#include "engine/ui/UIButton.h"
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UISlider.h"
 #include "engine/ui/UISystem.h"
@@ -29,6 +32,7 @@
 #include "scenes/InputRoute.h"
 #include "scenes/Scenes.h"
 #include "scenes/SongClips.h"
+#include "screens/Calibration.h"
 #include "screens/CoverPictures.h"
 #include "screens/Difficult.h"
 #include "screens/Loading.h"
@@ -135,6 +139,43 @@ TEST(MainMenu, SongsOneToFifteenOpenAndStarsOpenTheNextBlock) {
   EXPECT_EQ(LevelData::GetMusicUnlocked(16), 1);
   EXPECT_EQ(UserData::MaxCanTryLevel(), 20);
   EXPECT_TRUE(Menu::Shown("UI Root/StartPanel/playBtn"));
+}
+
+TEST(MainMenu, TheAllSongsPurchaseOpensEverySongUpToSeventyFiveWithBothTiers) {
+  // A new install that bought it, and a player who had opened 16-20 before buying.
+  for (const int openedBefore : {0, 20}) {
+    SCOPED_TRACE(openedBefore);
+    Menu m;
+    if (openedBefore) PlayerPrefs::SetInt("MaxCanTryLevel", openedBefore);
+    PlayerPrefs::SetInt("UnlockAllSongs", 1);  // the flag the purchase stores
+    PlayerPrefs::SetInt("isFirstPlayed", 1);
+    LevelData::SetNowMusicID(60);
+    SetStartDestination("main");  // the start-up reads the flag
+    m.tw.Load("Start");
+    m.tw.Step(30);
+    ASSERT_EQ(m.tw.world().activeSceneName(), "main");
+    m.tw.Step(30);
+    EXPECT_EQ(UserData::MaxCanTryLevel(), 75);
+    for (int n = 1; n <= 75; ++n) ASSERT_EQ(LevelData::GetMusicUnlocked(n), 1) << "song " << n;
+    EXPECT_EQ(LevelData::GetMusicUnlocked(76), 0);
+    // The centred song plays at once: no trial, no price; the upper tier is free.
+    EXPECT_TRUE(Menu::Shown("UI Root/StartPanel/playBtn"));
+    EXPECT_FALSE(Menu::Shown("UI Root/StartPanel/tryPlayBtn"));
+    EXPECT_FALSE(Menu::Shown("UI Root/StartPanel/buy/buyBtn"));
+    EXPECT_FALSE(Menu::Shown("UI Root/Difficult/Locker1"));
+    EXPECT_FALSE(Menu::Shown("UI Root/Difficult/Locker2"));
+    GameObject::Find("UI Root/Difficult")->GetComponent<Difficult>()->Set_B_Btn();
+    m.tw.Step(2);
+    EXPECT_EQ(LevelData::GetNowLevelDiff(), "d2");
+    EXPECT_FALSE(Menu::Shown("UI Root/Difficult/tips1"));
+    EXPECT_FALSE(Menu::Shown("UI Root/Difficult/tips2"));
+    // Song 75 is the last that opens; 76 still says more songs come later.
+    m.Enter(75);
+    EXPECT_TRUE(Menu::Shown("UI Root/StartPanel/playBtn"));
+    m.Enter(76);
+    EXPECT_TRUE(Menu::Shown("UI Root/StartPanel/waitOpenTip"));
+    EXPECT_FALSE(Menu::Shown("UI Root/StartPanel/playBtn"));
+  }
 }
 
 TEST(MainMenu, SongsFromSeventySixSayMoreSongsComeLater) {
@@ -287,6 +328,66 @@ TEST(Settings, StartUpWritesDefaultsAndTheDelaySliderStoresMinusTenthToTenth) {
   for (const auto& [value, stored] : cases) {
     slider->GetComponent<UISlider>()->SetValue(value);
     EXPECT_NEAR(PlayerPrefs::GetFloat("DelayTime", 99), stored, 1e-6) << value;
+  }
+}
+
+// Calibration: the player taps along with the metronome (keys stamped at a fixed offset from
+// each click's start as the mixer played it); the screen shows the mean and spread and
+// suggests the delay that cancels the mean, clamped to the delay's range with a message;
+// Apply stores it and the settings' delay slider follows.
+TEST(Settings, CalibrationSuggestsTheDelayThatCancelsTheTapsOffset) {
+  struct Case {
+    double offset;  // seconds after each click
+    const char* mean;
+    const char* suggestion;
+    float stored;
+  } cases[] = {
+      {0.030, "Mean +30 ms", "Suggested delay -30 ms", -0.03f},
+      {-0.030, "Mean -30 ms", "Suggested delay +30 ms", 0.03f},
+      {0.150, "Mean +150 ms", "Your taps are 150 ms late, beyond the delay's range: suggested -100 ms, the limit",
+       -0.1f},
+  };
+  for (const Case& c : cases) {
+    Menu m;
+    m.Enter();
+    GameObject* root = GameObject::Find("UI Root");
+    root->FindChild("SetUpPanel")->SetActive(true);
+    m.tw.Step(2);
+    root->FindChild("SetUpPanel/calibrateBtn")->GetComponent<UIButton>()->Click();
+    m.tw.Step(2);
+    GameObject* panel = root->FindChild("CalibrationPanel");
+    ASSERT_TRUE(panel->activeInHierarchy());
+    panel->FindChild("startBtn")->GetComponent<UIButton>()->Click();
+    Calibration& cal = *panel->GetComponent<Calibration>();
+    InputSystem& input = Input::System();
+    size_t tapped = 0;
+    for (int frame = 0; frame < 60 * 12 && cal.running(); ++frame) {
+      m.tw.Step();
+      const double now = m.tw.world().clock().Now();
+      // A tap before its click is stamped when it happened, pushed once the click is known.
+      while (tapped < cal.beatTimes().size() && now >= cal.beatTimes()[tapped] + c.offset) {
+        const int64_t at = ClockNanos(cal.beatTimes()[tapped] + c.offset);
+        input.Push(InputEvent::KeyDown(KeyCode::Space).At(at));
+        input.Push(InputEvent::KeyUp(KeyCode::Space).At(at + 50000000));
+        ++tapped;
+      }
+    }
+    m.tw.Step(2);
+    auto text = [root](const std::string& path) { return root->FindChild(path)->GetComponent<UILabel>()->text; };
+    ASSERT_FALSE(cal.running()) << c.offset;
+    EXPECT_EQ(Calibration::kBeats, int(cal.beatTimes().size())) << c.offset;
+    EXPECT_GE(cal.result().taps, Calibration::kBeats - 1) << c.offset;
+    EXPECT_EQ(text("CalibrationPanel/mean"), c.mean) << c.offset;
+    EXPECT_EQ(text("CalibrationPanel/spread"), "Spread 0 ms") << c.offset;
+    EXPECT_EQ(text("CalibrationPanel/suggestion"), c.suggestion) << c.offset;
+    ASSERT_TRUE(panel->FindChild("applyBtn")->activeInHierarchy()) << c.offset;
+    panel->FindChild("applyBtn")->GetComponent<UIButton>()->Click();
+    EXPECT_NEAR(PlayerPrefs::GetFloat("DelayTime", 99), c.stored, 1e-6) << c.offset;
+    EXPECT_NEAR(root->FindChild("SetUpPanel/Delay/Slider")->GetComponent<UISlider>()->value(), c.stored * 5 + 0.5f,
+                1e-6)
+        << c.offset;
+    EXPECT_EQ(text("SetUpPanel/DelayValue"),
+              std::string(c.stored > 0 ? "+" : "") + std::to_string(std::lround(c.stored * 1000)) + " ms");
   }
 }
 

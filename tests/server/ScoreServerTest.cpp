@@ -210,6 +210,31 @@ TEST_P(ServerTest, AGiftCodePaysOncePerDeviceUnderConcurrentClaims) {
   for (const auto& c : cases) EXPECT_EQ(c.expected, Post(c.path, c.body.dump()).body) << c.body.dump();
 }
 
+TEST_P(ServerTest, ConcurrentUploadsAreAllKeptWithEachPlayersBest) {
+  // 16 players, each uploading four scores at once from four threads (reads interleaved):
+  // every upload is answered only once it is stored, and each board keeps each player's best.
+  constexpr int kPlayers = 16;
+  std::atomic<int> failed{0};
+  std::vector<std::thread> threads;
+  for (int i = 0; i < kPlayers * 4; ++i)
+    threads.emplace_back([&, i] {
+      const int player = i % kPlayers, round = 1 + i / kPlayers;
+      const std::string uid = "p" + std::to_string(player);
+      if (Upload(uid, "P" + std::to_string(player), 100 * round + player).status != 200) ++failed;
+      // The answered upload is visible at once: the kept score is at least this one.
+      const json mine = Mine(uid)["data"];
+      if (!mine.is_array() || mine[1].get<int64_t>() < 100 * round + player) ++failed;
+    });
+  for (auto& t : threads) t.join();
+  EXPECT_EQ(0, failed.load());
+
+  json expected = json::array();
+  for (int player = kPlayers - 1; player >= 0; --player)
+    expected.push_back({"P" + std::to_string(player), 400 + player, 1});
+  EXPECT_EQ(expected, Top("level3", 100)["data"]);
+  EXPECT_EQ(json::parse(R"(["P0",400,16])"), Mine("p0")["data"]);
+}
+
 TEST_P(ServerTest, ClientsOverTheirRateAreTurnedAwayAndEveryAnswerIsDated) {
   ServiceLimits limits;
   limits.ratePerSecond = 0.001;  // practically no refill during the test
