@@ -121,8 +121,23 @@ double ThreadCpuMs() {
 
 int RunWindow(World& world, Renderer& renderer, UISystem& ui, const Options& o, UiScript* uiScript) {
   SdlInputAdapter adapter(&Input::System(), &Device::Current());
+  // Every event SDL has, to the adapter, which stamps it now: called before each frame and
+  // every millisecond or so while the pacer waits, so a press is stamped within about a
+  // millisecond of when it came, not at the next frame.
+  const auto takeEvents = [&] {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+      adapter.Handle(e, renderer.hasContext() ? renderer.width() : o.width,
+                     renderer.hasContext() ? renderer.height() : o.height);
+      if (e.type == SDL_QUIT) world.RequestQuit();
+    }
+  };
   FramePacer::Hooks hooks;
-  hooks.pump = [] { SDL_PumpEvents(); };
+  hooks.pump = takeEvents;
+  // The pacer shows each frame: under vsync just before the display's refresh, so that the
+  // events keep being taken while the frame waits for it.
+  renderer.SetSwapDeferred(true);
+  hooks.swap = [&renderer] { renderer.SwapBuffers(); };
   FramePacer pacer(FrameRateSetting(Settings::Current()), renderer.vsync(), RefreshRate(renderer), hooks);
   Log::Info(std::string("frame pacing: ") +
             (pacer.displayPaces() ? "by the display (vsync)" : std::to_string(pacer.targetFps()) + " fps"));
@@ -134,12 +149,7 @@ int RunWindow(World& world, Renderer& renderer, UISystem& ui, const Options& o, 
   while (!world.quitRequested() && StopSignal() == 0) {
     const auto workStart = std::chrono::steady_clock::now();
     const double cpuStart = ThreadCpuMs();
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-      adapter.Handle(e, renderer.hasContext() ? renderer.width() : o.width,
-                     renderer.hasContext() ? renderer.height() : o.height);
-      if (e.type == SDL_QUIT) world.RequestQuit();
-    }
+    takeEvents();
     if (uiScript && uiScript->Step(world) != UiScript::State::Running) break;
     // The surface may change size with or without an event (a window manager, fullscreen).
     FollowSurfaceSize(ui, renderer);

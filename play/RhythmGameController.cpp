@@ -217,8 +217,7 @@ void RhythmGameController::Publish(bool running) {
   clock_ = PlayClock::Follow(clock_, lastRunning_, next);
   lastRunning_ = running;
   // Enough readings for the largest delay at any frame rate, and a bound at high ones.
-  while (history_.size() > 1 && (history_.size() > 512 || history_[1].time < clock_.time - 0.25))
-    history_.pop_front();
+  while (history_.size() > 1 && (history_.size() > 512 || history_[1].time < clock_.time - 0.25)) history_.pop_front();
 }
 
 void RhythmGameController::ReadJudgeDelay() {

@@ -248,6 +248,7 @@ struct Renderer::Impl {
   int shotFrame = -1;
   ScreenshotState shotState = ScreenshotState::None;
   bool vsync = false;  // the swap interval in effect is 1
+  bool swapDeferred = false;
   std::vector<Transparent> transparent;
   std::vector<MeshVertex> particleVerts;
 
@@ -900,7 +901,13 @@ void Renderer::RenderFrame() {
     impl_->shotState = written ? ScreenshotState::Written : ScreenshotState::Failed;
     if (written) Log::Info("screenshot written: " + impl_->shotPath);
   }
-  if (!impl_->fbo) SDL_GL_SwapWindow(impl_->window);
+  if (!impl_->swapDeferred) SwapBuffers();
+}
+
+void Renderer::SetSwapDeferred(bool deferred) { impl_->swapDeferred = deferred; }
+
+void Renderer::SwapBuffers() {
+  if (impl_->ok() && !impl_->fbo) SDL_GL_SwapWindow(impl_->window);
 }
 
 void Renderer::DrawScene(Camera& camera) {
