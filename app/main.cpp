@@ -145,6 +145,21 @@ int RunWindow(World& world, Renderer& renderer, UISystem& ui, const Options& o, 
   // thread's CPU>" (the benchmarks read it; the wait for the next frame is not counted).
   std::FILE* frameTimes = nullptr;
   if (const char* path = std::getenv("SB_FRAME_TIMES"); path && *path) frameTimes = std::fopen(path, "w");
+  // SB_INPUT_STAMPS=<file>: one line per key press taken, its stamp in nanoseconds of the
+  // system's monotonic clock (the desktop input benchmark compares it with the injection).
+  std::FILE* stamps = nullptr;
+  int stampListener = 0;
+  if (const char* path = std::getenv("SB_INPUT_STAMPS"); path && *path) stamps = std::fopen(path, "w");
+  if (stamps) {
+    const int64_t toMonotonic =
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+            .count() -
+        Input::System().NowNs();
+    stampListener = Input::System().AddListener([stamps, toMonotonic](const InputEvent& e) {
+      if (e.type == InputEvent::Type::KeyDown)
+        std::fprintf(stamps, "%lld\n", static_cast<long long>(e.timeNs + toMonotonic));
+    });
+  }
   int frames = 0;
   while (!world.quitRequested() && StopSignal() == 0) {
     const auto workStart = std::chrono::steady_clock::now();
@@ -165,6 +180,10 @@ int RunWindow(World& world, Renderer& renderer, UISystem& ui, const Options& o, 
     pacer.WaitForNextFrame();
   }
   if (frameTimes) std::fclose(frameTimes);
+  if (stamps) {
+    Input::System().RemoveListener(stampListener);
+    std::fclose(stamps);
+  }
   return frames;
 }
 
@@ -284,6 +303,8 @@ int main(int argc, char** argv) {
   ro.width = o.width;
   ro.height = o.height;
   ro.fullscreen = o.fullscreen;
+  // SB_VSYNC=0: no vsync (the frame pacer keeps to the frame rate setting).
+  if (const char* v = std::getenv("SB_VSYNC"); v && std::string(v) == "0") ro.vsync = false;
   ro.title = GameSettings::kWindowTitle;
   ro.screenshotFile = o.screenshotFile;
   ro.screenshotFrame = o.screenshotFrame;
