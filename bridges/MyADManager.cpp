@@ -1,11 +1,12 @@
 #include "bridges/MyADManager.h"
-#include "data/PrefKeys.h"
 
 #include <algorithm>
 #include <vector>
 
+#include "bridges/ADTestPanel.h"
 #include "bridges/MyADBase.h"
 #include "bridges/MyEventBusiness.h"
+#include "data/PrefKeys.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
@@ -34,6 +35,7 @@ void MyADManager::Awake() {
     GameObject::DontDestroyOnLoad(slot->gameObject());
     SceneManager::AddSceneLoaded([this](const std::string& scene) { SceneLoaded(scene); }, LifeToken());
   }
+  if (isDebugAD && !GameObject::Find("ADTest")) ADTestPanel::CreateObject();
 }
 
 void MyADManager::SceneLoaded(const std::string& scene) {

@@ -25,7 +25,7 @@ class MyADManager : public Component {
   // The instance, or null while none has woken.
   static MyADManager* Instance();
 
-  bool isDebugAD = false;
+  bool isDebugAD = false;  // the instance puts up the developers' ad test panel (ADTestPanel)
   MyADBase* rewardVideoAD_Android = nullptr;
   MyADBase* chaPinAD_Android = nullptr;
   MyADBase* bannerAD_Android = nullptr;

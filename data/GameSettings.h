@@ -52,6 +52,9 @@ inline constexpr SettingInfo ad_video{
     "ad_video", "player",
     "desktop ad network: player (the player watches, skips or closes; headless runs watch to the end), "
     "complete (every video is watched to the end), skip (every video is skipped), fail (no ad ever loads)"};
+inline constexpr SettingInfo ad_test_panel{
+    "ad_test_panel", "0",
+    "1: the developers' ad test panel (an ADS tab at the left edge: load and show each kind of ad)"};
 
 // Input actions: the lanes read "lane1" and "lane2"; each key list is a setting.
 inline constexpr InputActionInfo lane1{"lane1", "key_lane1", "F,LeftArrow",

@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UICollider.h"
 #include "engine/ui/UILabel.h"
@@ -52,6 +55,13 @@ UILabel* Text(GameObject* parent, const std::string& name, Vector2 pos, int size
   l->effectStyle = UILabelEffect::Outline;
   l->effectColor = {0, 0, 0, 0.6f};
   return l;
+}
+
+// The mixer of the world the overlay lives in, or null when nothing plays sound there.
+AudioMixer* Mixer() {
+  World* world = World::CurrentOrNull();
+  AudioSystem* audio = world ? AudioSystem::Find(*world) : nullptr;
+  return audio ? &audio->mixer() : nullptr;
 }
 
 }  // namespace
@@ -135,6 +145,11 @@ void AdOverlay::Open(AdKind kind) {
   elapsed_ = 0;
   savedTimeScale_ = Time::timeScale();
   Time::SetTimeScale(0);
+  // The game's sound stops with it: the music and its clock stand still under the card.
+  if (AudioMixer* mixer = Mixer()) {
+    savedHeld_ = mixer->held();
+    mixer->SetHeld(true);
+  }
   card_->SetActive(true);
   Log::Info(kind == AdKind::Rewarded ? "ad host: showing a video" : "ad host: showing an interstitial");
   Refresh();
@@ -148,6 +163,7 @@ void AdOverlay::Close() {
   showing_ = false;
   card_->SetActive(false);
   Time::SetTimeScale(savedTimeScale_);
+  if (AudioMixer* mixer = Mixer()) mixer->SetHeld(savedHeld_);
   if (auto h = host.lock()) h->CardClosed(kind_, finished_);
 }
 

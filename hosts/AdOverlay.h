@@ -1,7 +1,8 @@
 #pragma once
 // What the desktop ad network shows, drawn by the game's own UI over everything else:
-//   - the "Advertisement" card, full-window, over the paused game (time scale 0 while it is
-//     up, restored after): a promotion in the game's own art, a countdown of the video's
+//   - the "Advertisement" card, full-window, over the paused game (time scale 0 and the
+//     mixer held, so the game's sound and the music clock stand still, while it is up; both
+//     restored after): a promotion in the game's own art, a countdown of the video's
 //     length and a control at the top right. For a rewarded video the control reads "Skip"
 //     until the countdown ends and "Close" after; an interstitial reads "Close" from the start.
 //     The dimmer under the card takes every touch, so nothing below is pressed by mistake;
@@ -55,4 +56,5 @@ class AdOverlay : public Component {
   float length_ = 5;
   float elapsed_ = 0;
   float savedTimeScale_ = 1;
+  bool savedHeld_ = false;
 };

@@ -669,16 +669,17 @@ class GameSceneStart : public Component {
  public:
   RhythmGameController* controller = nullptr;
   GameCenter* center = nullptr;
-  UseSword* offer = nullptr;
+  PrePlayOffer offer;
   bool offerWaits = true;
 
  protected:
   void Start() override {
-    if (offer && offer->gameObject()->activeInHierarchy()) {
-      if (!offerWaits) offer->StartPlain();
+    // Only the gold-sword panel sets the perfect bound; any other play has the normal one.
+    if (!offer.isUp() || offer.carriesDoubleHP) FixedData::PerfectNum = 0.52f;
+    if (offer.isUp()) {
+      if (!offerWaits) offer.StartPlain();
       return;
     }
-    FixedData::PerfectNum = 0.52f;
     controller->state().AllHP = FixedData::HP;
     controller->UpdateHP();
     center->StartGame();
@@ -970,14 +971,14 @@ void BuildGameScene() {
   start->offerWaits = !session || session->offersWait;
   for (LaneController* lc : controller->noteLanes) {
     GameObject* hand = lc->swordHit->gameObject();
-    std::vector<GameObject*>& swords = lc->laneID == 1 ? start->offer->sword_L : start->offer->sword_R;
+    std::vector<GameObject*>& swords = lc->laneID == 1 ? start->offer.sword->sword_L : start->offer.sword->sword_R;
     swords.clear();
     // "Sword1", the gold look, is the permanent gold sword's and the offer's (UseSword).
     swords.push_back(hand->FindChild("Sword0"));
     swords.push_back(hand->FindChild("Sword1"));
   }
   // The tutorial has no offer.
-  if (PrefKeys::isFirstPlayed.Get() != 1) start->offer->gameObject()->parent()->SetActive(false);
+  if (PrefKeys::isFirstPlayed.Get() != 1) start->offer.root->SetActive(false);
   order.push_back(startGo);
 
   for (GameObject* go : order) go->SetActive(true);

@@ -4,6 +4,9 @@
 #include <functional>
 #include <string>
 
+#include "data/CSV.h"
+#include "data/LevelData.h"
+#include "data/OwnedProducts.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/TweenAlpha.h"
 #include "engine/ui/TweenPosition.h"
@@ -19,6 +22,7 @@
 #include "play/RhythmGameController.h"
 #include "scenes/EnergyParts.h"
 #include "scenes/ScreenParts.h"
+#include "screens/BuyDoubleHP.h"
 #include "screens/BuyTiLi.h"
 #include "screens/DifficultJS.h"
 #include "screens/HitErrorGraph.h"
@@ -315,9 +319,63 @@ void DrawSword(GameObject* parent, const std::string& name, Vector2 pos, Color b
   Sprite(sword, "pommel", {0, -158}, {36, 36}, "circle", hilt, depth + 2);
 }
 
+// The double-health panel: a heart, "+6", the song's task, coins or a video, or START.
+BuyDoubleHP* BuildDoubleHP(GameObject* mainUI, RhythmGameController* controller) {
+  GameObject* root = Node(mainUI, "BuyDoubleHP");
+  BuyDoubleHP* hp = root->AddComponent<BuyDoubleHP>();
+  hp->rhy = controller;
+  Sprite(root, "Back", {0, 0}, {650, 1000}, "rounded", kPanel, 1);
+  Sprite(root, "Frame", {0, 0}, {658, 1008}, "rounded_outline", {1.0f, 0.4f, 0.5f, 0.9f}, 2);
+  UILabel* song = Text(root, "musicName", {0, 390}, 38, "", kText, UIPivot::Center, 12);
+  song->SetText(CSV::GetInstance()->GetName(LevelData::GetNowMusicID()));
+  Text(root, "Title", {0, 320}, 58, "DOUBLE HEALTH", kPink, UIPivot::Center, 12);
+  GameObject* balance = Node(root, "coin", {190, 445});
+  Sprite(balance, "icon", {0, 0}, {36, 36}, "diamond", kCyan, 10);
+  hp->nowCoinLabel = Text(balance, "coin_num", {26, 0}, 30, "0", kText, UIPivot::Left, 12);
+  Sprite(root, "Glow", {0, 150}, {300, 300}, "circle", {1.0f, 0.3f, 0.45f, 0.18f}, 3);
+  Sprite(root, "heart", {-50, 160}, {200, 200}, "heart", {0.95f, 0.25f, 0.4f, 1}, 5);
+  Sprite(root, "heart2", {60, 130}, {150, 150}, "heart", {1.0f, 0.5f, 0.6f, 1}, 6);
+  hp->addHPNum = Text(root, "addHPNum", {150, 230}, 64, "+6", kText, UIPivot::Center, 12);
+  Text(root, "perk", {0, 0}, 30, "Start with 12 health instead of 6", kText, UIPivot::Center, 12);
+  GameObject* task = Node(root, "task", {0, -130});
+  Sprite(task, "Back", {0, 0}, {560, 110}, "rounded", {0.2f, 0.14f, 0.36f, 1}, 3);
+  Text(task, "t_level", {0, 30}, 24, "SONG TASK", kGold, UIPivot::Center, 12);
+  const char* const hints[3] = {"Steady beats: aim for grade SS", "Faster now: watch both lanes",
+                                "Long runs ahead: extra health keeps you going"};
+  GameObject** slots[3] = {&hp->s1, &hp->s2, &hp->s3};
+  for (int i = 0; i < 3; ++i)
+    *slots[i] =
+        Text(task, "s" + std::to_string(i + 1), {0, -18}, 24, hints[i], kText, UIPivot::Center, 12)->gameObject();
+
+  UIButton* coin = Button(root, "CoinHp", {-155, -290}, {270, 104}, "", {0.25f, 0.5f, 0.8f, 1}, [hp] { hp->CoinHp(); });
+  Sprite(coin->gameObject(), "diamond", {-50, 0}, {44, 44}, "diamond", kText, 23);
+  Text(coin->gameObject(), "price", {-20, 0}, 40, "50", kText, UIPivot::Left, 23);
+  UIButton* ad = Button(root, "ADHP", {155, -290}, {270, 104}, "", {0.85f, 0.45f, 0.2f, 1}, [hp] { hp->ADHP(); });
+  Sprite(ad->gameObject(), "video", {-60, 0}, {44, 44}, "play", kText, 23)->gameObject()->tag = "video";
+  Text(ad->gameObject(), "Caption", {20, 0}, 38, "FREE", kText, UIPivot::Center, 23);
+  UILabel* poor = Text(root, "noEnoughCoin", {0, -212}, 30, "Not enough diamonds", kRed, UIPivot::Center, 14);
+  TweenPosition* slide = poor->gameObject()->AddComponent<TweenPosition>();
+  slide->from = {-560, -212, 0};
+  slide->to = {0, -212, 0};
+  slide->duration = 0.3f;
+  hp->noEnoughCoin = poor->gameObject();
+  Button(
+      root, "startBtn", {0, -410}, {330, 96}, "START", {0.2f, 0.62f, 0.42f, 1}, [hp] { hp->StartPlain(); }, 40);
+  return hp;
+}
+
 }  // namespace
 
-UseSword* BuildPrePlay(GameObject* ui, GameCenter* center, RhythmGameController* controller) {
+bool PrePlayOffer::isUp() const { return root && root->activeInHierarchy(); }
+
+void PrePlayOffer::StartPlain() const {
+  if (carriesDoubleHP && doubleHP)
+    doubleHP->StartPlain();
+  else if (sword)
+    sword->StartPlain();
+}
+
+PrePlayOffer BuildPrePlay(GameObject* ui, GameCenter* center, RhythmGameController* controller) {
   GameObject* mainUI = Node(ui, "MainUI");
   mainUI->AddComponent<UIPanel>()->depth = 10;
   Blocker(mainUI, "Dim", 0.55f, 0);
@@ -388,7 +446,16 @@ UseSword* BuildPrePlay(GameObject* ui, GameCenter* center, RhythmGameController*
       Text(root, "ymdLabel", {0, -478}, 24, "Yours for good: the gold sword on every play", kGold, UIPivot::Center, 12);
   // The offer goes once the play starts, whichever way it did.
   center->AddStartListener([mainUI] { mainUI->SetActive(false); });
-  return sword;
+
+  PrePlayOffer offer;
+  offer.root = mainUI;
+  offer.sword = sword;
+  offer.doubleHP = BuildDoubleHP(mainUI, controller);
+  const int plays = LevelData::GetPlayTime(LevelData::GetNowMusicID(), LevelData::GetNowLevelDiff());
+  offer.carriesDoubleHP = LevelData::IsWJ() != 1 && !OwnedProducts::goldSwordGift() && plays >= 2 && plays % 2 == 0;
+  root->SetActive(!offer.carriesDoubleHP);
+  offer.doubleHP->gameObject()->SetActive(offer.carriesDoubleHP);
+  return offer;
 }
 
 namespace {}  // namespace

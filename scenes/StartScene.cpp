@@ -3,10 +3,12 @@
 #include "data/CSV.h"
 #include "data/FileController.h"
 #include "data/FixedData.h"
+#include "data/GameSettings.h"
 #include "data/LevelData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
+#include "engine/platform/Settings.h"
 #include "play/GameCenter.h"
 #include "scenes/GameScene.h"
 #include "scenes/MainScene.h"
@@ -59,6 +61,7 @@ void BuildAdFront() {
   front->SetActive(false);
   MyADManager* ads = front->AddComponent<MyADManager>();
   ads->rewardVideoAD_Android = ads->chaPinAD_Android = ads->bannerAD_Android = slot;
+  ads->isDebugAD = Settings::Current().GetInt(GameSettings::ad_test_panel.key, 0, 1) == 1;
   front->SetActive(true);
 }
 

@@ -409,12 +409,15 @@ void AudioMixer::Render(float* out, int frames, double time) {
   }
   std::memset(out, 0, sizeof(float) * size_t(frames) * 2);
   const double seconds = double(frames) / double(config_.sampleRate);
+  const bool held = held_.load(std::memory_order_acquire);
   for (int i = 0; i < config_.maxVoices; ++i) {
     Voice& v = voices_[size_t(i)];
     Published& p = published_[size_t(i)];
     const double head = v.position;
     const bool playing = v.clip && v.state == VoiceState::Playing;
-    if (playing) {
+    // A held voice renders nothing and does not move; it is published below as a playing
+    // buffer that advanced 0 frames, which also starts a fresh stretch when it moves again.
+    if (playing && !held) {
       if (v.runFresh) v.runStart = head;
       v.runFresh = false;
       RenderVoice(v, out, frames);

@@ -80,6 +80,13 @@ class AudioMixer {
   uint64_t Seek(int voice, double frame, uint32_t seekGen);
   uint64_t SetParams(int voice, const VoiceParams& params);
 
+  // Holds every voice where it is (sounds, music and their clocks alike) until released: the
+  // output is silent and the published positions stand still, while each voice keeps its
+  // state (a playing voice still reports Playing) and commands are still applied. Used while
+  // something covers the whole game (an advertisement). Takes effect at the next buffer.
+  void SetHeld(bool held) { held_.store(held, std::memory_order_release); }
+  bool held() const { return held_.load(std::memory_order_acquire); }
+
   VoiceStatus Status(int voice) const;
   uint64_t lastSent(int voice) const;
   const std::shared_ptr<AudioClip>& clip(int voice) const;
@@ -120,4 +127,5 @@ class AudioMixer {
   std::atomic<uint64_t> applied_{0};
   std::atomic<int64_t> rendered_{0};
   bool warnedFull_ = false;
+  std::atomic<bool> held_{false};
 };

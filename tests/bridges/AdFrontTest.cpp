@@ -3,11 +3,13 @@
 // stepped on a fixed clock and the host thread is let finish after each, so every case is exact.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "bridges/ADTestPanel.h"
 #include "bridges/GameOverAdCounter.h"
 #include "bridges/MyADManager.h"
 #include "bridges/NewAD.h"
@@ -20,10 +22,14 @@
 #include "engine/platform/HostBridge.h"
 #include "engine/platform/MemoryPreferenceStore.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "engine/platform/Settings.h"
+#include "engine/ui/UILabel.h"
 #include "hosts/AdOverlay.h"
 #include "hosts/DesktopAdHost.h"
+#include "play/RhythmGameController.h"
 #include "scenes/Scenes.h"
 #include "screens/RewardedVideo.h"
+#include "tests/play/PlayFixture.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
@@ -341,6 +347,121 @@ TEST(AdFront, ADuplicateInALaterSceneNeitherTakesOverNorReloads) {
   a.StepSeconds(1.2);
   // One reload (the first front's), and no second "init".
   EXPECT_EQ(a.calls(), (Calls{"isJiliReady", "loadJili", "isChapinReady", "loadChapin", "showBanner", "showBanner"}));
+}
+
+TEST(AdCard, APlayUnderAShownVideoStandsStillAndJudgesRightAfterIt) {
+  PlayFixture f;
+  ChartSpec chart;
+  chart.withLong = false;
+  std::vector<ScriptedPress> presses;
+  for (int i = 0; i < 32; ++i) {
+    const int at = 48000 + i * 12000;
+    chart.elect.push_back({at, at, 1});
+    presses.push_back({at, 1, true});
+    presses.push_back({at + 2000, 1, false});
+  }
+  f.WriteChart(chart);
+  DesktopAdHostConfig c;
+  c.loadDelaySeconds = 0.5;
+  c.videoSeconds = 2;
+  c.script = "complete";
+  c.headless = true;
+  std::shared_ptr<DesktopAdHost> host = DesktopAdHost::Install(f.tw.world(), c);
+  f.Script(presses);
+  f.Start(1, "d1");
+  auto step = [&](int frames) {
+    for (int i = 0; i < frames; ++i) {
+      f.tw.Step(1);
+      host->WaitIdle();
+    }
+  };
+  RhythmGameController& play = f.controller();
+  for (int i = 0; i < 2000 && play.DelayedSample() < 150000; ++i) step(1);
+  ASSERT_GE(play.DelayedSample(), 150000) << "the music plays, the video is loaded by now";
+  ASSERT_TRUE(MyADManager::Instance()->RewardADLoaded());
+
+  bool granted = false;
+  RewardedVideo::Show("播广告，抽个奖", [&] { granted = true; });
+  step(2);
+  ASSERT_TRUE(host->overlay()->isShowing());
+  step(1);  // the buffer under way when the card came up
+  const int held = play.DelayedSample();
+  const size_t judgedBefore = f.judgements().size();
+  for (int i = 0; i < 120 && host->overlay()->isShowing(); ++i) {
+    step(1);
+    ASSERT_EQ(play.DelayedSample(), held) << "the music clock stands still under the card";
+  }
+  EXPECT_EQ(f.judgements().size(), judgedBefore) << "no note passes by unseen";
+  for (int i = 0; i < 200 && host->overlay()->isShowing(); ++i) step(1);
+  step(3);
+  EXPECT_TRUE(granted);
+  EXPECT_FALSE(host->overlay()->isShowing());
+  EXPECT_EQ(Time::timeScale(), 1.0f);
+
+  f.StepUntilEnded();
+  ASSERT_EQ(f.judgements().size(), chart.elect.size());
+  for (const Judgement& j : f.judgements()) {
+    SCOPED_TRACE(j.startSample);
+    EXPECT_EQ(j.kind, "hit");
+    EXPECT_EQ(j.grade, 4) << "pressed on the beat, judged on the beat";
+    EXPECT_LE(std::abs(j.judgedAt - j.startSample), 800);
+  }
+}
+
+TEST(AdTestPanel, OnlyWithItsSettingItLoadsAndShowsEachKind) {
+  {
+    Ads off;
+    BuildAdFront();
+    off.Step(2);
+    EXPECT_EQ(GameObject::Find("ADTest"), nullptr) << "players never see it";
+  }
+  Ads a("complete");
+  Settings::Current().Set("ad_test_panel", "1");
+  BuildAdFront();
+  a.Step(2);
+  GameObject* root = GameObject::Find("ADTest");
+  ASSERT_NE(root, nullptr);
+  ADTestPanel& panel = *root->GetComponent<ADTestPanel>();
+  GameObject* column = root->FindChild("Panel/Column");
+  EXPECT_FALSE(column->activeSelf()) << "folded into its tab until asked";
+  panel.Toggle();
+  EXPECT_TRUE(column->activeSelf());
+  a.host->ClearCalls();
+
+  panel.ShowVideo();
+  a.Step(2);
+  const Calls asked = a.calls();
+  ASSERT_GE(asked.size(), 2u);
+  EXPECT_EQ(Calls(asked.begin(), asked.begin() + 2), (Calls{"isJiliReady", "loadJili"}))
+      << "nothing ready: asked for one";
+  EXPECT_EQ(root->FindChild("Panel/Column/last")->GetComponent<UILabel>()->text, "video not ready: asked");
+  a.StepSeconds(0.7);
+  EXPECT_EQ(root->FindChild("Panel/Column/readyVideo")->GetComponent<UILabel>()->text, "video: ready");
+  EXPECT_EQ(root->FindChild("Panel/Column/readyChapin")->GetComponent<UILabel>()->text, "interstitial: not ready");
+
+  panel.ShowVideo();
+  a.Step(2);
+  ASSERT_TRUE(a.host->overlay()->isShowing());
+  for (int i = 0; i < 300 && a.host->overlay()->isShowing(); ++i) a.Step();
+  a.Step(3);
+  EXPECT_EQ(root->FindChild("Panel/Column/last")->GetComponent<UILabel>()->text, "video: reward earned");
+
+  panel.LoadInterstitial();
+  a.StepSeconds(0.7);
+  panel.ShowInterstitial();
+  a.Step(2);
+  ASSERT_TRUE(a.host->overlay()->isShowing());
+  EXPECT_EQ(a.host->overlay()->kind(), AdKind::Interstitial);
+  a.host->overlay()->PressClose();
+  panel.ShowBanner();
+  a.Step(2);
+  EXPECT_TRUE(a.host->overlay()->bannerShown());
+  const Calls calls = a.calls();
+  for (const char* call : {"loadChapin", "showChapin", "showBanner"})
+    EXPECT_NE(std::find(calls.begin(), calls.end(), call), calls.end()) << call;
+  SceneManager::LoadScene("main");
+  a.Step(2);
+  EXPECT_NE(GameObject::Find("ADTest"), nullptr) << "it stays over every scene";
 }
 
 }  // namespace

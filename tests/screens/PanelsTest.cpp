@@ -1,5 +1,5 @@
 // The panels around a play as a player meets them: the out-of-health revive offer, the
-// gold-sword offer before the countdown, the medal panel of the result chain, and the
+// gold-sword and double-health offers before the countdown, the medal panel of the result chain, and the
 // helpers behind the medals and the speed control.
 #include <gtest/gtest.h>
 
@@ -12,6 +12,7 @@
 #include "data/LevelData.h"
 #include "data/UserData.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/MemoryPreferenceStore.h"
 #include "engine/platform/PlayerPrefs.h"
@@ -20,6 +21,7 @@
 #include "play/InputScript.h"
 #include "play/PlaySession.h"
 #include "play/RhythmGameController.h"
+#include "screens/BuyDoubleHP.h"
 #include "screens/HitErrorGraph.h"
 #include "screens/MedalControl.h"
 #include "screens/Recover.h"
@@ -32,8 +34,9 @@ namespace {
 // A play of the fixture's song: notes every quarter second on the left lane, nobody pressing.
 struct Play {
   PlayFixture f;
+  // `playsBefore`: plays of the song and difficulty before this one.
   explicit Play(bool endless = false, const std::string& owned = "", bool offerWaits = false, int stars = 3,
-                int song = 1) {
+                int song = 1, int playsBefore = 0) {
     ChartSpec chart;
     for (int i = 0; i < 40; ++i) chart.elect.push_back({48000 + i * 12000, 48000 + i * 12000, 1});
     chart.withLong = false;
@@ -43,9 +46,11 @@ struct Play {
     Device::Current().SetPlatform(PlatformKind::Editor);
     // The flag a purchase stores.
     if (!owned.empty()) f.memoryStore()->SetInt(owned, 1);
+    if (playsBefore) f.memoryStore()->SetInt("LevelFirstIn" + std::to_string(song) + "easy", playsBefore);
     auto session = std::make_shared<PlaySession>();
     session->offersWait = offerWaits;
     f.UseSession(session);
+    FixedData::PerfectNum = 0.45f;  // as a gold-sword play before this one left it
     f.Start(song, "d1", endless);
   }
   RhythmGameController& c() { return f.controller(); }
@@ -240,6 +245,140 @@ TEST(GoldSword, TheTaskHintFollowsTheStarsAndTheMode) {
   EXPECT_FALSE(Play::Shown("MainUI/UseSword/task/t_level"));
   EXPECT_TRUE(Play::Shown("MainUI/WJ"));
   EXPECT_FALSE(Play::Shown("MainUI/Level_UI"));
+}
+
+TEST(PrePlayOffer, TheDoubleHealthPanelComesOnEveryOtherPlayOfASong) {
+  struct Case {
+    int playsBefore;
+    bool endless;
+    const char* owned;
+    bool doubleHP;
+  };
+  const Case cases[] = {{0, false, "", false}, {1, false, "", true}, {2, false, "", false},
+                        {3, false, "", true},  {1, true, "", false}, {1, false, "goldSwordGift", false}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(std::to_string(k.playsBefore) + " plays before, endless " + std::to_string(k.endless) + " " + k.owned);
+    Play p(k.endless, k.owned, /*offerWaits=*/true, 3, 1, k.playsBefore);
+    p.f.tw.Step(2);
+    EXPECT_EQ(Play::Shown("MainUI/BuyDoubleHP"), k.doubleHP);
+    EXPECT_EQ(Play::Shown("MainUI/UseSword"), !k.doubleHP);
+    EXPECT_EQ(p.f.center().GameState, 0) << "either waits for the player";
+  }
+}
+
+TEST(DoubleHealth, CoinsVideoNotEnoughAndStart) {
+  struct Case {
+    const char* how;  // "coin", "video", "poor", "start"
+    int balance, after, allHP;
+    bool started;
+    const char* log;
+  };
+  const Case cases[] = {{"coin", 70, 20, 12, true, "钻石 开局 双倍血"},
+                        {"video", 10, 10, 12, true, "广告 开局 双倍血"},
+                        {"poor", 49, 49, 6, false, ""},
+                        {"start", 70, 70, 6, true, ""}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.how);
+    const std::string how = k.how;
+    Play p(false, "", /*offerWaits=*/true, 3, 1, 1);
+    UserData::SetCoinNum(k.balance);
+    p.f.tw.Step(2);
+    BuyDoubleHP& hp = *GameObject::Find("UI Root")->FindChild("MainUI/BuyDoubleHP")->GetComponent<BuyDoubleHP>();
+    EXPECT_EQ(Play::Text("MainUI/BuyDoubleHP/addHPNum"), "+6");
+    EXPECT_EQ(Play::Text("MainUI/BuyDoubleHP/coin/coin_num"), std::to_string(k.balance));
+    if (how == "coin" || how == "poor") hp.CoinHp();
+    if (how == "video") hp.ADHP();
+    if (how == "start") hp.StartPlain();
+    p.f.tw.Step(2);
+    EXPECT_EQ(UserData::GetCoinNum(), k.after);
+    EXPECT_EQ(p.s().AllHP, k.allHP);
+    EXPECT_EQ(p.s().hp, k.allHP);
+    EXPECT_FLOAT_EQ(float(FixedData::PerfectNum), 0.52f) << "no gold sword on this play";
+    EXPECT_EQ(p.f.center().GameState, k.started ? 1 : 0);
+    EXPECT_EQ(Play::Shown("MainUI"), !k.started);
+    EXPECT_EQ(Play::Shown("MainUI/BuyDoubleHP/noEnoughCoin"), how == "poor");
+    if (*k.log) {
+      EXPECT_EQ(p.f.tw.LogCount(k.log), 1);
+    }
+    EXPECT_FALSE(GameObject::Find("Lane1")->FindChild("Sword/Pivot/Sword1")->activeSelf());
+    // A second purchase after the start costs nothing.
+    hp.CoinHp();
+    EXPECT_EQ(UserData::GetCoinNum(), k.after);
+    if (!k.started) continue;
+    if (k.allHP == 12) {
+      // Out of health later: a revive brings 6 of 6, not 12.
+      p.Fail(true, false);
+      p.f.tw.StepSeconds(1.2);
+      p.recover().AD_ss();
+      p.f.tw.Step(2);
+      EXPECT_EQ(p.s().hp, 6);
+      EXPECT_EQ(p.s().AllHP, 6);
+      EXPECT_EQ(Play::Text("Top/HPUI/HPNum"), "6");
+    }
+  }
+}
+
+TEST(DoubleHealth, TheTaskHintFollowsTheStars) {
+  const std::pair<int, const char*> cases[] = {{3, "s1"}, {4, "s2"}, {5, "s3"}, {6, ""}, {2, ""}};
+  for (const auto& [stars, hint] : cases) {
+    Play p(false, "", true, stars, 1, 1);
+    p.f.tw.Step(2);
+    for (const char* name : {"s1", "s2", "s3"})
+      EXPECT_EQ(Play::Shown(std::string("MainUI/BuyDoubleHP/task/") + name), std::string(name) == hint)
+          << stars << " stars, " << name;
+  }
+}
+
+TEST(DoubleHealth, AsARevivePanelItRefillsToSix) {
+  struct Case {
+    bool video;
+    int balance, after;
+    bool refilled;
+    const char* log;
+  };
+  const Case cases[] = {
+      {false, 60, 10, true, "钻石 复活"}, {true, 0, 0, true, "广告 复活 "}, {false, 40, 40, false, ""}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(std::to_string(k.video) + " " + std::to_string(k.balance));
+    Play p;
+    p.f.tw.StepSeconds(4.5);
+    GameObject* go = GameObject::Create("Revive");
+    GameObject* bar = GameObject::Create("bar", go);
+    GameObject* closes = GameObject::Create("buttons", go);
+    GameObject* poor = GameObject::Create("poor", go);
+    UILabel* per = GameObject::Create("per", go)->AddComponent<UILabel>();
+    go->SetActive(false);
+    BuyDoubleHP* hp = go->AddComponent<BuyDoubleHP>();
+    hp->rhy = &p.c();
+    hp->isRecover = true;
+    hp->HPSlider = &bar->transform();
+    hp->close_ = {closes};
+    hp->noEnoughCoin = poor;
+    hp->PerLabel = per;
+    hp->recoverUI = go;
+    go->SetActive(true);
+    p.f.tw.Step(1);
+    p.c().PauseMusic();  // out of health, the music stopped at 60% of the song
+    p.s().hp = 2;
+    p.s().AllHP = 12;
+    p.s().gameProgress = 0.6f;
+    UserData::SetCoinNum(k.balance);
+    k.video ? hp->ADHP() : hp->CoinHp();
+    p.f.tw.Step(2);
+    EXPECT_EQ(per->text, "41%");
+    EXPECT_EQ(UserData::GetCoinNum(), k.after);
+    EXPECT_EQ(p.s().hp, k.refilled ? 6 : 2);
+    EXPECT_EQ(p.s().AllHP, k.refilled ? 6 : 12);
+    EXPECT_EQ(closes->activeSelf(), !k.refilled);
+    EXPECT_EQ(poor->activeSelf(), !k.refilled);
+    if (k.refilled) {
+      EXPECT_FLOAT_EQ(bar->transform().localScale.x, 0.3f);
+      EXPECT_EQ(p.f.tw.LogCount(k.log), 1);
+    }
+    EXPECT_EQ(p.f.center().GameState, 1) << "a revive panel starts nothing";
+    hp->CloseUI();
+    EXPECT_FALSE(go->activeSelf());
+  }
 }
 
 TEST(Medals, ThresholdsAndNames) {

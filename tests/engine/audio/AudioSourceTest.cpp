@@ -79,6 +79,27 @@ TEST_F(AudioSourceTest, PlayPauseStopAndPositionFollowTheRenderedFrames) {
   EXPECT_EQ(source_->timeSamples(), 0);
 }
 
+TEST_F(AudioSourceTest, AHeldMixerIsSilentAndHoldsThePositionOfAPlayingSource) {
+  device_->SetCapture(true);
+  source_->SetClip(Constant(0.5f, 96000));
+  source_->Play();
+  tw_.Step(30);
+  const double before = source_->PositionAt(system_->clock().Now());
+  system_->mixer().SetHeld(true);
+  tw_.Step(1);  // the buffer under way when the hold came
+  const double held = source_->PositionAt(system_->clock().Now());
+  device_->ClearCaptured();
+  tw_.Step(60);
+  EXPECT_TRUE(source_->isPlaying()) << "held, not paused";
+  EXPECT_DOUBLE_EQ(source_->PositionAt(system_->clock().Now()), held);
+  EXPECT_GE(held, before);
+  const auto& out = device_->captured();
+  EXPECT_TRUE(std::all_of(out.begin(), out.end(), [](float x) { return x == 0.0f; })) << "nothing is heard";
+  system_->mixer().SetHeld(false);
+  tw_.Step(15);
+  EXPECT_NEAR(source_->PositionAt(system_->clock().Now()), held + 12000, 800) << "it goes on from where it stood";
+}
+
 TEST_F(AudioSourceTest, ClipPlaysOutThenStopsOrLoops) {
   source_->SetClip(Constant(0.5f, 4800));
   source_->Play();
