@@ -2,11 +2,13 @@
 // under a virtual display (Xvfb), key presses are injected through X's XTest extension at
 // random moments between frames, and each injection's moment is compared with the stamp the
 // game gave the event (both on the system's monotonic clock; the game writes its stamps to
-// SB_INPUT_STAMPS). Median and 99th percentile, with vsync off and on. Skips, saying why,
-// when Xvfb or XTest is missing.
+// SB_INPUT_STAMPS). Median and 99th percentile, with vsync off and on, beside the same figure
+// for a bare X window of the benchmark's own (what the X server adds). Skips, saying why, when
+// Xvfb or XTest is missing.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -20,6 +22,7 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -86,6 +89,82 @@ struct Figures {
   std::vector<double> gapsMs;
 };
 
+// Injects `presses` presses of J through XTest at random moments 20-45 ms apart, each held
+// 8 ms; returns the moment of each press's injection.
+std::vector<int64_t> Inject(Display* d, int presses) {
+  const KeyCode key = XKeysymToKeycode(d, XK_j);
+  std::mt19937 rng(7);
+  std::uniform_int_distribution<int> gapUs(20000, 45000);
+  std::vector<int64_t> injected;
+  for (int i = 0; i < presses; ++i) {
+    std::this_thread::sleep_for(std::chrono::microseconds(gapUs(rng)));
+    injected.push_back(MonotonicNs());
+    XTestFakeKeyEvent(d, key, True, CurrentTime);
+    XFlush(d);
+    std::this_thread::sleep_for(std::chrono::milliseconds(8));
+    XTestFakeKeyEvent(d, key, False, CurrentTime);
+    XFlush(d);
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  return injected;
+}
+
+// Each stamp against its injection, sorted; fails when a press was lost.
+bool Gaps(const std::vector<int64_t>& injected, const std::vector<int64_t>& stamps, Figures& f) {
+  if (stamps.size() != injected.size()) {
+    f.why = "the window took " + std::to_string(stamps.size()) + " of " + std::to_string(injected.size()) + " presses";
+    return false;
+  }
+  for (size_t i = 0; i < stamps.size(); ++i) f.gapsMs.push_back(double(stamps[i] - injected[i]) * 1e-6);
+  std::sort(f.gapsMs.begin(), f.gapsMs.end());
+  f.ok = true;
+  return true;
+}
+
+// The control: the same injections against a bare X window of this process whose own thread
+// stamps each key press the moment its connection has it. What this shows is the X server's
+// and the scheduler's share of the game's figure.
+Figures MeasureBareWindow(const std::string& display, int presses) {
+  Figures f;
+  Display* wd = XOpenDisplay(display.c_str());
+  Display* d = XOpenDisplay(display.c_str());
+  if (!wd || !d) {
+    f.why = "the display did not open";
+    if (wd) XCloseDisplay(wd);
+    if (d) XCloseDisplay(d);
+    return f;
+  }
+  const Window w = XCreateSimpleWindow(wd, DefaultRootWindow(wd), 0, 0, 200, 200, 0, 0, 0);
+  XSelectInput(wd, w, KeyPressMask | StructureNotifyMask);
+  XMapWindow(wd, w);
+  XEvent e;
+  do XNextEvent(wd, &e);
+  while (e.type != MapNotify);
+  XSetInputFocus(wd, w, RevertToParent, CurrentTime);
+  XSync(wd, False);
+  std::vector<int64_t> stamps;
+  std::atomic<bool> done{false};
+  std::thread reader([&] {
+    pollfd p{ConnectionNumber(wd), POLLIN, 0};
+    while (!done) {
+      while (XPending(wd)) {
+        XEvent k;
+        XNextEvent(wd, &k);
+        if (k.type == KeyPress) stamps.push_back(MonotonicNs());
+      }
+      poll(&p, 1, 5);
+    }
+  });
+  const std::vector<int64_t> injected = Inject(d, presses);
+  done = true;
+  reader.join();
+  XDestroyWindow(wd, w);
+  XCloseDisplay(wd);
+  XCloseDisplay(d);
+  Gaps(injected, stamps, f);
+  return f;
+}
+
 // One run of the game on display `display`: `presses` injected key presses.
 Figures Measure(const std::string& display, bool vsync, int presses, const std::filesystem::path& dir) {
   Figures f;
@@ -108,32 +187,13 @@ Figures Measure(const std::string& display, bool vsync, int presses, const std::
   std::this_thread::sleep_for(std::chrono::seconds(2));  // past its first scene's loading
   XSetInputFocus(d, w, RevertToParent, CurrentTime);
   XSync(d, False);
-  const KeyCode key = XKeysymToKeycode(d, XK_j);
-  std::mt19937 rng(7);
-  std::uniform_int_distribution<int> gapUs(20000, 45000);
-  std::vector<int64_t> injected;
-  for (int i = 0; i < presses; ++i) {
-    std::this_thread::sleep_for(std::chrono::microseconds(gapUs(rng)));
-    injected.push_back(MonotonicNs());
-    XTestFakeKeyEvent(d, key, True, CurrentTime);
-    XFlush(d);
-    std::this_thread::sleep_for(std::chrono::milliseconds(8));
-    XTestFakeKeyEvent(d, key, False, CurrentTime);
-    XFlush(d);
-  }
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  const std::vector<int64_t> injected = Inject(d, presses);
   XCloseDisplay(d);
   Stop(game);
   std::ifstream in(stampsFile);
   std::vector<int64_t> stamps;
   for (long long v; in >> v;) stamps.push_back(v);
-  if (stamps.size() != injected.size()) {
-    f.why = "the game took " + std::to_string(stamps.size()) + " of " + std::to_string(injected.size()) + " presses";
-    return f;
-  }
-  for (size_t i = 0; i < stamps.size(); ++i) f.gapsMs.push_back(double(stamps[i] - injected[i]) * 1e-6);
-  std::sort(f.gapsMs.begin(), f.gapsMs.end());
-  f.ok = true;
+  Gaps(injected, stamps, f);
   return f;
 }
 
@@ -169,17 +229,18 @@ void Run() {
     Stop(xvfb);
     return;
   }
-  for (bool vsync : {false, true}) {
-    const Figures f = Measure(display, vsync, 200, dir);
-    const char* tag = vsync ? "desktop_input_stamp_vsync" : "desktop_input_stamp";
+  const auto report = [](const char* tag, const Figures& f) {
     if (!f.ok) {
       std::printf("%s: skipped (%s)\n", tag, f.why.c_str());
-      continue;
+      return;
     }
     std::printf("%s_median: %.3f ms\n", tag, Quantile(f.gapsMs, 0.5));
     std::printf("%s_p99: %.3f ms\n", tag, Quantile(f.gapsMs, 0.99));
     std::printf("%s_max: %.3f ms\n", tag, f.gapsMs.back());
-  }
+  };
+  report("desktop_input_bare_x_window", MeasureBareWindow(display, 200));
+  for (bool vsync : {false, true})
+    report(vsync ? "desktop_input_stamp_vsync" : "desktop_input_stamp", Measure(display, vsync, 200, dir));
   Stop(xvfb);
   std::error_code ec;
   std::filesystem::remove_all(dir, ec);
