@@ -318,10 +318,11 @@ TEST(SaveTest, ABestMadeWhileAnotherProcessLocksTheStoreIsSavedOnceTheLockIsGone
   std::filesystem::create_directories(dir);
   const std::string path = (dir / "prefs.sqlite").string();
   { SqlitePreferenceStore warm(path); }
-  // The locker: the sqlite3 shell takes the write lock, sleeps 2.5 s, and lets go.
+  // The locker: the sqlite3 shell takes the write lock, sleeps 2.5 s, and lets go. It waits
+  // for the lock rather than failing when the probe below happens to hold it for a moment.
   const char* argv[] = {
-      "sqlite3", path.c_str(), "BEGIN IMMEDIATE", "INSERT INTO prefs VALUES('locker', 0, 1)", ".shell sleep 2.5",
-      "COMMIT",  nullptr};
+      "sqlite3",          path.c_str(), ".timeout 15000", "BEGIN IMMEDIATE", "INSERT INTO prefs VALUES('locker', 0, 1)",
+      ".shell sleep 2.5", "COMMIT",     nullptr};
   pid_t locker = 0;
   ASSERT_EQ(0, posix_spawnp(&locker, "sqlite3", nullptr, nullptr, const_cast<char**>(argv), environ));
   auto locked = [&] {
