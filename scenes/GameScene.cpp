@@ -433,7 +433,9 @@ BGEff* CommonScenery(GameObject* root, Camera* cam, std::vector<Color> palette, 
 GameObject* BuildCity(const std::string& name, Camera* cam) {
   GameObject* root = Obj(name);
   auto body = Mat(MaterialKind::Opaque, {0.36f, 0.3f, 0.62f, 1}, true);
-  auto windows = Mat(MaterialKind::Additive, {0.5f, 0.8f, 1.0f, 0.5f});
+  body->cullBack = true;  // closed boxes: their hidden faces cost the rasteriser, not the look
+  // One lit face per tower (towards the road) at twice the alpha of a face pair.
+  auto windows = Mat(MaterialKind::Additive, {0.5f, 0.8f, 1.0f, 1.0f});
   auto glowA = Mat(MaterialKind::Additive, {0.3f, 0.8f, 1.0f, 0.9f});
   auto glowB = Mat(MaterialKind::Additive, {1.0f, 0.35f, 0.75f, 0.9f});
   BGEff* bg = CommonScenery(
@@ -442,9 +444,10 @@ GameObject* BuildCity(const std::string& name, Camera* cam) {
   gSeed = 1234;
   auto winTex = StripeTexture("Windows", 8);
   windows->SetTexture("_MainTex", winTex);
-  // One unit box for every tower and window face, sized by scale, and one cap box: each
-  // kind is one instanced draw.
+  // One unit box for every tower, one unit quad for every window face, sized by scale, and
+  // one cap box: each kind is one instanced draw.
   auto unitBox = Mesh::Box({1, 1, 1});
+  auto unitQuad = Mesh::Quad(1, 1);
   auto capBox = Mesh::Box({2.3f, 0.18f, 2.3f});
   for (int side = -1; side <= 1; side += 2)
     for (int i = 0; i < 22; ++i) {
@@ -455,8 +458,9 @@ GameObject* BuildCity(const std::string& name, Camera* cam) {
       tower->transform().localScale = {2.2f, h, 2.2f};
       Draw(tower, unitBox, body);
       GameObject* face = Obj("Windows", root, {x - float(side) * 1.12f, h * 0.5f - 0.5f, z});
-      face->transform().localScale = {0.02f, h * 0.9f, 1.8f};
-      Draw(face, unitBox, windows);
+      face->transform().localEulerAngles = {0, 90, 0};
+      face->transform().localScale = {1.8f, h * 0.9f, 1};
+      Draw(face, unitQuad, windows);
       MeshRenderer* cap = Draw(Obj("Cap", root, {x, h - 0.45f, z}), capBox, i % 2 ? glowA : glowB);
       if (i == 0) bg->add_light.push_back(cap);
     }
@@ -516,6 +520,7 @@ GameObject* BuildStarfield(const std::string& name, Camera* cam) {
   ps->material = std::make_shared<Material>(MaterialKind::Additive);
   bg->alphaBlend_Particle = ps;
   auto rock = Mat(MaterialKind::Opaque, {0.5f, 0.42f, 0.8f, 1}, true);
+  rock->cullBack = true;
   auto rockBox = Mesh::Box({1.5f, 1.5f, 1.5f});
   for (int i = 0; i < 16; ++i) {
     const float side = i % 2 ? 1.0f : -1.0f;

@@ -611,6 +611,11 @@ struct Renderer::Impl {
     const Color fogTarget = mat.kind == MaterialKind::Additive ? Color::black() : RenderSettings::Current().fogColor;
     glUniform3f(prog.fogColor, fogTarget.r, fogTarget.g, fogTarget.b);
     if (&prog == &textured) Bind(tex);
+    if (mat.cullBack) {
+      glEnable(GL_CULL_FACE);
+    } else {
+      glDisable(GL_CULL_FACE);
+    }
     if (mat.overlay) {
       glDisable(GL_DEPTH_TEST);
     } else {
@@ -791,6 +796,7 @@ struct Renderer::Impl {
     }
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
     glBindVertexArray(0);
   }
 
