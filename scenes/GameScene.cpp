@@ -201,6 +201,27 @@ std::shared_ptr<Texture> StripeTexture(const std::string& name, int bars) {
   return tex;
 }
 
+// A unit rectangle (x-y, facing -z) with `bars` soft bright bars across a dark ground in its
+// vertex colours: the look of StripeTexture on a quad without a texture to sample. Eight
+// rows of vertices per bar, as the texture has eight texels.
+std::shared_ptr<Mesh> StripePanel(int bars) {
+  auto m = std::make_shared<Mesh>();
+  const int rows = std::max(1, bars) * 8;
+  for (int i = 0; i <= rows; ++i) {
+    const float t = float(i) / float(rows);
+    const float v = 0.5f + 0.5f * std::cos(6.2831853f * float(bars) * t);
+    const float level = std::clamp(40.0f + 215.0f * std::pow(v, 6.0f), 0.0f, 255.0f) / 255.0f;
+    const Color c{level, level, level, 1};
+    m->vertices.push_back({{-0.5f, t - 0.5f, 0}, {0, 0, -1}, {0, t}, c});
+    m->vertices.push_back({{0.5f, t - 0.5f, 0}, {0, 0, -1}, {1, t}, c});
+  }
+  for (int i = 0; i < rows; ++i) {
+    const uint32_t a = uint32_t(i * 2);
+    m->indices.insert(m->indices.end(), {a, a + 1, a + 3, a, a + 3, a + 2});
+  }
+  return m;
+}
+
 // ---- Templates ---------------------------------------------------------------------------
 
 struct NotePalette {
@@ -442,12 +463,10 @@ GameObject* BuildCity(const std::string& name, Camera* cam) {
       root, cam, {{0.9f, 0.3f, 0.8f, 1}, {0.3f, 0.6f, 1.0f, 1}, {0.5f, 0.3f, 1.0f, 1}, {1.0f, 0.45f, 0.4f, 1}},
       {0.4f, 0.85f, 1.0f, 0.85f}, 110);
   gSeed = 1234;
-  auto winTex = StripeTexture("Windows", 8);
-  windows->SetTexture("_MainTex", winTex);
-  // One unit box for every tower, one unit quad for every window face, sized by scale, and
-  // one cap box: each kind is one instanced draw.
+  // One unit box for every tower, one striped panel (vertex colours, nothing to sample) for
+  // every window face, sized by scale, and one cap box: each kind is one instanced draw.
   auto unitBox = Mesh::Box({1, 1, 1});
-  auto unitQuad = Mesh::Quad(1, 1);
+  auto windowPanel = StripePanel(8);
   auto capBox = Mesh::Box({2.3f, 0.18f, 2.3f});
   for (int side = -1; side <= 1; side += 2)
     for (int i = 0; i < 22; ++i) {
@@ -460,7 +479,7 @@ GameObject* BuildCity(const std::string& name, Camera* cam) {
       GameObject* face = Obj("Windows", root, {x - float(side) * 1.12f, h * 0.5f - 0.5f, z});
       face->transform().localEulerAngles = {0, 90, 0};
       face->transform().localScale = {1.8f, h * 0.9f, 1};
-      Draw(face, unitQuad, windows);
+      Draw(face, windowPanel, windows);
       MeshRenderer* cap = Draw(Obj("Cap", root, {x, h - 0.45f, z}), capBox, i % 2 ? glowA : glowB);
       if (i == 0) bg->add_light.push_back(cap);
     }
