@@ -121,8 +121,23 @@ double ThreadCpuMs() {
 
 int RunWindow(World& world, Renderer& renderer, UISystem& ui, const Options& o, UiScript* uiScript) {
   SdlInputAdapter adapter(&Input::System(), &Device::Current());
+  // Every event SDL has, to the adapter, which stamps it now: called before each frame and
+  // every millisecond or so while the pacer waits, so a press is stamped within about a
+  // millisecond of when it came, not at the next frame.
+  const auto takeEvents = [&] {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+      adapter.Handle(e, renderer.hasContext() ? renderer.width() : o.width,
+                     renderer.hasContext() ? renderer.height() : o.height);
+      if (e.type == SDL_QUIT) world.RequestQuit();
+    }
+  };
   FramePacer::Hooks hooks;
-  hooks.pump = [] { SDL_PumpEvents(); };
+  hooks.pump = takeEvents;
+  // The pacer shows each frame: under vsync just before the display's refresh, so that the
+  // events keep being taken while the frame waits for it.
+  renderer.SetSwapDeferred(true);
+  hooks.swap = [&renderer] { renderer.SwapBuffers(); };
   FramePacer pacer(FrameRateSetting(Settings::Current()), renderer.vsync(), RefreshRate(renderer), hooks);
   Log::Info(std::string("frame pacing: ") +
             (pacer.displayPaces() ? "by the display (vsync)" : std::to_string(pacer.targetFps()) + " fps"));
@@ -130,16 +145,26 @@ int RunWindow(World& world, Renderer& renderer, UISystem& ui, const Options& o, 
   // thread's CPU>" (the benchmarks read it; the wait for the next frame is not counted).
   std::FILE* frameTimes = nullptr;
   if (const char* path = std::getenv("SB_FRAME_TIMES"); path && *path) frameTimes = std::fopen(path, "w");
+  // SB_INPUT_STAMPS=<file>: one line per key press taken, its stamp in nanoseconds of the
+  // system's monotonic clock (the desktop input benchmark compares it with the injection).
+  std::FILE* stamps = nullptr;
+  int stampListener = 0;
+  if (const char* path = std::getenv("SB_INPUT_STAMPS"); path && *path) stamps = std::fopen(path, "w");
+  if (stamps) {
+    const int64_t toMonotonic =
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+            .count() -
+        Input::System().NowNs();
+    stampListener = Input::System().AddListener([stamps, toMonotonic](const InputEvent& e) {
+      if (e.type == InputEvent::Type::KeyDown)
+        std::fprintf(stamps, "%lld\n", static_cast<long long>(e.timeNs + toMonotonic));
+    });
+  }
   int frames = 0;
   while (!world.quitRequested() && StopSignal() == 0) {
     const auto workStart = std::chrono::steady_clock::now();
     const double cpuStart = ThreadCpuMs();
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-      adapter.Handle(e, renderer.hasContext() ? renderer.width() : o.width,
-                     renderer.hasContext() ? renderer.height() : o.height);
-      if (e.type == SDL_QUIT) world.RequestQuit();
-    }
+    takeEvents();
     if (uiScript && uiScript->Step(world) != UiScript::State::Running) break;
     // The surface may change size with or without an event (a window manager, fullscreen).
     FollowSurfaceSize(ui, renderer);
@@ -155,6 +180,10 @@ int RunWindow(World& world, Renderer& renderer, UISystem& ui, const Options& o, 
     pacer.WaitForNextFrame();
   }
   if (frameTimes) std::fclose(frameTimes);
+  if (stamps) {
+    Input::System().RemoveListener(stampListener);
+    std::fclose(stamps);
+  }
   return frames;
 }
 
@@ -274,6 +303,8 @@ int main(int argc, char** argv) {
   ro.width = o.width;
   ro.height = o.height;
   ro.fullscreen = o.fullscreen;
+  // SB_VSYNC=0: no vsync (the frame pacer keeps to the frame rate setting).
+  if (const char* v = std::getenv("SB_VSYNC"); v && std::string(v) == "0") ro.vsync = false;
   ro.title = GameSettings::kWindowTitle;
   ro.screenshotFile = o.screenshotFile;
   ro.screenshotFrame = o.screenshotFrame;

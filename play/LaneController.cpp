@@ -296,13 +296,15 @@ void LaneController::Update() {
   }
 
   RhythmGameController& gc = *gameController;
-  const PlayClock& frame = gc.clock();
-  const int64_t frameNs = ClockNanos(frame.time);
+  const int64_t frameNs = ClockNanos(gc.clock().time);
+  // Judging runs on the frame's clock moved by the player's delay (the frame's own clock
+  // without one); notes are drawn and spawned on the frame's.
+  const PlayClock frame = gc.JudgeClockAt(-1);
   // Presses and releases before the frame's moment, each on its own clock; then the frame's
   // head step; then those at the frame's moment, as they always were.
   size_t i = 0;
   for (; i < edges.size() && edges[i].timeNs >= 0 && edges[i].timeNs < frameNs; ++i) {
-    const PlayClock at = gc.ClockAt(edges[i].timeNs);
+    const PlayClock at = gc.JudgeClockAt(edges[i].timeNs);
     SettleHead(at);
     if (edges[i].press) {
       if (!swordHit) break;
@@ -324,12 +326,17 @@ void LaneController::Update() {
   // Holds are judged on the tail as it is in this frame.
   if (!trackedNotes.empty() && noteObject == trackedNotes.front() &&
       (KeyHeld() || curTouchPhase == TouchPhase::Moved || curTouchPhase == TouchPhase::Stationary)) {
-    noteObject->RefreshTiming();
+    const bool delayed = gc.judgeDelay() != 0.0f;
+    if (delayed)
+      noteObject->RefreshTiming(frame);
+    else
+      noteObject->RefreshTiming();
     if (noteObject->isLongNote && !noteObject->isLongPassed && !noteObject->isHitedHead && noteObject->length <= 1.0f) {
       noteObject->isLongPassed = true;
       ChangeHitGrade(3);
       Report(noteObject, 3, "hold");
     }
+    if (delayed) noteObject->RefreshTiming();  // drawn on the frame's clock
   }
   forget();
 }
@@ -369,7 +376,7 @@ void LaneController::OnInputTaken(const InputEvent& e) {
   if (!press) return;
   // The lane as this press will find it when its frame judges it: past the notes earlier
   // presses since the last frame have hit, and past a short note missed by then.
-  const PlayClock at = gameController->ClockAt(e.timeNs);
+  const PlayClock at = gameController->JudgeClockAt(e.timeNs);
   auto heard = [this](const NoteObject* n) {
     return std::any_of(heard_.begin(), heard_.end(),
                        [n](const Heard& h) { return h.note == n && h.startSample == n->trackedEvent.startSample; });
@@ -407,7 +414,7 @@ void LaneController::JudgeHead(NoteObject* note, const PlayClock& at) {
   judging_ = nullptr;
 }
 
-void LaneController::CheckNoteHit() { CheckNoteHit(gameController->clock()); }
+void LaneController::CheckNoteHit() { CheckNoteHit(gameController->JudgeClockAt(-1)); }
 
 void LaneController::CheckNoteHit(const PlayClock& at) {
   if (trackedNotes.empty()) return;
@@ -425,7 +432,8 @@ void LaneController::CheckNoteHit(const PlayClock& at) {
     }
   } else if (head->hitOffset <= 0) {
     // The empty-tap timer as it stood at this tap (the frame's time runs past it).
-    const float beforeFrame = float(std::max(0.0, gameController->clock().time - at.time));
+    const float beforeFrame =
+        float(std::max(0.0, gameController->clock().time - (at.time - double(gameController->judgeDelay()))));
     if (!hitIN || HitDTime222 - beforeFrame < 0.6f) {
       hitIN = true;
       HitDTime222 = beforeFrame;

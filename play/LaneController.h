@@ -7,8 +7,11 @@
 //
 // Each press, release and empty tap is judged at its own moment: the events of a frame are
 // taken in the order they came, each on the clock at its timestamp (the controller's
-// ClockAt), so two presses in one frame can judge two notes and a tap with its release in
-// one frame is a tap. Misses, long-note ends and the hold rule stay on the frame's clock.
+// JudgeClockAt), so two presses in one frame can judge two notes and a tap with its release
+// in one frame is a tap. Misses, long-note ends and the hold rule are taken on the frame's
+// clock. Every one of these moments is moved on by the player's "DelayTime" (see
+// JudgeClockAt), so a press and the miss test of its note always agree; notes are drawn and
+// spawned on the frame's clock as it is.
 // A press that will hit plays its hit sound the moment it is taken (an input listener,
 // between frames); the frame that judges it then plays no second one.
 // Every judgement goes to the controller

@@ -187,6 +187,7 @@ void RhythmGameController::Start() {
     if (g) g->SetActive(false);
 
   if (!endless) state_.PerfectNum = Grading::PercentBonus(userSetSpeed, state_.PerfectNum);
+  ReadJudgeDelay();
   ready_ = true;
   Publish();
   if (!loaded) Refuse("This song's chart (" + chartResource_ + ") is missing or broken, so it cannot be played.");
@@ -212,8 +213,41 @@ void RhythmGameController::Publish(bool running) {
   next.pauseTimeLeading = PauseTimeLeading;
   next.frame = Time::frameCount();
   next.time = musicPlayer ? (running ? musicPlayer->lastReadTime() : musicPlayer->ClockTime()) : 0.0;
+  history_.push_back(clock_);
   clock_ = PlayClock::Follow(clock_, lastRunning_, next);
   lastRunning_ = running;
+  // Enough readings for the largest delay at any frame rate, and a bound at high ones.
+  while (history_.size() > 1 && (history_.size() > 512 || history_[1].time < clock_.time - 0.25)) history_.pop_front();
+}
+
+void RhythmGameController::ReadJudgeDelay() {
+  const float d = PrefKeys::DelayTime.Get();
+  judgeDelay_ = std::isfinite(d) ? std::clamp(d, -0.1f, 0.1f) : 0.0f;
+  // In whole microseconds: a float's 0.03 is 30 ms to the nanosecond.
+  judgeDelayNs_ = std::llround(double(judgeDelay_) * 1e6) * 1000;
+}
+
+PlayClock RhythmGameController::ClockAtTime(double t) const {
+  // Back over unbroken readings to the one whose span (from the reading before it) holds t.
+  const PlayClock* at = &clock_;
+  for (auto it = history_.rbegin(); it != history_.rend() && at->hasLast && t < at->lastTime; ++it) at = &*it;
+  if (t == at->time) return *at;
+  double position = musicPlayer->PositionAt(t);
+  // The music clock answers at most a buffer ahead; further on (a positive delay) the music
+  // runs on from this frame's reading at its rate.
+  const AudioSource* source = musicPlayer->audioSource();
+  if (t > clock_.time && musicPlayer->IsPlaying() && source && source->clip()) {
+    const double rate = double(source->clip()->frequency()) * double(source->pitch());
+    const double ahead = musicPlayer->PositionAt(clock_.time) + (t - clock_.time) * rate;
+    position = std::max(position, std::min(ahead, double(source->clip()->frames())));
+  }
+  return at->At(t, position);
+}
+
+PlayClock RhythmGameController::JudgeClockAt(int64_t timeNs) const {
+  if (judgeDelay_ == 0.0f || !musicPlayer) return ClockAt(timeNs);
+  const int64_t at = (timeNs < 0 ? ClockNanos(clock_.time) : timeNs) + judgeDelayNs_;
+  return ClockAtTime(NanosToSeconds(at));
 }
 
 PlayClock RhythmGameController::ClockAt(int64_t timeNs) const {
@@ -348,6 +382,7 @@ void RhythmGameController::PlayMusic() {
   recoverPointSample = 0;
   isPauseState = false;
   isIn = false;
+  ReadJudgeDelay();
   leadInTimeLeft = timeLeftToPlay = fixedTimeSetInUI;
 }
 

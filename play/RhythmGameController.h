@@ -9,6 +9,7 @@
 // before any Update), so lanes, notes and bots all read the same clock whatever order they
 // update in.
 // Lanes report each judgement through Judge(); the HUD only draws what the controller tells it.
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -88,6 +89,14 @@ class RhythmGameController : public Component {
   // The clock at an input's own moment (ns on the world's clock; -1, or no music player:
   // this frame's): what a press, a release or an empty tap is judged on.
   PlayClock ClockAt(int64_t timeNs) const;
+  // The clock a press, a release, an empty tap, a miss or a long note's end at `timeNs` is
+  // judged on: the clock at that moment moved on by the player's "DelayTime" (read at each
+  // play start), so a player who taps d seconds late sets -d and is judged on time. -1: this
+  // frame's moment. Moments back to a few frames before this one are answered from the
+  // readings of those frames (not before a pause or rewind). With no delay this is ClockAt.
+  PlayClock JudgeClockAt(int64_t timeNs) const;
+  // The "DelayTime" judging uses this play, seconds (-0.1 to 0.1).
+  float judgeDelay() const { return judgeDelay_; }
   // The moment (ns) since the last frame at which DelayedSample reached `sample`: the first
   // nanosecond whose clock has it. -1 (this frame's moment) when this frame has no reading of
   // the frame before, or the sample was not reached by this frame.
@@ -158,6 +167,10 @@ class RhythmGameController : public Component {
   void Tick();
   // `running`: the reading is of an unpaused frame.
   void Publish(bool running = false);
+  // Reads "DelayTime" for judging.
+  void ReadJudgeDelay();
+  // The clock at clock time `t` (seconds), from this frame's reading or an earlier one.
+  PlayClock ClockAtTime(double t) const;
   bool LoadChart();
   void Refuse(const std::string& reason);
   void OpenSenceEff();
@@ -168,6 +181,9 @@ class RhythmGameController : public Component {
 
   PlayState state_;
   PlayClock clock_;
+  std::deque<PlayClock> history_;  // the readings before clock_, oldest first, ~0.25 s of them
+  float judgeDelay_ = 0;
+  int64_t judgeDelayNs_ = 0;
   bool lastRunning_ = false;
   World* world_ = nullptr;
   int tickHook_ = 0;

@@ -19,6 +19,7 @@
 #include "engine/ui/UISlider.h"
 #include "engine/ui/UISprite.h"
 #include "engine/ui/UITexture.h"
+#include "screens/CoverPictures.h"
 #include "screens/ScreenKit.h"
 #include "screens/SetBGPic.h"
 #include "screens/StartGameButtons.h"
@@ -26,12 +27,22 @@
 
 using namespace ScreenKit;
 
+namespace {
+// The preview of a newly centred song reaches full volume in under a second (0.02 a frame at
+// 60 frames a second): a player browsing the list hears each song at once.
+constexpr float kPreviewFadeInPerSecond = 1.2f;
+// The cover is asked for while the item is within this world distance of the centre (about
+// five items either side: ahead of any swipe) and let go beyond the second.
+constexpr float kCoverNear = 2.4f;
+constexpr float kCoverFar = 4.0f;
+}  // namespace
+
 int MusicItem::TrialPlaysNeeded(int n) { return FixedData::TrialPlaysNeeded(n); }
 
 void MusicItem::Start() {
   CSV& table = *CSV::GetInstance();
   const std::string name = table.getString(musicID, 2);
-  if (coverPic) coverPic->Load("Cover/" + name);
+  coverPath_ = "Cover/" + name;
   if (GameObject* disc = Child(gameObject(), "movePan")) discTween_ = disc->GetComponent<UITweener>();
   discLabel_ = LabelAt(gameObject(), "movePan/di");
   SetText(discLabel_, std::to_string(musicID));
@@ -81,6 +92,7 @@ void MusicItem::Update() {
   if (!started_) return;
   const float x = transform().position().x;
   if (panel_) panel_->SetEnabled(x > -1.1f && x < 1.1f);
+  UpdateCover(std::fabs(x));
   isUnlocked = LevelData::GetMusicUnlocked(musicID) == 1;
 
   if ((musicID - 1) % 5 == 0) {
@@ -104,7 +116,7 @@ void MusicItem::Update() {
   } else {
     scaleMe = std::clamp(1 - std::fabs(0.8f * x), 0.1f, 1.0f);
     if (preview_ && LevelData::GetNowMusicID() == musicID && preview_->volume() < 1)
-      preview_->SetVolume(std::min(1.0f, preview_->volume() + 0.02f * dt));
+      preview_->SetVolume(std::min(1.0f, preview_->volume() + kPreviewFadeInPerSecond * dt));
   }
   transform().localScale = {scaleMe, scaleMe, 1};
   if (partSysFlash) partSysFlash->transform().localScale = {scaleMe, scaleMe, 1};
@@ -124,6 +136,22 @@ void MusicItem::Update() {
   }
 }
 
+void MusicItem::UpdateCover(float distance) {
+  if (!coverPic) return;
+  if (distance > kCoverFar) {
+    if (coverAsked_) coverPic->SetTexture(nullptr);
+    coverAsked_ = coverDone_ = false;
+    return;
+  }
+  if (coverDone_ || (distance > kCoverNear && !coverAsked_)) return;
+  coverAsked_ = true;
+  CoverPictures::State state = CoverPictures::State::Pending;
+  std::shared_ptr<Texture> tex = CoverPictures::Get(coverPath_, &state);
+  if (state == CoverPictures::State::Pending) return;
+  coverPic->SetTexture(tex);  // a missing cover leaves the picture empty
+  coverDone_ = true;
+}
+
 void MusicItem::BecomeCurrent() {
   swith = false;
   if (StartGameButtons::isIntoGame()) return;
@@ -131,7 +159,8 @@ void MusicItem::BecomeCurrent() {
   if (swipeSound_ && swipeSound_->clip()) swipeSound_->Play();
   const std::string name = CSV::GetInstance()->getString(musicID, 2);
   if (preview_) {
-    std::shared_ptr<AudioClip> clip = AudioClips::Has("Music/" + name) ? AudioClips::Get("Music/" + name) : nullptr;
+    // The provider makes the clip on first use; a song without one leaves the preview silent.
+    std::shared_ptr<AudioClip> clip = AudioClips::Get("Music/" + name);
     Log::Info("songName" + (clip ? clip->name() : std::string("(none)")));
     preview_->SetClip(clip);
     preview_->SetVolume(0);

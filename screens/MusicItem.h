@@ -1,5 +1,6 @@
 #pragma once
-// One entry of the main menu's song list: the cover, the disc with the song number, the lock
+// One entry of the main menu's song list: the cover (decoded off the main thread while the
+// item is near the centre), the disc with the song number, the lock
 // and what opens it (stars, trial plays, or coins). Every frame it scales with its distance
 // from the centre, opens the next block of five songs when it is the first of a block and
 // unlocked, and when it reaches the centre it becomes the current song: the preview
@@ -62,6 +63,11 @@ class MusicItem : public Component, public UIEventHandler {
  private:
   void LockSetUp();
   void BecomeCurrent();
+  // Asks for the cover near the centre (decoded off the main thread), lets it go far away.
+  void UpdateCover(float distance);
+  std::string coverPath_;
+  bool coverAsked_ = false;
+  bool coverDone_ = false;
   UITweener* discTween_ = nullptr;
   UILabel* discLabel_ = nullptr;
   GameObject* locked_ = nullptr;

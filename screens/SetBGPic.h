@@ -1,6 +1,9 @@
 #pragma once
 // The main menu's background picture: the cover of the current song, over the whole screen.
-// A missing cover leaves the picture empty. Main thread only.
+// The cover is decoded off the main thread; the previous picture stays until it is ready. A
+// missing cover leaves the picture empty. Main thread only.
+#include <string>
+
 #include "engine/core/Component.h"
 
 class UITexture;
@@ -13,4 +16,9 @@ class SetBGPic : public Component {
 
  protected:
   void Awake() override;
+  void Update() override;
+
+ private:
+  void Show();
+  std::string pending_;
 };

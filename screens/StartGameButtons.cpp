@@ -18,6 +18,7 @@
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UITexture.h"
 #include "play/GameCenter.h"
+#include "screens/CoverPictures.h"
 #include "screens/RewardedVideo.h"
 #include "screens/ScreenKit.h"
 
@@ -133,8 +134,14 @@ void StartGameButtons::StartGame() {
     tili->SetEnergyCount(tili->GetEnergyCount() - kEnergyPerStart);
   }
   if (coverPic)
-    if (UITexture* t = coverPic->GetComponent<UITexture>())
-      t->Load("Cover/" + CSV::GetInstance()->getString(musicID, 2));
+    if (UITexture* t = coverPic->GetComponent<UITexture>()) {
+      // The centred song's cover is decoded already (its list item shows it).
+      const std::string cover = "Cover/" + CSV::GetInstance()->getString(musicID, 2);
+      if (std::shared_ptr<Texture> tex = CoverPictures::Peek(cover))
+        t->SetTexture(tex);
+      else
+        t->Load(cover);
+    }
 }
 
 void StartGameButtons::StartWJ() {

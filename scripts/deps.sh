@@ -9,7 +9,7 @@ PACKAGES=(
   libsdl2-dev libopengl-dev libgl1-mesa-dri libegl-dev libgles-dev libglm-dev
   nlohmann-json3-dev libsqlite3-dev sqlite3 libcurl4-openssl-dev libssl-dev
   libcpp-httplib-dev libpq-dev postgresql libstb-dev libkissfft-dev libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth fonts-dejavu-core fonts-wqy-microhei ca-certificates xdg-utils
+  xvfb xauth libxtst-dev fonts-dejavu-core fonts-wqy-microhei ca-certificates xdg-utils
   clang libclang-rt-dev
 )
 

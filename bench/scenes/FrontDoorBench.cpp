@@ -1,8 +1,12 @@
 // The front door at 720x1280, drawn offscreen (llvmpipe here): the start-up scene to the
 // first drawn frame of "main"; the main menu's frames (the 152-item list) while the list
-// swipes across 20 songs, one every 0.1 s; how soon the preview of a newly centred song plays
-// with music ready; and, after the start's 4-second wait, how long until the first frame of the
-// play scene is drawn. Every frame is a whole world frame: updates, UI and drawing.
+// swipes across 20 songs, one every 0.1 s; how soon the preview of a newly centred song is
+// heard (its first non-zero sample in the mixer's output); and, after the start's 4-second
+// wait, how long until the first frame of the play scene is drawn. Every frame is a whole
+// world frame: updates, UI and drawing, finished on the GPU as a window's swap would be (a
+// software GL otherwise defers the drawing of several frames into one later frame).
+#include <time.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -12,9 +16,9 @@
 #include <vector>
 
 #include "data/LevelData.h"
-#include "engine/audio/AudioClip.h"
-#include "engine/audio/AudioSource.h"
+#include "economy/TiliData.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/NullAudioDevice.h"
 #include "engine/core/Clock.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -35,6 +39,13 @@ namespace {
 
 using Steady = std::chrono::steady_clock;
 double Ms(Steady::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+// CPU time of the calling (main) thread, in milliseconds: what a frame costs the game's own
+// thread, whatever else the machine is running.
+double ThreadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
+}
 
 struct Game {
   SteppedClock* clock = nullptr;
@@ -61,28 +72,23 @@ struct Game {
     InstallSongClips();
     return true;
   }
-  // One frame of 1/60 s; its wall time in milliseconds.
-  double Step() {
+  // One frame of 1/60 s, drawn to the end; its wall time in milliseconds (and in `cpuMs`,
+  // the main thread's CPU time in it).
+  double Step(double* cpuMs = nullptr) {
     clock->Advance(1.0 / 60.0);
+    const double c0 = ThreadCpuMs();
     const auto t0 = Steady::now();
     world->Frame();
-    return Ms(Steady::now() - t0);
-  }
-  void Key(KeyCode k) {
-    Input::System().Push(InputEvent::KeyDown(k));
-    Step();
-    Input::System().Push(InputEvent::KeyUp(k));
+    renderer->Finish();
+    const double ms = Ms(Steady::now() - t0);
+    if (cpuMs) *cpuMs = ThreadCpuMs() - c0;
+    return ms;
   }
 };
 
 double Median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   return v.empty() ? 0 : v[v.size() / 2];
-}
-
-AudioSource* Preview() {
-  GameObject* top = GameObject::Find("UI Root/Top");
-  return top ? top->GetComponent<AudioSource>() : nullptr;
 }
 
 }  // namespace
@@ -109,36 +115,55 @@ int main() {
   for (int i = 0; i < 120; ++i) g.Step();  // settle on song 3
 
   // Swipe across 20 songs: one song every 0.1 s.
-  std::vector<double> frames;
+  std::vector<double> frames, cpu;
+  const int drawnBefore = g.world->GetService<UISystem>()->drawnWidgetCount();
+  auto step = [&] {
+    double c = 0;
+    frames.push_back(g.Step(&c));
+    cpu.push_back(c);
+  };
   for (int song = 0; song < 20; ++song) {
-    g.Key(KeyCode::RightArrow);
-    for (int f = 0; f < 5; ++f) frames.push_back(g.Step());
+    Input::System().Push(InputEvent::KeyDown(KeyCode::RightArrow));
+    step();
+    Input::System().Push(InputEvent::KeyUp(KeyCode::RightArrow));
+    for (int f = 0; f < 5; ++f) step();
   }
-  for (int f = 0; f < 60; ++f) frames.push_back(g.Step());
+  for (int f = 0; f < 60; ++f) step();
+  const int drawnAfter = g.world->GetService<UISystem>()->drawnWidgetCount();
   const double worst = *std::max_element(frames.begin(), frames.end());
   const size_t worstAt = size_t(std::max_element(frames.begin(), frames.end()) - frames.begin());
 
-  // The preview of a newly centred song, with frames paced at 60 Hz in real time.
+  // The preview of a newly centred song, with frames paced at 60 Hz in real time: from the
+  // end of the frame that makes it current to the end of the frame whose audio holds its
+  // first non-zero sample (the mixer renders at the start of each frame).
+  NullAudioDevice* device = AudioSystem::Get().nullDevice();
   std::vector<double> previews;
-  for (int n = 0; n < 5; ++n) {
+  for (int n = 0; n < 5 && device; ++n) {
     const int before = LevelData::GetNowMusicID();
-    const AudioClip* oldClip = Preview() && Preview()->clip() ? Preview()->clip().get() : nullptr;
-    g.Key(KeyCode::RightArrow);
+    Input::System().Push(InputEvent::KeyDown(KeyCode::RightArrow));
     auto next = Steady::now();
     Steady::time_point centred{};
     for (int f = 0; f < 240; ++f) {
       next += std::chrono::microseconds(16667);
       std::this_thread::sleep_until(next);
+      if (centred != Steady::time_point{}) {
+        device->SetCapture(true);
+        device->ClearCaptured();
+      }
       g.Step();
-      if (centred == Steady::time_point{} && LevelData::GetNowMusicID() != before) centred = Steady::now();
-      AudioSource* p = Preview();
-      // Audible: the new song's clip is on the preview source with music ready where it plays.
-      if (centred != Steady::time_point{} && p && p->clip() && p->clip().get() != oldClip &&
-          p->clip()->ReadyFrom(p->timeSamples()) > 0) {
+      if (f == 0) Input::System().Push(InputEvent::KeyUp(KeyCode::RightArrow));
+      if (centred == Steady::time_point{}) {
+        if (LevelData::GetNowMusicID() != before) centred = Steady::now();
+        continue;
+      }
+      const std::vector<float>& heard = device->captured();
+      if (std::any_of(heard.begin(), heard.end(), [](float s) { return s != 0.0f; })) {
         previews.push_back(Ms(Steady::now() - centred));
         break;
       }
     }
+    device->SetCapture(false);
+    device->ClearCaptured();
     for (int f = 0; f < 60; ++f) g.Step();
   }
 
@@ -147,9 +172,15 @@ int main() {
   g.world->LoadSceneNow("main");
   for (int i = 0; i < 120; ++i) g.Step();
   GameObject* startGo = GameObject::Find("UI Root/StartPanel");
+  // With no time server here the energy reads empty: the player holds an unlimited-energy hour.
+  TiliData::Instance()->TiliWuxian(60);
   startGo->GetComponent<StartGameButtons>()->StartGame();
+  if (!StartGameButtons::isIntoGame())
+    std::printf("(the start did not begin: energy %d)\n", TiliData::Instance()->GetEnergyCount());
   const double askedAt = g.clock->Now();
-  while (g.clock->Now() - askedAt < 4.0 - 1.0 / 120 && g.world->activeSceneName() == "main") g.Step();
+  // Up to the last frame before the one in which the wait ends.
+  while (g.clock->Now() - askedAt + 1.0 / 60 < 4.0 - 1.0 / 240 && g.world->activeSceneName() == "main") g.Step();
+  const bool waited = g.world->activeSceneName() == "main";
   const auto loading = Steady::now();
   for (int i = 0; i < 120 && g.world->activeSceneName() != "Game"; ++i) g.Step();
   g.Step();  // the first frame of the play drawn
@@ -158,11 +189,13 @@ int main() {
   std::printf("front_door.enter_main_ms: %.1f ms\n", enterMs);
   std::printf("front_door.menu_frame_median_ms: %.2f ms\n", Median(frames));
   std::printf("front_door.menu_frame_worst_ms: %.2f ms\n", worst);
+  std::printf("front_door.menu_frame_main_thread_cpu_median_ms: %.2f ms\n", Median(cpu));
   std::printf("front_door.preview_audible_median_ms: %.1f ms\n", Median(previews));
   std::printf("front_door.preview_audible_worst_ms: %.1f ms\n",
               previews.empty() ? -1.0 : *std::max_element(previews.begin(), previews.end()));
-  std::printf("front_door.main_to_play_frame_ms: %.1f ms\n", playMs);
-  std::printf("(worst menu frame: %zu; preview source %s)\n", worstAt, Preview() ? "found" : "missing");
+  if (waited) std::printf("front_door.main_to_play_frame_ms: %.1f ms\n", playMs);
+  std::printf("(worst menu frame: %zu; widgets drawn %d before the swipe, %d after)\n", worstAt, drawnBefore,
+              drawnAfter);
   std::printf("(%zu menu frames, %zu previews, scene at the end '%s')\n", frames.size(), previews.size(),
               g.world->activeSceneName().c_str());
   return 0;

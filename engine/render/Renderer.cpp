@@ -258,6 +258,7 @@ struct Renderer::Impl {
   int shotFrame = -1;
   ScreenshotState shotState = ScreenshotState::None;
   bool vsync = false;  // the swap interval in effect is 1
+  bool swapDeferred = false;
   std::vector<Transparent> transparent;
   std::vector<MeshVertex> particleVerts;
   // The fence after the last frame handed to the driver: before the next frame is handed
@@ -960,6 +961,13 @@ void Renderer::RenderFrame() {
     impl_->shotState = written ? ScreenshotState::Written : ScreenshotState::Failed;
     if (written) Log::Info("screenshot written: " + impl_->shotPath);
   }
+  if (!impl_->swapDeferred) SwapBuffers();
+}
+
+void Renderer::SetSwapDeferred(bool deferred) { impl_->swapDeferred = deferred; }
+
+void Renderer::SwapBuffers() {
+  if (!impl_->ok()) return;
   if (!impl_->fbo) SDL_GL_SwapWindow(impl_->window);
   impl_->LimitFramesInFlight();
 }

@@ -76,8 +76,12 @@ class Renderer {
   bool fullscreen() const;
   SDL_Window* window() const;
 
-  // One whole frame (what the Render hook runs).
+  // One whole frame (what the Render hook runs); swaps the buffers unless told not to.
   void RenderFrame();
+  // The window's frame loop swaps the buffers itself (SwapBuffers) when it chooses.
+  void SetSwapDeferred(bool deferred);
+  // Shows the frame last drawn (window mode; nothing otherwise).
+  void SwapBuffers();
   // The passes on their own, into the current surface.
   void DrawScene(Camera& camera);
   void DrawUI(const UIDrawList& list);

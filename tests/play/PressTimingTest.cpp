@@ -1,13 +1,14 @@
 // Presses judged at their own moment: key presses stamped between two frames are judged at the
 // sample of their stamp, several in one frame each in turn; scripted presses land on their
 // exact sample and the grade edges hold there; a press that hits is heard before its frame,
-// unless a widget takes it.
+// unless a widget takes it. The player's delay moves every judging moment by its amount.
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "engine/core/GameObject.h"
 #include "engine/platform/Input.h"
+#include "engine/platform/MemoryPreferenceStore.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/ScriptedInput.h"
 #include "engine/ui/UICollider.h"
@@ -199,6 +200,83 @@ TEST(PressTimingTest, ATouchAWidgetTakesIsNotHeard) {
     f.StepFrames(2);
     EXPECT_EQ(before + (covered ? 0 : 1), sound.played()) << (covered ? "covered" : "open");
     EXPECT_EQ(covered ? 0u : 1u, f.judgements().size()) << (covered ? "covered" : "open");
+  }
+}
+
+// The player's "DelayTime" moves the moment a press is judged by its amount: a player who taps
+// 30 ms late and sets -0.03 is judged on time. Scripted presses 30 ms late, on time and 30 ms
+// early, under each delay: the judged offset is the press's plus the delay, graded as such.
+TEST(PressTimingTest, TheDelayMovesTheJudgedMoment) {
+  constexpr int k30 = 1440;  // 30 ms
+  struct Case {
+    float delay;
+    int press;   // samples after the note's start
+    int judged;  // judged sample - note start
+    int grade;
+  };
+  const Case cases[] = {
+      {-0.03f, k30, 0, 4}, {-0.03f, 0, -k30, 4},    {-0.03f, -k30, -2 * k30, 3},      {0.0f, k30, k30, 4},
+      {0.0f, 0, 0, 4},     {0.0f, -k30, -k30, 4},   {0.03f, k30, 2 * k30, 3},         {0.03f, 0, k30, 4},
+      {0.03f, -k30, 0, 4}, {-0.03f, k30 + 1, 1, 4}, {0.03f, k30 + 1, 2 * k30 + 1, 3},
+  };
+  for (const Case& c : cases) {
+    PlayFixture f;
+    ChartSpec chart;
+    chart.elect = {{S, S, 1}};
+    f.WriteChart(chart);
+    f.memoryStore()->SetFloat("DelayTime", c.delay);
+    f.Script({{S + c.press, 1, true}, {S + c.press + 1000, 1, false}});
+    f.Start();
+    f.StepUntilDelayed(S + 48000);
+    const auto& j = f.judgements();
+    ASSERT_EQ(1u, j.size()) << c.delay << " " << c.press;
+    EXPECT_EQ("hit", j[0].kind) << c.delay << " " << c.press;
+    EXPECT_EQ(S + c.judged, j[0].judgedAt) << "delay " << c.delay << ", press " << c.press;
+    EXPECT_EQ(c.grade, j[0].grade) << "delay " << c.delay << ", press " << c.press;
+    ASSERT_EQ(1u, f.controller().state().hitErrorsMs.size());
+    EXPECT_NEAR(c.judged / 48.0, f.controller().state().hitErrorsMs[0], 0.01) << c.delay << " " << c.press;
+  }
+}
+
+// The miss test runs on the delayed clock too: with -0.05 a press 190 ms late (judged 140 ms
+// late) still hits the note, though the frames' own clock passed its 150 ms window before the
+// press came, and one 210 ms late (160 ms) finds it missed. With +0.05 a press 110 ms late
+// (160 ms) is past the window: the note is missed once. A long note's head hit late under
+// -0.05 is held to its end without a miss for letting go.
+TEST(PressTimingTest, TheMissTestAndLongNoteEndsFollowTheDelay) {
+  struct Case {
+    float delay;
+    bool longNote;
+    int press;  // samples after the note's start
+    std::vector<const char*> kinds;
+  };
+  const Case cases[] = {
+      {-0.05f, false, 9120, {"hit"}},    // 190 ms late
+      {-0.05f, false, 10080, {"miss"}},  // 210 ms late
+      {0.05f, false, 5280, {"miss"}},    // 110 ms late
+      {0.0f, false, 9120, {"miss"}},     // 190 ms late, no delay
+      {0.0f, false, 6720, {"hit"}},      // 140 ms late, no delay
+      {-0.05f, true, 9120, {"hit"}},     // held past its end
+  };
+  for (const Case& c : cases) {
+    PlayFixture f;
+    ChartSpec chart;
+    if (c.longNote)
+      chart.longs = {{S, S + 24000, 1}};
+    else
+      chart.elect = {{S, S, 1}};
+    f.WriteChart(chart);
+    f.memoryStore()->SetFloat("DelayTime", c.delay);
+    const int up = c.longNote ? S + 30000 : S + c.press + 1000;
+    f.Script({{S + c.press, 1, true}, {up, 1, false}});
+    f.Start();
+    f.StepUntilDelayed(S + 48000);
+    const auto& j = f.judgements();
+    ASSERT_EQ(c.kinds.size(), j.size()) << c.delay << " " << c.press;
+    for (size_t i = 0; i < j.size(); ++i) EXPECT_EQ(c.kinds[i], j[i].kind) << c.delay << " " << c.press << " #" << i;
+    if (!c.kinds.empty() && std::string(c.kinds[0]) == "hit") {
+      EXPECT_NEAR(S + c.press + int(std::lround(c.delay * 48000)), j[0].judgedAt, 1) << c.delay << " " << c.press;
+    }
   }
 }
 

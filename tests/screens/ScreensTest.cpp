@@ -1,27 +1,39 @@
 // The menu screens as a player meets them: the main menu built from the game's own song
 // table on a fresh store, and the rules behind its locks, prices, stars and coins.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
 #include "data/CSV.h"
 #include "data/LevelData.h"
 #include "data/UserData.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Resources.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/MemoryPreferenceStore.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "engine/render/ImageFile.h"
+#include "engine/render/Texture.h"
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UISlider.h"
 #include "engine/ui/UISystem.h"
+#include "engine/ui/UITexture.h"
 #include "play/GameCenter.h"
 #include "scenes/InputRoute.h"
 #include "scenes/Scenes.h"
+#include "scenes/SongClips.h"
 #include "screens/Calibration.h"
+#include "screens/CoverPictures.h"
 #include "screens/Difficult.h"
 #include "screens/Loading.h"
 #include "screens/StartGameButtons.h"
@@ -210,6 +222,76 @@ TEST(MainMenu, KeysMoveOneSongAndEnterStartsWithTheLoadingPanel) {
   m.tw.StepSeconds(4.2);
   EXPECT_EQ(m.tw.world().activeSceneName(), "Game");
   EXPECT_EQ(LevelData::GetPlayTime(4, LevelData::Diff::d1), 1);
+}
+
+// The texture name a picture shows, "" for none.
+std::string Picture(const std::string& path) {
+  GameObject* go = GameObject::Find(path);
+  UITexture* t = go ? go->GetComponent<UITexture>() : nullptr;
+  return t && t->texture() ? t->texture()->name() : "";
+}
+
+TEST(MainMenu, TheCentredSongsPreviewFadesInAndItsCoverFillsTheBackground) {
+  Menu m;
+  InstallSongClips();
+  m.Enter(3);
+  Input::System().Push(InputEvent::KeyDown(KeyCode::RightArrow));
+  m.tw.Step(1);
+  Input::System().Push(InputEvent::KeyUp(KeyCode::RightArrow));
+  m.tw.StepSeconds(1.5);
+  ASSERT_EQ(LevelData::GetNowMusicID(), 4);
+  const std::string name = CSV::GetInstance()->getString(4, 2);
+  AudioSource* preview = GameObject::Find("UI Root/Top")->GetComponent<AudioSource>();
+  ASSERT_TRUE(preview->clip());
+  EXPECT_EQ(preview->clip()->name(), "Music/" + name);
+  EXPECT_TRUE(preview->isPlaying());
+  EXPECT_GT(preview->volume(), 0.9f);  // faded in within about a second of becoming current
+  ASSERT_TRUE(CoverPictures::WaitIdle(std::chrono::seconds(10)));
+  m.tw.Step(2);
+  EXPECT_EQ(Picture("UI Root/BG"), "Cover/" + name);
+  // Covers near the centre are shown; far down the list none is decoded.
+  for (int n : {2, 4, 6})
+    EXPECT_EQ(Picture("UI Root/MusicList/Content/Item" + std::to_string(n) + "/cover"),
+              "Cover/" + CSV::GetInstance()->getString(n, 2))
+        << n;
+  EXPECT_EQ(Picture("UI Root/MusicList/Content/Item40/cover"), "");
+}
+
+TEST(CoverPictures, DecodesOffTheMainThreadAndReportsMissingOrBrokenFiles) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("sb_covers_" + std::to_string(::getpid()));
+  fs::create_directories(dir / "Cover");
+  Image img;
+  img.width = img.height = 4;
+  img.rgba.assign(4 * 4 * 4, 200);
+  ASSERT_TRUE(ImageFile::WritePng((dir / "Cover/good.png").string(), img));
+  std::ofstream(dir / "Cover/broken.png") << "not a picture";
+  const std::string oldRoot = Resources::Root();
+  Resources::SetRoot(dir.string());
+  CoverPictures::Clear();
+  struct Case {
+    const char* path;
+    CoverPictures::State state;
+  } const cases[] = {{"Cover/good", CoverPictures::State::Ready},
+                     {"Cover/broken", CoverPictures::State::Missing},
+                     {"Cover/absent", CoverPictures::State::Missing}};
+  for (const Case& c : cases) CoverPictures::Get(c.path);
+  ASSERT_TRUE(CoverPictures::WaitIdle(std::chrono::seconds(10)));
+  for (const Case& c : cases) {
+    CoverPictures::State state = CoverPictures::State::Pending;
+    std::shared_ptr<Texture> tex = CoverPictures::Get(c.path, &state);
+    EXPECT_EQ(state, c.state) << c.path;
+    EXPECT_EQ(tex != nullptr, c.state == CoverPictures::State::Ready) << c.path;
+    if (tex) {
+      EXPECT_EQ(tex->width(), 4);
+      EXPECT_EQ(tex->image().rgba[0], 200);
+    }
+  }
+  EXPECT_TRUE(CoverPictures::Peek("Cover/good"));
+  CoverPictures::Clear();
+  EXPECT_FALSE(CoverPictures::Peek("Cover/good"));
+  Resources::SetRoot(oldRoot);
+  fs::remove_all(dir);
 }
 
 TEST(Loading, TheSixthLoadingShowsTheFirstTipAgain) {
