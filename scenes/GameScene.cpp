@@ -201,6 +201,27 @@ std::shared_ptr<Texture> StripeTexture(const std::string& name, int bars) {
   return tex;
 }
 
+// A unit rectangle (x-y, facing -z) with `bars` soft bright bars across a dark ground in its
+// vertex colours: the look of StripeTexture on a quad without a texture to sample. Eight
+// rows of vertices per bar, as the texture has eight texels.
+std::shared_ptr<Mesh> StripePanel(int bars) {
+  auto m = std::make_shared<Mesh>();
+  const int rows = std::max(1, bars) * 8;
+  for (int i = 0; i <= rows; ++i) {
+    const float t = float(i) / float(rows);
+    const float v = 0.5f + 0.5f * std::cos(6.2831853f * float(bars) * t);
+    const float level = std::clamp(40.0f + 215.0f * std::pow(v, 6.0f), 0.0f, 255.0f) / 255.0f;
+    const Color c{level, level, level, 1};
+    m->vertices.push_back({{-0.5f, t - 0.5f, 0}, {0, 0, -1}, {0, t}, c});
+    m->vertices.push_back({{0.5f, t - 0.5f, 0}, {0, 0, -1}, {1, t}, c});
+  }
+  for (int i = 0; i < rows; ++i) {
+    const uint32_t a = uint32_t(i * 2);
+    m->indices.insert(m->indices.end(), {a, a + 1, a + 3, a, a + 3, a + 2});
+  }
+  return m;
+}
+
 // ---- Templates ---------------------------------------------------------------------------
 
 struct NotePalette {
@@ -433,18 +454,19 @@ BGEff* CommonScenery(GameObject* root, Camera* cam, std::vector<Color> palette, 
 GameObject* BuildCity(const std::string& name, Camera* cam) {
   GameObject* root = Obj(name);
   auto body = Mat(MaterialKind::Opaque, {0.36f, 0.3f, 0.62f, 1}, true);
-  auto windows = Mat(MaterialKind::Additive, {0.5f, 0.8f, 1.0f, 0.5f});
+  body->cullBack = true;  // closed boxes: their hidden faces cost the rasteriser, not the look
+  // One lit face per tower (towards the road) at twice the alpha of a face pair.
+  auto windows = Mat(MaterialKind::Additive, {0.5f, 0.8f, 1.0f, 1.0f});
   auto glowA = Mat(MaterialKind::Additive, {0.3f, 0.8f, 1.0f, 0.9f});
   auto glowB = Mat(MaterialKind::Additive, {1.0f, 0.35f, 0.75f, 0.9f});
   BGEff* bg = CommonScenery(
       root, cam, {{0.9f, 0.3f, 0.8f, 1}, {0.3f, 0.6f, 1.0f, 1}, {0.5f, 0.3f, 1.0f, 1}, {1.0f, 0.45f, 0.4f, 1}},
       {0.4f, 0.85f, 1.0f, 0.85f}, 110);
   gSeed = 1234;
-  auto winTex = StripeTexture("Windows", 8);
-  windows->SetTexture("_MainTex", winTex);
-  // One unit box for every tower and window face, sized by scale, and one cap box: each
-  // kind is one instanced draw.
+  // One unit box for every tower, one striped panel (vertex colours, nothing to sample) for
+  // every window face, sized by scale, and one cap box: each kind is one instanced draw.
   auto unitBox = Mesh::Box({1, 1, 1});
+  auto windowPanel = StripePanel(8);
   auto capBox = Mesh::Box({2.3f, 0.18f, 2.3f});
   for (int side = -1; side <= 1; side += 2)
     for (int i = 0; i < 22; ++i) {
@@ -455,8 +477,9 @@ GameObject* BuildCity(const std::string& name, Camera* cam) {
       tower->transform().localScale = {2.2f, h, 2.2f};
       Draw(tower, unitBox, body);
       GameObject* face = Obj("Windows", root, {x - float(side) * 1.12f, h * 0.5f - 0.5f, z});
-      face->transform().localScale = {0.02f, h * 0.9f, 1.8f};
-      Draw(face, unitBox, windows);
+      face->transform().localEulerAngles = {0, 90, 0};
+      face->transform().localScale = {1.8f, h * 0.9f, 1};
+      Draw(face, windowPanel, windows);
       MeshRenderer* cap = Draw(Obj("Cap", root, {x, h - 0.45f, z}), capBox, i % 2 ? glowA : glowB);
       if (i == 0) bg->add_light.push_back(cap);
     }
@@ -516,6 +539,7 @@ GameObject* BuildStarfield(const std::string& name, Camera* cam) {
   ps->material = std::make_shared<Material>(MaterialKind::Additive);
   bg->alphaBlend_Particle = ps;
   auto rock = Mat(MaterialKind::Opaque, {0.5f, 0.42f, 0.8f, 1}, true);
+  rock->cullBack = true;
   auto rockBox = Mesh::Box({1.5f, 1.5f, 1.5f});
   for (int i = 0; i < 16; ++i) {
     const float side = i % 2 ? 1.0f : -1.0f;

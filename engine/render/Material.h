@@ -30,6 +30,10 @@ class Material {
   // Drawn without the depth test (over whatever stands in front of it), for markers that
   // must stay visible; give it a high renderQueue so it draws after the rest.
   bool overlay = false;
+  // For closed meshes seen only from outside (their faces wound counter-clockwise as seen
+  // from outside, as Mesh's boxes and tiles are): faces turned away from the camera are not
+  // drawn. Not for objects mirrored by a negative scale.
+  bool cullBack = false;
 
   void SetColor(const std::string& name, const Color& color) { colors_[name] = color; }
   // White for a property never set.

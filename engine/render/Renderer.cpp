@@ -27,7 +27,7 @@
 namespace {
 
 // Lighting (flat faces: one normal per face) and linear fog (linear in view depth) are
-// exact per vertex, so the fragment shader only samples and blends.
+// exact per vertex, so the fragment shader only samples, multiplies and adds.
 const char* kSceneVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -42,9 +42,12 @@ uniform vec4 uUvST;   // scale xy, offset zw
 uniform vec4 uColor;
 uniform int uLit;
 uniform vec4 uFog;    // on, start, end, unused
+uniform vec3 uFogColor;  // black for additive materials: they fade out into the fog
 out vec2 vUv;
 out vec4 vColor;
-out float vFog;
+#ifdef TEXTURED
+out vec3 vFogAdd;  // fragment = texture * vColor + vFogAdd
+#endif
 void main() {
   vec4 view = uView * (aModel * vec4(aPos, 1.0));
   float d = -view.z;
@@ -59,26 +62,33 @@ void main() {
     float l = max(dot(normalize(mat3(aModel) * aNormal), normalize(vec3(0.3, 0.8, -0.5))), 0.0);
     c.rgb *= 0.55 + 0.45 * l;
   }
-  vColor = c;
-  vFog = uFog.x > 0.5 ? clamp((uFog.z - d) / max(uFog.z - uFog.y, 1e-4), 0.0, 1.0) : 1.0;
+  float fog = uFog.x > 0.5 ? clamp((uFog.z - d) / max(uFog.z - uFog.y, 1e-4), 0.0, 1.0) : 1.0;
+  // mix(fogColour, texel * colour, fog) = texel * (colour * fog) + fogColour * (1 - fog)
+#ifdef TEXTURED
+  vColor = vec4(c.rgb * fog, c.a);
+  vFogAdd = uFogColor * (1.0 - fog);
+#else
+  vColor = vec4(mix(uFogColor, c.rgb, fog), c.a);
+#endif
 }
 )";
 
-// uFogColor is black for additive materials: they fade out into the fog.
+// One sample and one multiply-add per fragment at most: colour and fog come from the vertices.
 const char* kSceneFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
-in float vFog;
+#ifdef TEXTURED
+in vec3 vFogAdd;
 uniform sampler2D uTex;
-uniform vec3 uFogColor;
+#endif
 out vec4 fragColor;
 void main() {
 #ifdef TEXTURED
   vec4 c = texture(uTex, vec2(vUv.x, 1.0 - vUv.y)) * vColor;
+  fragColor = vec4(c.rgb + vFogAdd, c.a);
 #else
-  vec4 c = vColor;
+  fragColor = vColor;
 #endif
-  fragColor = vec4(mix(uFogColor, c.rgb, vFog), c.a);
 }
 )";
 
@@ -612,6 +622,11 @@ struct Renderer::Impl {
     const Color fogTarget = mat.kind == MaterialKind::Additive ? Color::black() : RenderSettings::Current().fogColor;
     glUniform3f(prog.fogColor, fogTarget.r, fogTarget.g, fogTarget.b);
     if (&prog == &textured) Bind(tex);
+    if (mat.cullBack) {
+      glEnable(GL_CULL_FACE);
+    } else {
+      glDisable(GL_CULL_FACE);
+    }
     if (mat.overlay) {
       glDisable(GL_DEPTH_TEST);
     } else {
@@ -792,6 +807,7 @@ struct Renderer::Impl {
     }
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
     glBindVertexArray(0);
   }
 

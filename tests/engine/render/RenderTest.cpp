@@ -124,9 +124,17 @@ TEST_F(RenderTest, FogReachesItsColourAtTheEndDistance) {
                                   std::make_shared<Material>(MaterialKind::Opaque, Color::white()));
   AddBox({0, 0, 30}, Color::white(), 2);        // front face at 29: fog factor (50 - 29) / 40
   AddBox({0.8f, 0.8f, 5}, {1, 0, 0, 1}, 0.5f);  // before the fog starts
+  // The same through the textured path: a white texel times the colour, then the fog.
+  Image texel;
+  texel.width = texel.height = 1;
+  texel.rgba = {255, 255, 255, 255};
+  AddBox({-4, 0, 30}, Color::white(), 2)
+      ->sharedMaterial->SetTexture("_MainTex", std::make_shared<Texture>("white", std::move(texel)));
   const Image img = Frame();
   ExpectNear(At(img, 20, 20), {51, 102, 204}, 2, "far wall");
   ExpectNear(At(img, kW / 2, kH / 2), {158, 182, 231}, 2, "box in the fog");
+  const Vector3 textured = camera_->WorldToScreenPoint({-4, 0, 29});
+  ExpectNear(At(img, int(textured.x), kH - int(textured.y)), {158, 182, 231}, 2, "textured box in the fog");
   const Vector3 near = camera_->WorldToScreenPoint({0.8f, 0.8f, 5});
   ExpectNear(At(img, int(near.x), kH - int(near.y)), {255, 0, 0}, 2, "box before the fog");
 
@@ -153,6 +161,23 @@ TEST_F(RenderTest, AdditiveParticlesBrightenAndTheirTintCounts) {
 
   ps->material->SetColor("_TintColor", {0, 0, 0, 1});
   ExpectNear(At(Frame(), kW / 2, kH / 2), {51, 51, 51}, 1, "black tint adds nothing");
+}
+
+TEST_F(RenderTest, CulledBoxesShowEveryOutsideFaceAndNoInsideOne) {
+  MeshRenderer* box = AddBox({0, 0, 10}, {1, 0, 0, 1}, 2);
+  box->sharedMaterial->cullBack = true;
+  // Each of the six faces turned to the camera in turn.
+  const Vector3 turns[] = {{0, 0, 0}, {0, 90, 0}, {0, 180, 0}, {0, -90, 0}, {90, 0, 0}, {-90, 0, 0}};
+  for (const Vector3& t : turns) {
+    box->transform().localEulerAngles = t;
+    ExpectNear(At(Frame(), kW / 2, kH / 2), {255, 0, 0}, 1, "face towards the camera");
+  }
+  // From inside, every face is turned away: the background shows.
+  box->transform().localPosition = {0, 0, 0};
+  box->transform().localScale = {20, 20, 20};
+  ExpectNear(At(Frame(), kW / 2, kH / 2), {0, 0, 0}, 1, "inside a culled box");
+  box->sharedMaterial->cullBack = false;
+  ExpectNear(At(Frame(), kW / 2, kH / 2), {255, 0, 0}, 1, "inside an unculled box");
 }
 
 TEST_F(RenderTest, TransparentDrawnBackToFrontOverOpaque) {
