@@ -14,6 +14,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
+#include "engine/core/Resources.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/platform/KeyCode.h"
@@ -173,7 +174,7 @@ std::shared_ptr<AnimationClip> PopClip(const std::string& name, float from, floa
 // resource folder does not have them (a test run without generated content).
 std::shared_ptr<AudioClip> HitSound(int variant) {
   const std::string name = HitSounds::ResourceName(variant);
-  if (AudioClips::Has(name))
+  if (AudioClips::Has(name) || Resources::FindFile(name, {".ogg", ".wav"}))
     if (auto clip = AudioClips::Get(name)) return clip;
   const std::vector<float> pcm = HitSounds::Render(variant);
   auto clip = AudioClip::Create(name, int64_t(pcm.size()), 1, HitSounds::kRate, pcm.data());

@@ -17,6 +17,8 @@ class AudioClips {
   static void Unregister(const std::string& name);
   // Null when nothing has the name (one error line).
   static std::shared_ptr<AudioClip> Get(const std::string& name);
+  // Only clips already registered (or found by an earlier Get): it asks neither the provider
+  // nor the resource folder.
   static bool Has(const std::string& name);
   // Consulted for names not registered; it returns null for names it does not know.
   static void SetProvider(Provider provider);
