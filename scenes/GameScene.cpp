@@ -147,8 +147,9 @@ UISprite* Sprite(GameObject* parent, const std::string& name, Vector2 pos, Vecto
 
 UISlider* Bar(GameObject* parent, const std::string& name, Vector2 pos, Vector2 size, Color fill) {
   UISprite* back = Sprite(parent, name, pos, size, "rounded", {0.1f, 0.08f, 0.2f, 0.75f}, 1);
-  UISprite* front = Sprite(back->gameObject(), "Foreground", {0, 0}, size, "rounded", fill, 2);
-  front->type = UISpriteType::Filled;
+  // The fill grows from the left edge and keeps its rounded ends.
+  UISprite* front = Sprite(back->gameObject(), "Foreground", {-size.x / 2, 0}, size, "rounded", fill, 2);
+  front->pivot = UIPivot::Left;
   UISlider* slider = back->gameObject()->AddComponent<UISlider>();
   slider->foregroundWidget = front;
   slider->SetValue(1);

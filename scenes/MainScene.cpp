@@ -50,7 +50,18 @@ using namespace ScreenParts;
 
 namespace {
 
-constexpr float kListY = 90;
+// The menu is laid out above a strip along the bottom edge that it never covers: the banner
+// advertisement's place (kept free for players without the banner too, so nothing moves when
+// it comes or goes). Everything else fits between the top bar and kBottomEdge.
+constexpr float kBottomEdge = -548;
+// The centre of the list's items; the song panel's figures sit under it, beside the disc.
+constexpr float kListY = 185;
+// The difficulty tabs and the start panel (its first row of buttons) below them.
+constexpr float kDifficultyY = -185;
+constexpr float kStartY = -330;
+// The speed row, the start panel's lowest, with its slider's thumb (34 high).
+constexpr float kSpeedRowY = -180;
+static_assert(kStartY + kSpeedRowY - 17 > kBottomEdge, "the speed row must stay above the banner's strip");
 
 TweenAlpha* Fade(GameObject* go, float from, float to, float duration, float delay = 0) {
   TweenAlpha* t = go->AddComponent<TweenAlpha>();
@@ -305,22 +316,23 @@ void BuildMainScene() {
   GameObject* panel = Node(ui, "JeSuan");
   UIJeiSuan* songPanel = panel->AddComponent<UIJeiSuan>();
   songPanel->isMainUI = true;
-  Text(panel, "ID", {0, 510}, 30, "1.", kDim);
+  Text(panel, "ID", {0, 500}, 30, "1.", kDim);
   GameObject* title = Node(panel, "tltie");
-  Text(title, "songName", {0, 458}, 48, "", kText);
+  Text(title, "songName", {0, 452}, 48, "", kText);
   for (int i = 0; i < 10; ++i) {
-    UISprite* slot = Sprite(panel, "star" + std::to_string(i), {0, 370}, {38, 38}, "star", {0.3f, 0.27f, 0.4f, 1}, 4);
+    UISprite* slot = Sprite(panel, "star" + std::to_string(i), {0, 382}, {38, 38}, "star", {0.3f, 0.27f, 0.4f, 1}, 4);
     Sprite(slot->gameObject(), "lit", {0, 0}, {38, 38}, "star", kGold, 5);
     songPanel->nowStarObj.push_back(slot->gameObject());
   }
-  GameObject* gradeGroup = Node(panel, "grade", {-170, -90});
+  const float statsY = kListY - 240;
+  GameObject* gradeGroup = Node(panel, "grade", {-170, statsY});
   GameObject* gradeInner = Node(gradeGroup, "grade");
   UITexture* gradePic = Picture(gradeInner, "grade", {0, 0}, {176, 88}, 5);
-  GameObject* complete = Node(panel, "complete", {170, -70});
+  GameObject* complete = Node(panel, "complete", {170, statsY + 15});
   Text(complete, "Num", {0, 0}, 40, "0.00 %", kText);
   Text(complete, "Caption", {0, 36}, 22, "BEST %", kDim);
-  Text(panel, "scoreCaption", {170, -118}, 22, "BEST SCORE", kDim);
-  Text(panel, "score", {170, -150}, 32, "0", kGold);
+  Text(panel, "scoreCaption", {170, statsY - 27}, 22, "BEST SCORE", kDim);
+  Text(panel, "score", {170, statsY - 53}, 32, "0", kGold);
   Text(gradeGroup, "Caption", {0, 58}, 22, "GRADE", kDim);
 
   // The list.
@@ -335,7 +347,7 @@ void BuildMainScene() {
   scroll->momentumAmount = 0;
   list->transform().localPosition = {-CreatMUI::kSpacing * float(LevelData::GetNowMusicID()), 0, 0};
   GameObject* swipe = Node(ui, "SwipeArea", {0, kListY});
-  swipe->AddComponent<UICollider>()->size = {2400, 440};
+  swipe->AddComponent<UICollider>()->size = {2400, 400};
   swipe->AddComponent<UIDragScrollView>()->scrollView = scroll;
   GameObject* content = Node(list, "Content", {0, kListY - 50});
   content->AddComponent<CreatMUI>();
@@ -346,7 +358,7 @@ void BuildMainScene() {
   });
 
   // Difficulty panel: the lower and the upper tier of the song.
-  GameObject* diffGo = Node(ui, "Difficult", {0, -225});
+  GameObject* diffGo = Node(ui, "Difficult", {0, kDifficultyY});
   Difficult* diff = diffGo->AddComponent<Difficult>();
   auto tab = [&](const std::string& group, const std::string& button, float x, const std::string& caption, Color c,
                  std::function<void()> onClick) {
@@ -375,36 +387,36 @@ void BuildMainScene() {
   diff->unlockTip[0]->transform().localPosition = {-40, 48, 0};
   diff->unlockTip[1]->transform().localPosition = {40, 48, 0};
   diff->unlockTip[2]->transform().localPosition = {210, 48, 0};
-  diff->tips1 = Text(diffGo, "tips1", {0, -85}, 26, "Pass EASY first to open HARD", kGold)->gameObject();
-  diff->tips2 = Text(diffGo, "tips2", {0, -85}, 26, "Reach grade S on HARD to open EXPERT", kGold)->gameObject();
+  diff->tips1 = Text(diffGo, "tips1", {0, -75}, 26, "Pass EASY first to open HARD", kGold)->gameObject();
+  diff->tips2 = Text(diffGo, "tips2", {0, -75}, 26, "Reach grade S on HARD to open EXPERT", kGold)->gameObject();
   diff->tips1->SetActive(false);
   diff->tips2->SetActive(false);
-  diff->teach[0] = Text(diffGo, "teach0", {0, -85}, 24, "Start with EASY", kCyan)->gameObject();
-  diff->teach[1] = Text(diffGo, "teach1", {0, -85}, 24, "HARD is open: give it a try", kCyan)->gameObject();
-  diff->teach[2] = Text(diffGo, "teach2", {0, -85}, 24, "Press PLAY to start", kCyan)->gameObject();
-  diff->teach[3] = Text(diffGo, "teach3", {0, -85}, 24, "Grades earn stars; stars open songs", kCyan)->gameObject();
+  diff->teach[0] = Text(diffGo, "teach0", {0, -75}, 24, "Start with EASY", kCyan)->gameObject();
+  diff->teach[1] = Text(diffGo, "teach1", {0, -75}, 24, "HARD is open: give it a try", kCyan)->gameObject();
+  diff->teach[2] = Text(diffGo, "teach2", {0, -75}, 24, "Press PLAY to start", kCyan)->gameObject();
+  diff->teach[3] = Text(diffGo, "teach3", {0, -75}, 24, "Grades earn stars; stars open songs", kCyan)->gameObject();
   for (GameObject* t : diff->teach) t->SetActive(false);
 
   // Start panel.
-  GameObject* startGo = Node(ui, "StartPanel", {0, -400});
+  GameObject* startGo = Node(ui, "StartPanel", {0, kStartY});
   StartGameButtons* start = startGo->AddComponent<StartGameButtons>();
   start->difficultyPanel = diffGo;
   start->playBtn =
       Button(
-          startGo, "playBtn", {0, 0}, {330, 110}, "PLAY", {0.2f, 0.62f, 0.42f, 1}, [start] { start->StartGame(); }, 48)
+          startGo, "playBtn", {0, 0}, {330, 100}, "PLAY", {0.2f, 0.62f, 0.42f, 1}, [start] { start->StartGame(); }, 48)
           ->gameObject();
   start->wjBtn =
       Button(
-          startGo, "wjBtn", {0, -120}, {260, 80}, "ENDLESS", {0.35f, 0.24f, 0.7f, 1}, [start] { start->StartWJ(); }, 32)
+          startGo, "wjBtn", {0, -98}, {260, 72}, "ENDLESS", {0.35f, 0.24f, 0.7f, 1}, [start] { start->StartWJ(); }, 32)
           ->gameObject();
   start->tryPlayBtn = Button(
-                          startGo, "tryPlayBtn", {-160, 0}, {290, 110}, "TRIAL", {0.72f, 0.25f, 0.55f, 1},
+                          startGo, "tryPlayBtn", {-160, 0}, {290, 100}, "TRIAL", {0.72f, 0.25f, 0.55f, 1},
                           [start] { start->StartGame(); }, 42)
                           ->gameObject();
   Sprite(start->tryPlayBtn, "video", {-100, 0}, {40, 40}, "play", kText, 23)->gameObject()->tag = "video";
   GameObject* buyGroup = Node(startGo, "buy", {160, 0});
   UIButton* buy = Button(
-      buyGroup, "buyBtn", {0, 0}, {290, 110}, "", {0.85f, 0.5f, 0.15f, 1}, [start] { start->BuyMusic(); }, 42);
+      buyGroup, "buyBtn", {0, 0}, {290, 100}, "", {0.85f, 0.5f, 0.15f, 1}, [start] { start->BuyMusic(); }, 42);
   start->buyBtn = buy->gameObject();
   Sprite(start->buyBtn, "diamond", {-50, 0}, {44, 44}, "diamond", kText, 23);
   start->CoinNumNeedLable = Text(start->buyBtn, "price", {-20, 0}, 42, "0", kText, UIPivot::Left, 23);
@@ -422,12 +434,13 @@ void BuildMainScene() {
   start->waitOpenTip = waitTip;
   waitTip->SetActive(false);
   openTips->SetActive(false);
-  UILabel* noCoin = Text(startGo, "noCoinShow", {0, -190}, 30, "Not enough diamonds", kRed);
+  // Shown after a tap on the price: in the second row, where a locked song has no ENDLESS.
+  UILabel* noCoin = Text(startGo, "noCoinShow", {0, -98}, 30, "Not enough diamonds", kRed);
   start->noCoinShow = noCoin->gameObject();
   Fade(start->noCoinShow, 1, 0, 0.5f, 1.0f);
   start->noCoinShow->SetActive(false);
   // The note speed of the song, under the start buttons; locked songs show the lock.
-  GameObject* speedGo = Node(startGo, "SpeedControler", {0, -200});
+  GameObject* speedGo = Node(startGo, "SpeedControler", {0, kSpeedRowY});
   UserSetSpeed* speed = speedGo->AddComponent<UserSetSpeed>();
   start->SpeedControler = speedGo;
   speed->UIAudioSource = preview;
@@ -449,7 +462,7 @@ void BuildMainScene() {
   Sprite(locker->gameObject(), "lock", {-120, 0}, {28, 28}, "lock", kText, 23);
   Text(locker->gameObject(), "Text", {10, 0}, 22, "Unlock speed control", kText, UIPivot::Center, 23);
   speed->locker = locker->gameObject();
-  GameObject* menu = Node(startGo, "unlockMenu", {0, 320});
+  GameObject* menu = Node(startGo, "unlockMenu", {0, 320 - 70});
   menu->AddComponent<UIPanel>()->depth = 45;
   Blocker(menu, "Dim", 0.5f, 0);
   Sprite(menu, "Back", {0, 0}, {580, 360}, "rounded", kPanel, 1);
@@ -479,7 +492,7 @@ void BuildMainScene() {
   GameObject* board = BuildRankPanel(ui)->gameObject();
   Blocker(board, "Dim", 0.5f, -1);
   start->rankUI = Button(
-                      startGo, "rankBtn", {240, -120}, {150, 80}, "RANK", {0.3f, 0.22f, 0.6f, 1},
+                      startGo, "rankBtn", {240, -98}, {150, 72}, "RANK", {0.3f, 0.22f, 0.6f, 1},
                       [board] { board->SetActive(true); }, 30)
                       ->gameObject();
   GameObject* gifts = BuildGiftPanel(ui)->gameObject();
@@ -496,7 +509,8 @@ void BuildMainScene() {
   UISprite* black = Sprite(ui, "blackBG", {0, 0}, {2400, 2400}, "white", {0, 0, 0, 0}, 50);
   Fade(black->gameObject(), 0.35f, 0, 0.35f);
 
-  Text(ui, "hint", {0, -634}, 18, "\xE2\x97\x80  swipe or use the arrow keys  \xE2\x96\xB6", kDim);
+  // Under the top bar, where nothing else is.
+  Text(ui, "hint", {0, 532}, 18, "\xE2\x97\x80  swipe or use the arrow keys  \xE2\x96\xB6", kDim);
 
   // Loading: the start shows it by sending "OnClick" to "playloading".
   Loading* loading = nullptr;

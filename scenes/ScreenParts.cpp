@@ -70,8 +70,10 @@ UIButton* Button(GameObject* parent, const std::string& name, Vector2 pos, Vecto
 
 UISlider* Bar(GameObject* parent, const std::string& name, Vector2 pos, Vector2 size, Color fill, bool draggable) {
   UISprite* back = Sprite(parent, name, pos, size, "rounded", {0.05f, 0.03f, 0.12f, 0.85f}, 11);
-  UISprite* front = Sprite(back->gameObject(), "Foreground", {0, 0}, size, "rounded", fill, 12);
-  front->type = UISpriteType::Filled;
+  // The fill grows from the left edge with its own rounded ends (a filled-type crop would
+  // squeeze the rounded corners into points).
+  UISprite* front = Sprite(back->gameObject(), "Foreground", {-size.x / 2, 0}, size, "rounded", fill, 12);
+  front->pivot = UIPivot::Left;
   UISlider* slider = back->gameObject()->AddComponent<UISlider>();
   slider->foregroundWidget = front;
   if (draggable) back->gameObject()->AddComponent<UICollider>();

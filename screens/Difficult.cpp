@@ -20,6 +20,7 @@ bool Difficult::UpperLocked(int stars, const std::string& E, bool allSongs) {
 }
 
 void Difficult::Start() {
+  allSongsSeen_ = FixedData::IsF;
   if (int32_t(FixedData::IsF) == 1) {
     for (int n = 1; n <= FixedData::MAXLevelCanOpen(); ++n)
       if (LevelData::GetMusicUnlocked(n) != 1) LevelData::SetMusicUnlocked(n, 1);
@@ -114,6 +115,11 @@ void Difficult::CloseTips() {
 }
 
 void Difficult::Update() {
+  // The all-songs purchase made while the menu is up lifts the locks of the song shown.
+  if (int32_t(FixedData::IsF) != allSongsSeen_) {
+    allSongsSeen_ = FixedData::IsF;
+    SetBtn();
+  }
   musicID = LevelData::GetNowMusicID();
   CSV& table = *CSV::GetInstance();
   starNum = table.getInt(musicID, 3);

@@ -5,6 +5,7 @@
 // marks of tiers not yet played and of how the song unlocks, and the tutorial hints of song
 // 1. Main thread only.
 #include <array>
+#include <cstdint>
 #include <string>
 
 #include "engine/core/Component.h"
@@ -43,4 +44,5 @@ class Difficult : public Component {
   void ShowTier(int tier);
   void CloseTips();
   bool locked_ = true;
+  int32_t allSongsSeen_ = 0;  // FixedData::IsF when the locks were last set
 };

@@ -29,10 +29,14 @@ void UISprite::Fill(UIGeometry& geometry, float finalAlpha) {
   UIRectF r = localRect();
 
   if (type == UISpriteType::Sliced && s->hasBorder()) {
-    const float bl = std::min(float(s->borderLeft), r.width() * 0.5f),
-                br = std::min(float(s->borderRight), r.width() * 0.5f);
-    const float bb = std::min(float(s->borderBottom), r.height() * 0.5f),
-                bt = std::min(float(s->borderTop), r.height() * 0.5f);
+    // A sprite smaller than its borders shrinks all four by one factor, so rounded corners stay
+    // round (a thin bar gets semicircular ends, not pointed ones).
+    const float across = float(s->borderLeft + s->borderRight), up = float(s->borderBottom + s->borderTop);
+    float k = 1;
+    if (across > 0) k = std::min(k, r.width() / across);
+    if (up > 0) k = std::min(k, r.height() / up);
+    const float bl = float(s->borderLeft) * k, br = float(s->borderRight) * k;
+    const float bb = float(s->borderBottom) * k, bt = float(s->borderTop) * k;
     const float xs[4] = {r.xMin, r.xMin + bl, r.xMax - br, r.xMax};
     const float ys[4] = {r.yMin, r.yMin + bb, r.yMax - bt, r.yMax};
     const float us[4] = {u0, u0 + float(s->borderLeft) * iw, u1 - float(s->borderRight) * iw, u1};

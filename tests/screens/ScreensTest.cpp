@@ -13,6 +13,7 @@
 #include "data/CSV.h"
 #include "data/LevelData.h"
 #include "data/UserData.h"
+#include "economy/ShopGrants.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
@@ -175,6 +176,33 @@ TEST(MainMenu, TheAllSongsPurchaseOpensEverySongUpToSeventyFiveWithBothTiers) {
     m.Enter(76);
     EXPECT_TRUE(Menu::Shown("UI Root/StartPanel/waitOpenTip"));
     EXPECT_FALSE(Menu::Shown("UI Root/StartPanel/playBtn"));
+  }
+}
+
+TEST(MainMenu, TheAllSongsPurchaseMadeAtTheMenuOpensTheSongsAtOnce) {
+  // A player who has opened songs 1-20, on locked song 30 and on song 3 with its upper tier
+  // still locked, buys all songs without leaving the menu.
+  for (const int song : {30, 3}) {
+    SCOPED_TRACE(song);
+    Menu m;
+    PlayerPrefs::SetInt("MaxCanTryLevel", 20);
+    m.Enter(song);
+    const std::string item = "UI Root/MusicList/Content/Item" + std::to_string(song);
+    ASSERT_TRUE(Menu::Shown(song == 30 ? "UI Root/StartPanel/openTips" : "UI Root/Difficult/Locker1"));
+    ASSERT_EQ(Menu::Shown(item + "/locked"), song == 30);
+    ASSERT_TRUE(ShopGrants::Grant("unlock_all_songs"));
+    m.tw.Step(2);
+    EXPECT_EQ(m.store->GetInt("UnlockAllSongs", 0), 1);
+    EXPECT_EQ(m.store->GetInt("MaxCanTryLevel", 0), 75);
+    EXPECT_FALSE(Menu::Shown(item + "/locked"));
+    EXPECT_FALSE(Menu::Shown("UI Root/MusicList/Content/Item75/locked"));
+    EXPECT_TRUE(Menu::Shown("UI Root/MusicList/Content/Item76/locked"));
+    EXPECT_TRUE(Menu::Shown("UI Root/StartPanel/playBtn"));
+    EXPECT_FALSE(Menu::Shown("UI Root/StartPanel/openTips"));
+    EXPECT_FALSE(Menu::Shown("UI Root/Difficult/Locker1"));
+    GameObject::Find("UI Root/Difficult")->GetComponent<Difficult>()->Set_B_Btn();
+    m.tw.Step(2);
+    EXPECT_EQ(LevelData::GetNowLevelDiff(), "d2");
   }
 }
 
