@@ -316,7 +316,7 @@ void BuildMainScene() {
   GameObject* panel = Node(ui, "JeSuan");
   UIJeiSuan* songPanel = panel->AddComponent<UIJeiSuan>();
   songPanel->isMainUI = true;
-  Text(panel, "ID", {0, 500}, 30, "1.", kDim);
+  Text(panel, "ID", {0, 494}, 30, "1.", kDim);
   GameObject* title = Node(panel, "tltie");
   Text(title, "songName", {0, 452}, 48, "", kText);
   for (int i = 0; i < 10; ++i) {
@@ -331,8 +331,8 @@ void BuildMainScene() {
   GameObject* complete = Node(panel, "complete", {170, statsY + 15});
   Text(complete, "Num", {0, 0}, 40, "0.00 %", kText);
   Text(complete, "Caption", {0, 36}, 22, "BEST %", kDim);
-  Text(panel, "scoreCaption", {170, statsY - 27}, 22, "BEST SCORE", kDim);
-  Text(panel, "score", {170, statsY - 53}, 32, "0", kGold);
+  Text(panel, "scoreCaption", {170, statsY - 25}, 22, "BEST SCORE", kDim);
+  Text(panel, "score", {170, statsY - 55}, 32, "0", kGold);
   Text(gradeGroup, "Caption", {0, 58}, 22, "GRADE", kDim);
 
   // The list.
@@ -391,10 +391,12 @@ void BuildMainScene() {
   diff->tips2 = Text(diffGo, "tips2", {0, -75}, 26, "Reach grade S on HARD to open EXPERT", kGold)->gameObject();
   diff->tips1->SetActive(false);
   diff->tips2->SetActive(false);
-  diff->teach[0] = Text(diffGo, "teach0", {0, -75}, 24, "Start with EASY", kCyan)->gameObject();
-  diff->teach[1] = Text(diffGo, "teach1", {0, -75}, 24, "HARD is open: give it a try", kCyan)->gameObject();
-  diff->teach[2] = Text(diffGo, "teach2", {0, -75}, 24, "Press PLAY to start", kCyan)->gameObject();
-  diff->teach[3] = Text(diffGo, "teach3", {0, -75}, 24, "Grades earn stars; stars open songs", kCyan)->gameObject();
+  GameObject* teachGroup = Node(diffGo, "teach");
+  diff->teachGroup = teachGroup;
+  diff->teach[0] = Text(teachGroup, "teach0", {0, -75}, 24, "Start with EASY", kCyan)->gameObject();
+  diff->teach[1] = Text(teachGroup, "teach1", {0, -75}, 24, "HARD is open: give it a try", kCyan)->gameObject();
+  diff->teach[2] = Text(teachGroup, "teach2", {0, -75}, 24, "Press PLAY to start", kCyan)->gameObject();
+  diff->teach[3] = Text(teachGroup, "teach3", {0, -75}, 24, "Grades earn stars; stars open songs", kCyan)->gameObject();
   for (GameObject* t : diff->teach) t->SetActive(false);
 
   // Start panel.
@@ -510,7 +512,7 @@ void BuildMainScene() {
   Fade(black->gameObject(), 0.35f, 0, 0.35f);
 
   // Under the top bar, where nothing else is.
-  Text(ui, "hint", {0, 532}, 18, "\xE2\x97\x80  swipe or use the arrow keys  \xE2\x96\xB6", kDim);
+  Text(ui, "hint", {0, 527}, 22, "\xE2\x97\x80  swipe or use the arrow keys  \xE2\x96\xB6", kDim);
 
   // Loading: the start shows it by sending "OnClick" to "playloading".
   Loading* loading = nullptr;

@@ -62,6 +62,7 @@ GameObject* BuildResult(GameObject* chain, RhythmGameController* controller) {
   GameObject* coin = Node(top, "coin", {130, 590});
   Sprite(coin, "icon", {0, 0}, {44, 44}, "diamond", kCyan, 5);
   Text(coin, "coin_num", {32, 0}, 34, "0", kText, UIPivot::Left);
+  top->SetActive(false);  // the result panel shows it with the player's totals
 
   GameObject* panelGo = Node(chain, "JieSuan");
   panelGo->AddComponent<UIPanel>()->depth = 8;
@@ -69,7 +70,8 @@ GameObject* BuildResult(GameObject* chain, RhythmGameController* controller) {
   fadeIn->from = 0;
   fadeIn->to = 1;
   fadeIn->duration = 0.5f;
-  Sprite(panelGo, "Back", {0, -20}, {660, 1100}, "rounded", kPanel, 0);
+  // From under the top bar to the top of the strip the banner advertisement keeps.
+  Sprite(panelGo, "Back", {0, -8}, {660, 1076}, "rounded", kPanel, 0);
   UIJeiSuan* panel = panelGo->AddComponent<UIJeiSuan>();
   panel->rhy = controller;
   GameObject* title = Node(panelGo, "tltie");
@@ -144,7 +146,8 @@ GameObject* BuildResult(GameObject* chain, RhythmGameController* controller) {
   panel->GetCoinButton2 = plain->gameObject();
   panel->GetCoinButton3 = purch->gameObject();
 
-  GameObject* ret = Node(chain, "returnBTN", {0, -560});
+  // MENU and REPLAY come where the collect buttons were, once those are gone.
+  GameObject* ret = Node(chain, "returnBTN", {0, -430});
   ret->AddComponent<UIPanel>()->depth = 9;
   Button(ret, "home", {-150, 0}, {260, 90}, "MENU", {0.35f, 0.24f, 0.7f, 1}, [] {
     if (GameCenter* c = GameCenter::instance()) c->ReturnToMain();
@@ -195,6 +198,8 @@ GameObject* BuildMedal(GameObject* chain, RhythmGameController* controller, Game
 GameObject* BuildTrialEnd(GameObject* ui, GameCenter* center) {
   GameObject* root = Node(ui, "tryEndUI");
   root->AddComponent<UIPanel>()->depth = 9;
+  // The play is over: the lanes and read-outs step back behind the panel.
+  Sprite(root, "Dim", {0, 0}, {2400, 2400}, "white", {0.02f, 0.01f, 0.06f, 0.6f}, -1);
   Sprite(root, "Back", {0, 0}, {620, 520}, "rounded", kPanel, 0);
   Text(root, "Title", {0, 190}, 48, "Trial over", kGold);
   GameObject* ad = Node(root, "AD");
@@ -485,7 +490,8 @@ void BuildPlayScreens(GameObject* ui, GameCenter* center, RhythmGameController* 
   // The result chain: medal -> gold box -> puzzle piece -> result panel.
   GameObject* chain = Node(ui, "TopUI");
   chain->AddComponent<UIPanel>()->depth = 7;
-  Sprite(chain, "Dim", {0, 0}, {2400, 2400}, "white", {0.03f, 0.02f, 0.08f, 0.75f}, 0);
+  // Dark enough that the play's read-outs under the result's top bar do not show through.
+  Sprite(chain, "Dim", {0, 0}, {2400, 2400}, "white", {0.03f, 0.02f, 0.08f, 0.9f}, 0);
   GameObject* result = BuildResult(chain, controller);
   result->SetActive(false);
   GameObject* puzzle = Node(chain, "puzzle");

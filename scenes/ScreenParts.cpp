@@ -18,7 +18,7 @@ const Color kCyan{0.35f, 0.85f, 1.0f, 1};
 const Color kGreen{0.35f, 0.9f, 0.55f, 1};
 const Color kOrange{1.0f, 0.6f, 0.25f, 1};
 const Color kRed{1.0f, 0.32f, 0.38f, 1};
-const Color kPanel{0.09f, 0.06f, 0.19f, 0.94f};
+const Color kPanel{0.09f, 0.06f, 0.19f, 1.0f};
 
 GameObject* Node(GameObject* parent, const std::string& name, Vector2 pos) {
   GameObject* go = GameObject::Create(name, parent);
@@ -69,7 +69,8 @@ UIButton* Button(GameObject* parent, const std::string& name, Vector2 pos, Vecto
 }
 
 UISlider* Bar(GameObject* parent, const std::string& name, Vector2 pos, Vector2 size, Color fill, bool draggable) {
-  UISprite* back = Sprite(parent, name, pos, size, "rounded", {0.05f, 0.03f, 0.12f, 0.85f}, 11);
+  // The track stays visible on the menu's dark background as well as on the panels.
+  UISprite* back = Sprite(parent, name, pos, size, "rounded", {0.2f, 0.16f, 0.36f, 0.9f}, 11);
   // The fill grows from the left edge with its own rounded ends (a filled-type crop would
   // squeeze the rounded corners into points).
   UISprite* front = Sprite(back->gameObject(), "Foreground", {-size.x / 2, 0}, size, "rounded", fill, 12);

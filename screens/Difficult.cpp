@@ -147,4 +147,5 @@ void Difficult::Update() {
   Show(at1, unlockType == 2 && d == "d1");
   Show(at2, unlockType == 2 && d == "d2");
   if (musicID != 1) Show(teach[3], false);
+  Show(teachGroup, musicID == 1);
 }

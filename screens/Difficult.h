@@ -25,6 +25,9 @@ class Difficult : public Component {
   GameObject *Locker1 = nullptr, *Locker2 = nullptr, *KL1 = nullptr, *KL2 = nullptr;
   GameObject *tips1 = nullptr, *tips2 = nullptr, *frashEff = nullptr, *MMY = nullptr;
   std::array<GameObject*, 4> teach{};
+  // The parent of the teach hints, scene-set (may be empty): shown only while song 1, the one
+  // they speak of, is the current song.
+  GameObject* teachGroup = nullptr;
 
   // Whether the upper tier of song n (of `stars` stars) is locked, with its "d1" grade E.
   static bool UpperLocked(int stars, const std::string& E, bool allSongs);

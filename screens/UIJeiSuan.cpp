@@ -107,6 +107,8 @@ void UIJeiSuan::Start() {
   CountTotals();
   SetText(starNum_, std::to_string(totalNowStar));
   SetText(starNumAll_, "/ " + std::to_string(totalAllStar));
+  // The result's balance bar is hidden under the panels before it, until it has its figures.
+  if (!isMainUI) Show(Child(parent, "Top"), true);
   SongData();
 
   const int n = LevelData::GetNowMusicID();

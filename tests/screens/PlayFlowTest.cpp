@@ -6,14 +6,17 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "app/UiScript.h"
 #include "data/LevelData.h"
 #include "data/UserData.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/MemoryPreferenceStore.h"
 #include "engine/platform/PlayerPrefs.h"
@@ -190,6 +193,51 @@ TEST(EndlessResult, ShowsTheScoreAndItsBestWithoutGradeOrPercentage) {
     // Half the loop played: 2 coins, offered plain and multiplied (by 2 with no server date).
     EXPECT_EQ(Play::Text("TopUI/JieSuan/award/get_btn_2/Num"), "+2");
     EXPECT_EQ(Play::Text("TopUI/JieSuan/award/get_btn/gain"), "+4");
+  }
+}
+
+// Every label and button of the result chain in the dump of the scene, on the canvas.
+struct ChainBox {
+  std::string path, text;
+  bool clickable;
+  float x, y, w, h;
+};
+std::vector<ChainBox> ChainWidgets(World& world) {
+  std::vector<ChainBox> out;
+  const nlohmann::json dump = nlohmann::json::parse(UiScript::Dump(world));
+  for (const auto& w : dump["widgets"]) {
+    const std::string path = w["path"];
+    const bool clickable = w["clickable"];
+    if (path.rfind("UI Root/TopUI/", 0) != 0 || (w["kind"] != "label" && !clickable)) continue;
+    const auto& r = w["rect"];
+    if (float(r[2]) >= 720 && float(r[3]) >= 1280) continue;  // a dimmer
+    out.push_back({path, w["text"], clickable, r[0], r[1], r[2], r[3]});
+  }
+  return out;
+}
+
+TEST(ResultLayout, TheResultAndItsButtonsStayAboveTheBannersStrip) {
+  constexpr float kStripTop = 1280 - 92;  // the banner advertisement's strip and edge
+  Play p(1, std::make_shared<MemoryPreferenceStore>());
+  ASSERT_TRUE(p.StepUntil([] { return Play::Shown("TopUI/JieSuan"); }, 20));
+  p.f.tw.Step(2);
+  // The balance bar over the chain comes with the result panel, with the player's totals.
+  EXPECT_TRUE(Play::Shown("TopUI/Top"));
+  EXPECT_NE(Play::Text("TopUI/Top/star/star_num_all"), "/ 0");
+  ASSERT_TRUE(p.StepUntil([] { return Play::Shown("TopUI/JieSuan/award/get_btn_2"); }, 4));
+  for (const ChainBox& b : ChainWidgets(p.f.tw.world()))
+    EXPECT_LE(b.y + b.h, kStripTop) << b.path << " '" << b.text << "'";
+  p.Click("TopUI/JieSuan/award/get_btn_2");
+  ASSERT_TRUE(p.StepUntil([] { return Play::Shown("TopUI/returnBTN/home"); }, 3));
+  const std::vector<ChainBox> after = ChainWidgets(p.f.tw.world());
+  for (const ChainBox& b : after) {
+    EXPECT_LE(b.y + b.h, kStripTop) << b.path << " '" << b.text << "'";
+    if (!b.clickable) continue;
+    for (const ChainBox& o : after) {
+      if (!o.clickable || o.path >= b.path) continue;
+      EXPECT_FALSE(b.x < o.x + o.w && o.x < b.x + b.w && b.y < o.y + o.h && o.y < b.y + b.h)
+          << b.path << " on " << o.path;
+    }
   }
 }
 

@@ -8,8 +8,11 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
+#include "app/UiScript.h"
 #include "data/CSV.h"
 #include "data/LevelData.h"
 #include "data/UserData.h"
@@ -203,6 +206,42 @@ TEST(MainMenu, TheAllSongsPurchaseMadeAtTheMenuOpensTheSongsAtOnce) {
     GameObject::Find("UI Root/Difficult")->GetComponent<Difficult>()->Set_B_Btn();
     m.tw.Step(2);
     EXPECT_EQ(LevelData::GetNowLevelDiff(), "d2");
+  }
+}
+
+TEST(MainMenuLayout, NothingInTheBannersStripAndNoLabelOnAnother) {
+  // The banner advertisement covers the bottom 92 canvas units (its strip and edge line).
+  constexpr float kStripTop = 1280 - 92;
+  // Song 1 with its teach hint, an open song, a trial song, a song to buy, a song not yet open
+  // and one from the more-songs-later range.
+  for (const int song : {1, 2, 5, 12, 30, 76}) {
+    SCOPED_TRACE(song);
+    Menu m;
+    if (song == 12) CSV::GetInstance()->m_ArrayData[12][9] = "3";  // only by coins
+    m.Enter(song);
+    const nlohmann::json dump = nlohmann::json::parse(UiScript::Dump(m.tw.world()));
+    struct Box {
+      std::string path, text;
+      float x, y, w, h;
+    };
+    std::vector<Box> labels;
+    for (const auto& w : dump["widgets"]) {
+      const auto& r = w["rect"];
+      const Box b{w["path"], w["text"], r[0], r[1], r[2], r[3]};
+      // Off the canvas (the list's far items) is nobody's business here.
+      if (b.x >= 720 || b.x + b.w <= 0) continue;
+      const bool fullScreen = b.w >= 720 && b.h >= 1280;
+      if (w["kind"] == "label" || (w["clickable"] && !fullScreen)) {
+        EXPECT_LE(b.y + b.h, kStripTop) << b.path << " '" << b.text << "' reaches into the banner's strip";
+      }
+      if (w["kind"] == "label" && !b.text.empty()) labels.push_back(b);
+    }
+    for (size_t i = 0; i < labels.size(); ++i)
+      for (size_t j = i + 1; j < labels.size(); ++j) {
+        const Box &a = labels[i], &b = labels[j];
+        const bool overlap = a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+        EXPECT_FALSE(overlap) << "'" << a.text << "' (" << a.path << ") on '" << b.text << "' (" << b.path << ")";
+      }
   }
 }
 
