@@ -491,7 +491,7 @@ void BuildPlayScreens(GameObject* ui, GameCenter* center, RhythmGameController* 
   GameObject* chain = Node(ui, "TopUI");
   chain->AddComponent<UIPanel>()->depth = 7;
   // Dark enough that the play's read-outs under the result's top bar do not show through.
-  Sprite(chain, "Dim", {0, 0}, {2400, 2400}, "white", {0.03f, 0.02f, 0.08f, 0.9f}, 0);
+  Sprite(chain, "Dim", {0, 0}, {2400, 2400}, "white", {0.03f, 0.02f, 0.08f, 0.97f}, 0);
   GameObject* result = BuildResult(chain, controller);
   result->SetActive(false);
   GameObject* puzzle = Node(chain, "puzzle");
