@@ -212,7 +212,8 @@ bool SongLibrary::HasSong(const std::string& name) { return SongCatalog::Get().F
 
 int64_t SongLibrary::FrameCount(const std::string& name) {
   const SongInfo* info = SongCatalog::Get().Find(StripPrefix(name));
-  return info ? SongComposer::Compose(*info).totalFrames : 0;
+  if (!info) return 0;
+  return info->totalFrames > 0 ? info->totalFrames : SongComposer::Compose(*info).totalFrames;
 }
 
 int64_t SongLibrary::PreviewStartFrame(const std::string& name) {
@@ -231,7 +232,10 @@ std::shared_ptr<RenderedSong> SongLibrary::StartRender(const std::string& name, 
     auto it = cache.live.find(key);
     if (it != cache.live.end()) song = it->second.lock();
     if (!song) {
-      song = std::make_shared<RenderedSong>(SongComposer::Compose(*info));
+      // The catalog knows the length: the composition is left to the render worker, so that
+      // asking for a song costs the caller next to nothing.
+      song = info->totalFrames > 0 ? std::make_shared<RenderedSong>(*info, info->totalFrames)
+                                   : std::make_shared<RenderedSong>(SongComposer::Compose(*info));
       song->SetWake([] { RenderPool::Get().Wake(); });
       cache.live[key] = song;
     }

@@ -23,12 +23,13 @@ class SongLibrary {
  public:
   static bool HasSong(const std::string& name);
   static int SongSampleRate() { return kSongSampleRate; }
-  // The song's length in frames (0 if unknown). Cheap: composes but does not render.
+  // The song's length in frames (0 if unknown). Cheap: the catalog's figure.
   static int64_t FrameCount(const std::string& name);
   // Frame at which the song's preview starts (song table column 4 in seconds); 0 if unknown.
   static int64_t PreviewStartFrame(const std::string& name);
 
-  // The song's audio, rendered from `firstFrame` on first. Null if the name is unknown.
+  // The song's audio, rendered from `firstFrame` on first. Null if the name is unknown. It
+  // returns at once: the song is composed by the worker, before its first chunk is rendered.
   static std::shared_ptr<RenderedSong> StartRender(const std::string& name, int64_t firstFrame = 0);
   // StartRender from the preview start.
   static std::shared_ptr<RenderedSong> StartPreview(const std::string& name);
