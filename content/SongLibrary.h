@@ -10,6 +10,8 @@
 // chunk instead of synthesised; a stale or damaged one is thrown away and made again. The files
 // are read and written by the worker, never by the caller.
 //
+// A song nobody holds any more is freed by the worker too, never by the caller's frame.
+//
 // Names are catalog resource names ("amberorbit", "beat"); a leading "Music/" is accepted and
 // means the preview of that song. Thread-safe; meant to be called from the main thread.
 #include <chrono>
@@ -49,6 +51,6 @@ class SongLibrary {
   // How many stored songs the folder keeps (the most recently played); about 20 MB each.
   static constexpr int kStoredSongsKept = 6;
   // Blocks until the worker is done with what it has claimed, including storing a song it has
-  // just completed (tests, benchmarks); false on time-out.
+  // just completed and freeing the songs released to it (tests, benchmarks); false on time-out.
   static bool WaitWorkerIdle(std::chrono::milliseconds timeout = std::chrono::seconds(30));
 };
