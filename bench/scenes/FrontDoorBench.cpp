@@ -190,6 +190,7 @@ int main() {
   std::printf("front_door.menu_frame_median_ms: %.2f ms\n", Median(frames));
   std::printf("front_door.menu_frame_worst_ms: %.2f ms\n", worst);
   std::printf("front_door.menu_frame_main_thread_cpu_median_ms: %.2f ms\n", Median(cpu));
+  std::printf("front_door.menu_frame_main_thread_cpu_worst_ms: %.2f ms\n", *std::max_element(cpu.begin(), cpu.end()));
   std::printf("front_door.preview_audible_median_ms: %.1f ms\n", Median(previews));
   std::printf("front_door.preview_audible_worst_ms: %.1f ms\n",
               previews.empty() ? -1.0 : *std::max_element(previews.begin(), previews.end()));
