@@ -9,7 +9,9 @@ void AutoPlayBot::Update() {
   if (!gameController || gameController->isPauseState) return;
   const auto& lanes = gameController->noteLanes;
   if (lanes_.size() != lanes.size()) lanes_.assign(lanes.size(), LaneState{});
-  const int d = gameController->DelayedSample();
+  // Presses are judged at their moment moved on by the player's delay: the bot plays on that
+  // judging clock, so it hits on time whatever "DelayTime" holds.
+  const int d = gameController->JudgedSample();
   // Only a revive or an endless restart brings notes back; the fresh lead-in after a pause
   // moves the clock back too, but over notes already judged.
   const int recovers = gameController->RecoverRequests();
@@ -35,7 +37,7 @@ void AutoPlayBot::Update() {
       continue;  // a new press needs a frame with the key up
     }
     if (s.next < events.size() && events[s.next].startSample <= d) {
-      lane->SetVirtualKey(true, gameController->TimeOfDelayedSample(events[s.next].startSample));
+      lane->SetVirtualKey(true, gameController->TimeOfJudgedSample(events[s.next].startSample));
       s.down = true;
       s.holdUntil = events[s.next].endSample > events[s.next].startSample ? events[s.next].endSample : -1;
       ++s.next;

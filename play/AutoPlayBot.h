@@ -1,8 +1,8 @@
 #pragma once
-// Plays the lanes by itself: presses each note at the moment the delayed sample reaches its
-// start (delivered in the first frame that reaches it), holds long notes to their end, and lets go in the next frame
-// after a tap. Reads the controller's clock of the frame; must update before the lanes (the scene creates it so), so
-// its presses reach them in the same frame.
+// Plays the lanes by itself: presses each note at the moment the judging clock (the delayed
+// sample moved on by the player's "DelayTime") reaches its start (delivered in the first frame that reaches it), holds
+// long notes to their end, and lets go in the next frame after a tap. Reads the controller's clock of the frame; must
+// update before the lanes (the scene creates it so), so its presses reach them in the same frame.
 #include <vector>
 
 #include "engine/core/Component.h"

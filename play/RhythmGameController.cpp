@@ -257,14 +257,19 @@ PlayClock RhythmGameController::ClockAt(int64_t timeNs) const {
   return clock_.At(t, musicPlayer->PositionAt(t));
 }
 
-int64_t RhythmGameController::TimeOfDelayedSample(int sample) const {
-  if (!clock_.hasLast || !musicPlayer || clock_.DelayedSample() < sample) return -1;
+int64_t RhythmGameController::TimeOfDelayedSample(int sample) const { return FirstMomentReaching(sample, false); }
+
+int64_t RhythmGameController::TimeOfJudgedSample(int sample) const { return FirstMomentReaching(sample, true); }
+
+int64_t RhythmGameController::FirstMomentReaching(int sample, bool judged) const {
+  auto reached = [&](int64_t ns) { return (judged ? JudgeClockAt(ns) : ClockAt(ns)).DelayedSample() >= sample; };
+  if (!clock_.hasLast || !musicPlayer || !reached(-1)) return -1;
   int64_t lo = ClockNanos(clock_.lastTime), hi = ClockNanos(clock_.time);
-  if (ClockAt(lo).DelayedSample() >= sample) return lo;
-  // DelayedSample only grows between the two readings: the first nanosecond that has it.
+  if (reached(lo)) return lo;
+  // The clock only grows between the two readings: the first nanosecond that has it.
   while (hi - lo > 1) {
     const int64_t mid = lo + (hi - lo) / 2;
-    if (ClockAt(mid).DelayedSample() >= sample)
+    if (reached(mid))
       hi = mid;
     else
       lo = mid;

@@ -101,6 +101,11 @@ class RhythmGameController : public Component {
   // nanosecond whose clock has it. -1 (this frame's moment) when this frame has no reading of
   // the frame before, or the sample was not reached by this frame.
   int64_t TimeOfDelayedSample(int sample) const;
+  // The same on the judging clock (JudgeClockAt): the moment since the last frame at which a
+  // press is judged at `sample` or later. Equal to TimeOfDelayedSample with no delay.
+  int64_t TimeOfJudgedSample(int sample) const;
+  // The delayed sample the judging clock of this frame's moment has reached.
+  int JudgedSample() const { return JudgeClockAt(-1).DelayedSample(); }
 
   int SampleRate() const;
   int DelayedSample() const { return clock_.DelayedSample(); }
@@ -171,6 +176,9 @@ class RhythmGameController : public Component {
   void ReadJudgeDelay();
   // The clock at clock time `t` (seconds), from this frame's reading or an earlier one.
   PlayClock ClockAtTime(double t) const;
+  // The first moment since the last frame whose clock (the judging one when `judged`) has
+  // reached `sample`; -1 as TimeOfDelayedSample says.
+  int64_t FirstMomentReaching(int sample, bool judged) const;
   bool LoadChart();
   void Refuse(const std::string& reason);
   void OpenSenceEff();

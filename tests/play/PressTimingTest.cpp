@@ -280,4 +280,30 @@ TEST(PressTimingTest, TheMissTestAndLongNoteEndsFollowTheDelay) {
   }
 }
 
+// The bot plays on the judging clock: under any delay every note of a play, taps and a
+// long note's head, is hit at its own sample and graded super perfect.
+TEST(PressTimingTest, AutoplayHitsOnTimeUnderEveryDelay) {
+  for (const float delay : {-0.1f, -0.03f, 0.0f, 0.05f, 0.1f}) {
+    PlayFixture f;
+    ChartSpec chart;
+    chart.elect = {{S, S, 1}, {S + 12000, S + 12000, 2}, {S + 24000, S + 24000, 1}};
+    chart.longs = {{S + 48000, S + 72000, 2}};
+    f.WriteChart(chart);
+    f.memoryStore()->SetFloat("DelayTime", delay);
+    f.Autoplay();
+    f.Start();
+    f.StepUntilDelayed(S + 96000);
+    int hits = 0;
+    for (const Judgement& j : f.judgements()) {
+      EXPECT_NE("miss", j.kind) << "delay " << delay << " note at " << j.startSample;
+      if (j.kind != "hit") continue;
+      ++hits;
+      EXPECT_EQ(4, j.grade) << "delay " << delay << " note at " << j.startSample;
+      EXPECT_NEAR(j.startSample, j.judgedAt, 1) << "delay " << delay;
+    }
+    EXPECT_EQ(4, hits) << "delay " << delay;
+    EXPECT_EQ(6, f.controller().state().hp) << "delay " << delay;
+  }
+}
+
 }  // namespace
