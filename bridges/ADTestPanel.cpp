@@ -7,8 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/ui/UIButton.h"
-#include "engine/ui/UICollider.h"
+#include "engine/ui/UIBuild.h"
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UIPanel.h"
 #include "engine/ui/UIRoot.h"
@@ -20,42 +19,22 @@ const Color kInk{0.95f, 0.97f, 1.0f, 1};
 const Color kBack{0.02f, 0.05f, 0.08f, 0.85f};
 const Color kKey{0.15f, 0.45f, 0.4f, 1};
 
-GameObject* Node(GameObject* parent, const std::string& name, Vector2 pos) {
-  GameObject* go = GameObject::Create(name, parent);
-  go->transform().localPosition = {pos.x, pos.y, 0};
-  return go;
-}
+using UIBuild::Node;
 
 UISprite* Box(GameObject* parent, const std::string& name, Vector2 pos, Vector2 size, Color color, int depth) {
-  UISprite* s = Node(parent, name, pos)->AddComponent<UISprite>();
-  s->spriteName = "rounded";
-  s->type = UISpriteType::Sliced;
-  s->SetDimensions(size.x, size.y);
-  s->color = color;
-  s->depth = depth;
-  return s;
+  return UIBuild::Sprite(parent, name, pos, size, "rounded", color, depth);
 }
 
 UILabel* Text(GameObject* parent, const std::string& name, Vector2 pos, int size, const std::string& text, int depth,
               UIPivot pivot = UIPivot::Center) {
-  UILabel* l = Node(parent, name, pos)->AddComponent<UILabel>();
-  l->fontSize = size;
-  l->text = text;
-  l->color = kInk;
-  l->depth = depth;
-  l->pivot = pivot;
-  return l;
+  return UIBuild::Label(parent, name, pos, size, text, kInk, pivot, depth);
 }
 
 void Key(GameObject* parent, const std::string& name, Vector2 pos, Vector2 size, const std::string& caption,
          std::function<void()> onClick) {
   UISprite* back = Box(parent, name, pos, size, kKey, 3);
   Text(back->gameObject(), "Label", {0, 0}, 22, caption, 4);
-  back->gameObject()->AddComponent<UICollider>();
-  UIButton* b = back->gameObject()->AddComponent<UIButton>();
-  b->tweenTarget = back;
-  b->defaultColor = back->color;
-  b->onClick.push_back(std::move(onClick));
+  UIBuild::MakeButton(back, std::move(onClick));
 }
 
 }  // namespace

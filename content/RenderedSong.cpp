@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "content/SongComposer.h"
 #include "content/SongFile.h"
 #include "content/SongRenderer.h"
 
@@ -11,14 +12,38 @@ constexpr int64_t kChunk = SongRenderer::kChunkFrames;
 constexpr int64_t kLeadChunks = (RenderedSong::kLeadFrames + kChunk - 1) / kChunk;
 }  // namespace
 
-RenderedSong::RenderedSong(Song song) : song_(std::move(song)) {
-  samples_ = std::make_unique_for_overwrite<int16_t[]>(static_cast<size_t>(song_.totalFrames) * 2);
+RenderedSong::RenderedSong(Song song) : name_(song.name), totalFrames_(song.totalFrames), song_(std::move(song)) {
+  std::call_once(composeOnce_, [] {});
+  composed_.store(true, std::memory_order_release);
+  samples_ = std::make_unique_for_overwrite<int16_t[]>(static_cast<size_t>(totalFrames_) * 2);
+  chunkCount_ = SongRenderer::ChunkCount(song_);
+  state_ = std::make_unique<std::atomic<uint8_t>[]>(static_cast<size_t>(chunkCount_));
+  for (int64_t c = 0; c < chunkCount_; ++c) state_[static_cast<size_t>(c)].store(kPending);
+}
+
+RenderedSong::RenderedSong(const SongInfo& info, int64_t totalFrames)
+    : name_(info.resource), totalFrames_(totalFrames), pending_(std::make_unique<SongInfo>(info)) {
+  song_.name = name_;
+  song_.totalFrames = totalFrames_;
+  samples_ = std::make_unique_for_overwrite<int16_t[]>(static_cast<size_t>(totalFrames_) * 2);
   chunkCount_ = SongRenderer::ChunkCount(song_);
   state_ = std::make_unique<std::atomic<uint8_t>[]>(static_cast<size_t>(chunkCount_));
   for (int64_t c = 0; c < chunkCount_; ++c) state_[static_cast<size_t>(c)].store(kPending);
 }
 
 RenderedSong::~RenderedSong() = default;
+
+const Song& RenderedSong::Composition() const {
+  std::call_once(composeOnce_, [this] {
+    Song song = SongComposer::Compose(*pending_);
+    // The length was promised before composing: a song longer than that is cut, a shorter one
+    // ends in silence (the catalog gives the composed length, so neither happens in the game).
+    song.totalFrames = totalFrames_;
+    song_ = std::move(song);
+    composed_.store(true, std::memory_order_release);
+  });
+  return song_;
+}
 
 void RenderedSong::SetStored(std::unique_ptr<SongFile> stored) {
   stored_ = std::move(stored);
@@ -85,7 +110,7 @@ bool RenderedSong::RenderClaimed(int64_t chunk, float* scratch) {
   const int64_t frames = std::min(kChunk, TotalFrames() - first);
   int16_t* out = samples_.get() + first * 2;
   if (!stored_ || !stored_->ReadChunk(chunk, out)) {
-    SongRenderer::RenderChunk(song_, chunk, scratch);
+    SongRenderer::RenderChunk(Composition(), chunk, scratch);
     for (int64_t i = 0; i < frames * 2; ++i) out[i] = ToPcm16(scratch[i]);
     synthesisedFrames_ += frames;
   }

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "content/Song.h"
+#include "content/SongCatalog.h"
 
 class SongFile;
 
@@ -30,17 +31,24 @@ class RenderedSong {
   static constexpr int64_t kLeadFrames = 6 * int64_t(kSongSampleRate);
 
   explicit RenderedSong(Song song);
+  // A song of `totalFrames` frames (info.totalFrames when that is known) composed from `info`
+  // only when first needed: by the render worker before it synthesises a chunk, or by the first
+  // Composition() call. Cheap to make on the main thread.
+  RenderedSong(const SongInfo& info, int64_t totalFrames);
   ~RenderedSong();
   RenderedSong(const RenderedSong&) = delete;
   RenderedSong& operator=(const RenderedSong&) = delete;
 
-  const std::string& Name() const { return song_.name; }
+  const std::string& Name() const { return name_; }
   int SampleRate() const { return kSongSampleRate; }
   int Channels() const { return 2; }
-  int64_t TotalFrames() const { return song_.totalFrames; }
+  int64_t TotalFrames() const { return totalFrames_; }
   // Interleaved stereo, 2 * TotalFrames() samples at full scale 32767. Read only ready frames.
   const int16_t* Samples() const { return samples_.get(); }
-  const Song& Composition() const { return song_; }
+  // The composition, composed now on the calling thread if nobody has yet. Any thread.
+  const Song& Composition() const;
+  // Whether the composition has been made (diagnostics, tests). Any thread.
+  bool Composed() const { return composed_.load(std::memory_order_acquire); }
   // The stored form of one synthesised sample (clamped to -1..1, rounded to the nearest step).
   static int16_t ToPcm16(float sample);
 
@@ -85,7 +93,12 @@ class RenderedSong {
   int64_t ClaimFrom(int64_t first, int64_t end);  // mutex_ held
   void Ask(int64_t begin, int64_t end);
 
-  Song song_;
+  std::string name_;
+  int64_t totalFrames_ = 0;
+  std::unique_ptr<SongInfo> pending_;  // what to compose from; null once composed (composeOnce_)
+  mutable std::once_flag composeOnce_;
+  mutable std::atomic<bool> composed_{false};
+  mutable Song song_;                   // written once, under composeOnce_
   std::unique_ptr<int16_t[]> samples_;  // not cleared: only ready frames are read
   std::unique_ptr<std::atomic<uint8_t>[]> state_;
   int64_t chunkCount_ = 0;

@@ -94,6 +94,7 @@ SongCatalog::SongCatalog() {
       if (firstChorus < 0) firstChorus = second;
       lastChorus = second;
     }
+    s.totalFrames = song.totalFrames;
     s.previewSecond = std::max(0, firstChorus);
     s.effectSecond = std::max(1, lastChorus);
     s.scene = 1 + (song.style + s.number) % 3;

@@ -7,17 +7,18 @@
 #include <vector>
 
 struct SongInfo {
-  int number = 0;         // 1..152; 0 for the tutorial song
-  std::string title;      // shown to the player
-  std::string resource;   // lowercase ascii: cover, preview clip and chart name
-  int stars = 2;          // 2..10: star count and difficulty rating
-  int previewSecond = 0;  // where the preview starts (first chorus)
-  int scene = 1;          // 1..3: scenery of the play scene
-  int effect = 1;         // 1..3: timed scenery effect
-  int effectSecond = 0;   // second of the song at which the effect switches on
-  int starThreshold = 0;  // stars needed when unlockType is 1
-  int unlockType = 1;     // 1 stars, 2 trial plays with videos, 3 coins
-  uint64_t seed = 0;      // composition seed
+  int number = 0;           // 1..152; 0 for the tutorial song
+  std::string title;        // shown to the player
+  std::string resource;     // lowercase ascii: cover, preview clip and chart name
+  int stars = 2;            // 2..10: star count and difficulty rating
+  int previewSecond = 0;    // where the preview starts (first chorus)
+  int scene = 1;            // 1..3: scenery of the play scene
+  int effect = 1;           // 1..3: timed scenery effect
+  int effectSecond = 0;     // second of the song at which the effect switches on
+  int starThreshold = 0;    // stars needed when unlockType is 1
+  int unlockType = 1;       // 1 stars, 2 trial plays with videos, 3 coins
+  uint64_t seed = 0;        // composition seed
+  int64_t totalFrames = 0;  // the composed song's length in frames (0: not known without composing)
 };
 
 class SongCatalog {

@@ -72,6 +72,10 @@ void Store(const RenderedSong& song) {
   for (size_t i = SongLibrary::kStoredSongsKept; i < files.size(); ++i) fs::remove(files[i].second, ec);
 }
 
+// Set once the render thread is gone (static destruction): songs released after that are
+// freed by whoever releases them.
+std::atomic<bool> gPoolGone{false};
+
 // One render thread shared by all songs, at a low priority so that it never competes with the
 // frame or the audio callback; the most recently asked-for song is served first. A song stays
 // on the list until every chunk of it is rendered (or nobody holds it): it only wants more when
@@ -104,6 +108,16 @@ class RenderPool {
     }
     wake_.notify_all();
   }
+  // Frees `song` on the render thread: a song rendered far is tens of megabytes, whose
+  // release would cost the releasing frame milliseconds on a phone. Any thread, any lock held.
+  void Release(RenderedSong* song) {
+    {
+      std::lock_guard<std::mutex> lock(releaseMutex_);
+      released_.push_back(song);
+    }
+    releasePending_.store(true);
+    wake_.notify_all();
+  }
   ~RenderPool() {
     {
       std::lock_guard<std::mutex> lock(mutex_);
@@ -111,10 +125,26 @@ class RenderPool {
     }
     wake_.notify_all();
     thread_.join();
+    gPoolGone.store(true);
+    FreeReleased();
   }
 
  private:
   static constexpr auto kIdlePoll = std::chrono::milliseconds(20);
+  // With nothing to render the thread still looks for released songs this often (a release
+  // does not take the job lock, so its wake-up may come just before the thread waits).
+  static constexpr auto kIdleRelease = std::chrono::milliseconds(250);
+
+  // Deletes the released songs, holding no other lock.
+  void FreeReleased() {
+    std::vector<RenderedSong*> doomed;
+    {
+      std::lock_guard<std::mutex> lock(releaseMutex_);
+      doomed.swap(released_);
+      releasePending_.store(false);
+    }
+    for (RenderedSong* song : doomed) delete song;
+  }
 
   RenderPool() : thread_([this] { Work(); }) {}
   void Work() {
@@ -128,6 +158,15 @@ class RenderPool {
         std::unique_lock<std::mutex> lock(mutex_);
         for (;;) {
           if (stop_) return;
+          if (releasePending_.load()) {
+            busy_ = true;
+            lock.unlock();
+            FreeReleased();
+            lock.lock();
+            busy_ = false;
+            idle_.notify_all();
+            continue;
+          }
           poked_ = false;
           for (size_t i = jobs_.size(); i-- > 0 && chunk < 0;) {
             song = jobs_[i].lock();
@@ -143,10 +182,8 @@ class RenderPool {
             busy_ = true;
             break;
           }
-          if (jobs_.empty())
-            wake_.wait(lock, [&] { return stop_ || poked_; });
-          else
-            wake_.wait_for(lock, kIdlePoll, [&] { return stop_ || poked_; });
+          const auto woken = [&] { return stop_ || poked_ || releasePending_.load(); };
+          wake_.wait_for(lock, jobs_.empty() ? kIdleRelease : kIdlePoll, woken);
         }
       }
       if (!song->StoredChecked()) song->SetStored(OpenStored(*song));
@@ -159,6 +196,7 @@ class RenderPool {
         frames_.fetch_add(synthesised, std::memory_order_relaxed);
       }
       if (complete && song->FramesSynthesised() > 0) Store(*song);
+      song.reset();  // released here, outside the job lock, if nobody else holds it
       {
         std::lock_guard<std::mutex> lock(mutex_);
         busy_ = false;
@@ -170,7 +208,7 @@ class RenderPool {
  public:
   bool WaitIdle(std::chrono::milliseconds timeout) {
     std::unique_lock<std::mutex> lock(mutex_);
-    return idle_.wait_for(lock, timeout, [&] { return !busy_; });
+    return idle_.wait_for(lock, timeout, [&] { return !busy_ && !releasePending_.load(); });
   }
 
  private:
@@ -192,6 +230,9 @@ class RenderPool {
   bool poked_ = false;
   bool busy_ = false;  // a chunk is claimed and not yet rendered (and stored)
   std::condition_variable idle_;
+  std::mutex releaseMutex_;  // taken alone, or inside mutex_
+  std::vector<RenderedSong*> released_;
+  std::atomic<bool> releasePending_{false};
   std::thread thread_;  // last: starts once the rest is made
 };
 
@@ -206,13 +247,24 @@ Cache& TheCache() {
   return cache;
 }
 
+// A song owned by shared pointers whose last release hands it to the render thread.
+std::shared_ptr<RenderedSong> Owned(RenderedSong* song) {
+  return std::shared_ptr<RenderedSong>(song, [](RenderedSong* s) {
+    if (gPoolGone.load())
+      delete s;
+    else
+      RenderPool::Get().Release(s);
+  });
+}
+
 }  // namespace
 
 bool SongLibrary::HasSong(const std::string& name) { return SongCatalog::Get().Find(StripPrefix(name)) != nullptr; }
 
 int64_t SongLibrary::FrameCount(const std::string& name) {
   const SongInfo* info = SongCatalog::Get().Find(StripPrefix(name));
-  return info ? SongComposer::Compose(*info).totalFrames : 0;
+  if (!info) return 0;
+  return info->totalFrames > 0 ? info->totalFrames : SongComposer::Compose(*info).totalFrames;
 }
 
 int64_t SongLibrary::PreviewStartFrame(const std::string& name) {
@@ -225,13 +277,17 @@ std::shared_ptr<RenderedSong> SongLibrary::StartRender(const std::string& name, 
   const SongInfo* info = SongCatalog::Get().Find(key);
   if (!info) return nullptr;
   Cache& cache = TheCache();
+  RenderPool::Get();  // the pool exists before any song it may be handed to free
   std::shared_ptr<RenderedSong> song;
   {
     std::lock_guard<std::mutex> lock(cache.mutex);
     auto it = cache.live.find(key);
     if (it != cache.live.end()) song = it->second.lock();
     if (!song) {
-      song = std::make_shared<RenderedSong>(SongComposer::Compose(*info));
+      // The catalog knows the length: the composition is left to the render worker, so that
+      // asking for a song costs the caller next to nothing.
+      song = Owned(info->totalFrames > 0 ? new RenderedSong(*info, info->totalFrames)
+                                         : new RenderedSong(SongComposer::Compose(*info)));
       song->SetWake([] { RenderPool::Get().Wake(); });
       cache.live[key] = song;
     }

@@ -10,6 +10,8 @@
 // chunk instead of synthesised; a stale or damaged one is thrown away and made again. The files
 // are read and written by the worker, never by the caller.
 //
+// A song nobody holds any more is freed by the worker too, never by the caller's frame.
+//
 // Names are catalog resource names ("amberorbit", "beat"); a leading "Music/" is accepted and
 // means the preview of that song. Thread-safe; meant to be called from the main thread.
 #include <chrono>
@@ -23,12 +25,13 @@ class SongLibrary {
  public:
   static bool HasSong(const std::string& name);
   static int SongSampleRate() { return kSongSampleRate; }
-  // The song's length in frames (0 if unknown). Cheap: composes but does not render.
+  // The song's length in frames (0 if unknown). Cheap: the catalog's figure.
   static int64_t FrameCount(const std::string& name);
   // Frame at which the song's preview starts (song table column 4 in seconds); 0 if unknown.
   static int64_t PreviewStartFrame(const std::string& name);
 
-  // The song's audio, rendered from `firstFrame` on first. Null if the name is unknown.
+  // The song's audio, rendered from `firstFrame` on first. Null if the name is unknown. It
+  // returns at once: the song is composed by the worker, before its first chunk is rendered.
   static std::shared_ptr<RenderedSong> StartRender(const std::string& name, int64_t firstFrame = 0);
   // StartRender from the preview start.
   static std::shared_ptr<RenderedSong> StartPreview(const std::string& name);
@@ -48,6 +51,6 @@ class SongLibrary {
   // How many stored songs the folder keeps (the most recently played); about 20 MB each.
   static constexpr int kStoredSongsKept = 6;
   // Blocks until the worker is done with what it has claimed, including storing a song it has
-  // just completed (tests, benchmarks); false on time-out.
+  // just completed and freeing the songs released to it (tests, benchmarks); false on time-out.
   static bool WaitWorkerIdle(std::chrono::milliseconds timeout = std::chrono::seconds(30));
 };

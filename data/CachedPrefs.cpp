@@ -13,6 +13,30 @@ namespace {
 struct PrefCaches {
   std::array<CachedPrefs, kPrefOwnerCount> byOwner;
 };
+
+// The kept value of `key`; on a miss, what `read` answers, kept from now on.
+template <class T, class Read>
+T KeptOrRead(std::unordered_map<std::string, T>& kept, const std::string& key, Read read) {
+  auto it = kept.find(key);
+  if (it != kept.end()) return it->second;
+  T value = read();
+  kept.emplace(key, value);
+  return value;
+}
+
+// Runs `write` unless `newVal` is the kept value of `key`; keeps `newVal` in every case.
+template <class T, class Write>
+void WriteIfChanged(std::unordered_map<std::string, T>& kept, const std::string& key, const T& newVal, Write write) {
+  auto it = kept.find(key);
+  if (it != kept.end() && it->second == newVal) return;
+  write();
+  if (it != kept.end()) {
+    it->second = newVal;
+  } else {
+    kept.emplace(key, newVal);
+  }
+}
+
 }  // namespace
 
 CachedPrefs* CachedPrefs::Of(PrefOwner owner) {
@@ -51,54 +75,31 @@ void CachedPrefs::Clear() {
 
 int32_t CachedPrefs::GetInt(const std::string& key, int32_t defaultVal) {
   PreferenceStore& store = Store();
-  auto it = intDic_.find(key);
-  if (it != intDic_.end()) return it->second;
-  const int32_t value = store.GetInt(key, defaultVal);
-  intDic_.emplace(key, value);
-  return value;
+  return KeptOrRead(intDic_, key, [&] { return store.GetInt(key, defaultVal); });
 }
 
 void CachedPrefs::SetInt(const std::string& key, int32_t newVal) {
   PreferenceStore& store = Store();
-  auto it = intDic_.find(key);
-  if (it != intDic_.end() && it->second == newVal) return;
-  store.SetInt(key, newVal);
-  if (it != intDic_.end()) {
-    it->second = newVal;
-  } else {
-    intDic_.emplace(key, newVal);
-  }
+  WriteIfChanged(intDic_, key, newVal, [&] { store.SetInt(key, newVal); });
 }
 
 std::string CachedPrefs::GetString(const std::string& key, const std::string& defaultVal) {
   PreferenceStore& store = Store();
-  auto it = strDic_.find(key);
-  if (it != strDic_.end()) return it->second;
-  std::string value = store.GetString(key, defaultVal);
-  strDic_.emplace(key, value);
-  return value;
+  return KeptOrRead(strDic_, key, [&] { return store.GetString(key, defaultVal); });
 }
 
 void CachedPrefs::SetString(const std::string& key, const std::string& newVal) {
   PreferenceStore& store = Store();
-  auto it = strDic_.find(key);
-  if (it != strDic_.end() && it->second == newVal) return;
-  store.SetString(key, newVal);
-  if (it != strDic_.end()) {
-    it->second = newVal;
-  } else {
-    strDic_.emplace(key, newVal);
-  }
+  WriteIfChanged(strDic_, key, newVal, [&] { store.SetString(key, newVal); });
 }
 
 float CachedPrefs::GetFloat(const std::string& key, float defaultVal) {
   PreferenceStore& store = Store();
-  auto it = floatDic_.find(key);
-  if (it != floatDic_.end()) return it->second;
-  const float value = store.GetFloat(key, defaultVal);
-  floatDic_.emplace(key, value);
-  floatStored_[key] = value;
-  return value;
+  return KeptOrRead(floatDic_, key, [&] {
+    const float value = store.GetFloat(key, defaultVal);
+    floatStored_[key] = value;
+    return value;
+  });
 }
 
 void CachedPrefs::SetFloat(const std::string& key, float newVal) {

@@ -9,7 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
-#include "engine/ui/UIButton.h"
+#include "engine/ui/UIBuild.h"
 #include "engine/ui/UICollider.h"
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UIPanel.h"
@@ -28,30 +28,12 @@ const Color kSky{0.35f, 0.75f, 1.0f, 1};
 
 constexpr float kSkipAfter = 1.0f;  // how long the "skip" script watches
 
-GameObject* Node(GameObject* parent, const std::string& name, Vector2 pos) {
-  GameObject* go = GameObject::Create(name, parent);
-  go->transform().localPosition = {pos.x, pos.y, 0};
-  return go;
-}
-
-UISprite* Sprite(GameObject* parent, const std::string& name, Vector2 pos, Vector2 size, const std::string& sprite,
-                 Color color, int depth) {
-  UISprite* s = Node(parent, name, pos)->AddComponent<UISprite>();
-  s->spriteName = sprite;
-  s->type = sprite == "rounded" ? UISpriteType::Sliced : UISpriteType::Simple;
-  s->SetDimensions(size.x, size.y);
-  s->color = color;
-  s->depth = depth;
-  return s;
-}
+using UIBuild::Node;
+using UIBuild::Sprite;
 
 UILabel* Text(GameObject* parent, const std::string& name, Vector2 pos, int size, const std::string& text, Color color,
               int depth) {
-  UILabel* l = Node(parent, name, pos)->AddComponent<UILabel>();
-  l->fontSize = size;
-  l->text = text;
-  l->color = color;
-  l->depth = depth;
+  UILabel* l = UIBuild::Label(parent, name, pos, size, text, color, UIPivot::Center, depth);
   l->effectStyle = UILabelEffect::Outline;
   l->effectColor = {0, 0, 0, 0.6f};
   return l;
@@ -112,11 +94,7 @@ void AdOverlay::Build() {
 
   UISprite* close = Sprite(card_, "Close", {235, 480}, {130, 64}, "rounded", {0.0f, 0.0f, 0.0f, 0.55f}, 20);
   closeLabel_ = Text(close->gameObject(), "Label", {0, 0}, 30, "Close", kInk, 22);
-  close->gameObject()->AddComponent<UICollider>();
-  UIButton* b = close->gameObject()->AddComponent<UIButton>();
-  b->tweenTarget = close;
-  b->defaultColor = close->color;
-  b->onClick.push_back([this] { PressClose(); });
+  UIBuild::MakeButton(close, [this] { PressClose(); });
   card_->SetActive(false);
 
   banner_ = Node(root, "Banner", {0, -UIRoot::kVirtualHeight / 2 + 44});

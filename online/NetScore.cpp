@@ -1,7 +1,5 @@
 #include "online/NetScore.h"
 
-#include <openssl/evp.h>
-
 #include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -10,6 +8,7 @@
 #include "data/UserData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Md5.h"
 #include "engine/core/Singleton.h"
 #include "engine/platform/Http.h"
 #include "engine/platform/Settings.h"
@@ -78,18 +77,7 @@ void NetScore::Awake() {
   while (!httpIP.empty() && httpIP.back() == '/') httpIP.pop_back();
 }
 
-std::string NetScore::MD5_32(const std::string& input) {
-  unsigned char digest[EVP_MAX_MD_SIZE];
-  unsigned int length = 0;
-  EVP_Digest(input.data(), input.size(), digest, &length, EVP_md5(), nullptr);
-  static const char* hex = "0123456789abcdef";
-  std::string out;
-  for (unsigned int i = 0; i < length; ++i) {
-    out += hex[digest[i] >> 4];
-    out += hex[digest[i] & 15];
-  }
-  return out;
-}
+std::string NetScore::MD5_32(const std::string& input) { return Md5Hex(input); }
 
 void NetScore::PostRequest(const std::string& url, const std::string& body, OnText onSuccess, OnText onFail) {
   Log::Info("url:" + url);

@@ -1,6 +1,7 @@
 #include "online/OnlinePanels.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/ui/UIBuild.h"
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UICollider.h"
 #include "engine/ui/UIInput.h"
@@ -20,30 +21,12 @@ const Color kRowMine{0.80f, 0.38f, 0.10f, 1.0f};
 const Color kText{0.96f, 0.95f, 1.0f, 1.0f};
 const Color kGold{1.0f, 0.84f, 0.35f, 1.0f};
 
-GameObject* Obj(const std::string& name, GameObject* parent, Vector2 pos) {
-  GameObject* go = GameObject::Create(name, parent);
-  go->transform().localPosition = {pos.x, pos.y, 0};
-  return go;
-}
-
-UISprite* Sprite(GameObject* parent, const std::string& name, Vector2 pos, Vector2 size, const std::string& sprite,
-                 Color color, int depth) {
-  UISprite* s = Obj(name, parent, pos)->AddComponent<UISprite>();
-  s->spriteName = sprite;
-  s->type = UISpriteType::Sliced;
-  s->SetDimensions(size.x, size.y);
-  s->color = color;
-  s->depth = depth;
-  return s;
-}
+using UIBuild::Node;
+using UIBuild::Sprite;
 
 UILabel* Label(GameObject* parent, const std::string& name, Vector2 pos, int size, Color color, UIPivot pivot,
                int depth) {
-  UILabel* l = Obj(name, parent, pos)->AddComponent<UILabel>();
-  l->fontSize = size;
-  l->color = color;
-  l->pivot = pivot;
-  l->depth = depth;
+  UILabel* l = UIBuild::Label(parent, name, pos, size, "", color, pivot, depth);
   l->supportEncoding = false;  // names are shown as typed
   return l;
 }
@@ -53,21 +36,18 @@ UIButton* Button(GameObject* parent, const std::string& name, Vector2 pos, Vecto
   UISprite* back = Sprite(parent, name, pos, size, "rounded", color, 20);
   UILabel* l = Label(back->gameObject(), "Label", {0, 0}, 34, kText, UIPivot::Center, 21);
   l->text = text;
-  back->gameObject()->AddComponent<UICollider>();
-  UIButton* b = back->gameObject()->AddComponent<UIButton>();
-  b->tweenTarget = back;
-  return b;
+  return UIBuild::MakeButton(back);
 }
 
 // One board row, 600 x 72, centred on its origin.
 GameObject* MakeRow(GameObject* parent) {
-  GameObject* row = Obj("RankItem", parent, {0, 0});
+  GameObject* row = Node(parent, "RankItem", {0, 0});
   UIRankItem* item = row->AddComponent<UIRankItem>();
   item->bg = Sprite(row, "bg", {0, 0}, {600, 72}, "rounded", kRow, 2)->gameObject();
   item->bgMy = Sprite(row, "bgMy", {0, 0}, {600, 72}, "rounded", kRowMine, 2)->gameObject();
   item->bgMy->SetActive(false);
   item->lbNum = Label(row, "lbNum", {-250, 0}, 32, kGold, UIPivot::Center, 5);
-  item->texIcon = Obj("texIcon", row, {-170, 0})->AddComponent<UITexture>();
+  item->texIcon = Node(row, "texIcon", {-170, 0})->AddComponent<UITexture>();
   item->texIcon->SetDimensions(60, 60);
   item->texIcon->depth = 4;
   UILabel* name = Label(row, "lbName", {-125, 0}, 30, kText, UIPivot::Left, 5);
@@ -82,7 +62,7 @@ GameObject* MakeRow(GameObject* parent) {
 }  // namespace
 
 rank* BuildRankPanel(GameObject* parent) {
-  GameObject* panel = Obj("RankPanel", parent, {0, 0});
+  GameObject* panel = Node(parent, "RankPanel", {0, 0});
   panel->SetActive(false);  // built hidden: its requests go out when it is shown
   panel->AddComponent<UIPanel>()->depth = 30;
   Sprite(panel, "Back", {0, 0}, {660, 1240}, "rounded", kBack, 0);
@@ -90,10 +70,10 @@ rank* BuildRankPanel(GameObject* parent) {
   title->text = "Leaderboard";
   rank* board = panel->AddComponent<rank>();
   board->nameLabel = Label(panel, "SongName", {0, 520}, 40, kText, UIPivot::Center, 5);
-  board->rankItemParent = Obj("Grid", panel, {0, 450});
+  board->rankItemParent = Node(panel, "Grid", {0, 450});
   board->RankItemPrefab = [](GameObject* p) { return MakeRow(p); };
   board->pointPrefab = [](GameObject* p) {
-    GameObject* gap = Obj("Point", p, {0, 0});
+    GameObject* gap = Node(p, "Point", {0, 0});
     for (int i = -1; i <= 1; ++i) Sprite(gap, "Dot", {float(i) * 30, 0}, {14, 14}, "circle", kText, 3);
     return gap;
   };
@@ -104,7 +84,7 @@ rank* BuildRankPanel(GameObject* parent) {
 }
 
 GetGiftManager* BuildGiftPanel(GameObject* parent) {
-  GameObject* panel = Obj("GiftPanel", parent, {0, 0});
+  GameObject* panel = Node(parent, "GiftPanel", {0, 0});
   panel->AddComponent<UIPanel>()->depth = 30;
   Sprite(panel, "Back", {0, 0}, {620, 520}, "rounded", kBack, 0);
   Label(panel, "Title", {0, 190}, 40, kGold, UIPivot::Center, 5)->text = "Gift code";

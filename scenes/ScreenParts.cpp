@@ -1,6 +1,7 @@
 #include "scenes/ScreenParts.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/ui/UIBuild.h"
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UICollider.h"
 #include "engine/ui/UILabel.h"
@@ -20,20 +21,11 @@ const Color kOrange{1.0f, 0.6f, 0.25f, 1};
 const Color kRed{1.0f, 0.32f, 0.38f, 1};
 const Color kPanel{0.09f, 0.06f, 0.19f, 1.0f};
 
-GameObject* Node(GameObject* parent, const std::string& name, Vector2 pos) {
-  GameObject* go = GameObject::Create(name, parent);
-  go->transform().localPosition = {pos.x, pos.y, 0};
-  return go;
-}
+GameObject* Node(GameObject* parent, const std::string& name, Vector2 pos) { return UIBuild::Node(parent, name, pos); }
 
 UILabel* Text(GameObject* parent, const std::string& name, Vector2 pos, int size, const std::string& text, Color color,
               UIPivot pivot, int depth) {
-  UILabel* l = Node(parent, name, pos)->AddComponent<UILabel>();
-  l->fontSize = size;
-  l->text = text;
-  l->color = color;
-  l->pivot = pivot;
-  l->depth = depth;
+  UILabel* l = UIBuild::Label(parent, name, pos, size, text, color, pivot, depth);
   l->effectStyle = UILabelEffect::Outline;
   l->effectColor = {0, 0, 0, 0.75f};
   return l;
@@ -41,13 +33,7 @@ UILabel* Text(GameObject* parent, const std::string& name, Vector2 pos, int size
 
 UISprite* Sprite(GameObject* parent, const std::string& name, Vector2 pos, Vector2 size, const std::string& sprite,
                  Color color, int depth) {
-  UISprite* s = Node(parent, name, pos)->AddComponent<UISprite>();
-  s->spriteName = sprite;
-  s->type = sprite == "rounded" || sprite == "rounded_outline" ? UISpriteType::Sliced : UISpriteType::Simple;
-  s->SetDimensions(size.x, size.y);
-  s->color = color;
-  s->depth = depth;
-  return s;
+  return UIBuild::Sprite(parent, name, pos, size, sprite, color, depth);
 }
 
 UITexture* Picture(GameObject* parent, const std::string& name, Vector2 pos, Vector2 size, int depth) {
@@ -61,11 +47,7 @@ UIButton* Button(GameObject* parent, const std::string& name, Vector2 pos, Vecto
                  Color color, std::function<void()> onClick, int captionSize) {
   UISprite* back = Sprite(parent, name, pos, size, "rounded", color, 20);
   Text(back->gameObject(), "Label", {0, 0}, captionSize, caption, kText, UIPivot::Center, 22);
-  back->gameObject()->AddComponent<UICollider>();
-  UIButton* b = back->gameObject()->AddComponent<UIButton>();
-  b->tweenTarget = back;
-  if (onClick) b->onClick.push_back(std::move(onClick));
-  return b;
+  return UIBuild::MakeButton(back, std::move(onClick));
 }
 
 UISlider* Bar(GameObject* parent, const std::string& name, Vector2 pos, Vector2 size, Color fill, bool draggable) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "content/RenderedSong.h"
+#include "content/SongCatalog.h"
 #include "content/SongLibrary.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioClips.h"
@@ -28,6 +29,9 @@ class SongFeed final : public ClipFeed {
 }  // namespace
 
 void InstallSongClips() {
+  // The catalog composes every song once to learn its timing: done here, not in the frame that
+  // first asks for a song.
+  SongCatalog::Get();
   auto recent = std::make_shared<std::deque<std::string>>();
   AudioClips::SetProvider([recent](const std::string& name) -> std::shared_ptr<AudioClip> {
     if (!SongLibrary::HasSong(name)) return nullptr;

@@ -35,6 +35,9 @@ constexpr float kPreviewFadeInPerSecond = 1.2f;
 // five items either side: ahead of any swipe) and let go beyond the second.
 constexpr float kCoverNear = 2.4f;
 constexpr float kCoverFar = 4.0f;
+// Within this world distance of the centre the item's panel draws it (about two items either
+// side, past the canvas's edge); beyond it the item is wholly unseen.
+constexpr float kShownDistance = 1.1f;
 }  // namespace
 
 int MusicItem::TrialPlaysNeeded(int n) { return FixedData::TrialPlaysNeeded(n); }
@@ -91,14 +94,22 @@ void MusicItem::LockSetUp() {
 void MusicItem::Update() {
   if (!started_) return;
   const float x = transform().position().x;
-  if (panel_) panel_->SetEnabled(x > -1.1f && x < 1.1f);
+  const bool shown = x > -kShownDistance && x < kShownDistance;
+  if (panel_) panel_->SetEnabled(shown);
   UpdateCover(std::fabs(x));
-  isUnlocked = LevelData::GetMusicUnlocked(musicID) == 1;
-
-  if ((musicID - 1) % 5 == 0) {
-    const int max = UserData::MaxCanTryLevel();
-    if (max < FixedData::MAXLevelCanOpen() && isUnlocked && max < musicID + 4) UserData::MaxCanTryLevel(musicID + 4);
+  SetAway(!shown);
+  if (!shown) {
+    // Unseen: only what the rest of the list relies on (the block it opens) and leaving the
+    // centre behind; the look is brought up to date in the frame it comes back.
+    if (IsBlockOpener()) {
+      isUnlocked = LevelData::GetMusicUnlocked(musicID) == 1;
+      OpenNextBlock();
+    }
+    LeaveCentre();
+    return;
   }
+  isUnlocked = LevelData::GetMusicUnlocked(musicID) == 1;
+  if (IsBlockOpener()) OpenNextBlock();
   // Songs beyond the open range show their lock whatever the flag says.
   const bool open = musicID <= UserData::MaxCanTryLevel();
   Show(locked_, !isUnlocked || !open);
@@ -125,14 +136,37 @@ void MusicItem::Update() {
     swith2 = true;
     if (swith) BecomeCurrent();
   } else {
-    swith = true;
-    if (swith2) {
-      if (discTween_) {
-        discTween_->SetEnabled(false);
-        discTween_->Sample(0);
-      }
-      swith2 = false;
+    LeaveCentre();
+  }
+}
+
+void MusicItem::OpenNextBlock() {
+  const int max = UserData::MaxCanTryLevel();
+  if (max < FixedData::MAXLevelCanOpen() && isUnlocked && max < musicID + 4) UserData::MaxCanTryLevel(musicID + 4);
+}
+
+void MusicItem::LeaveCentre() {
+  swith = true;
+  if (!swith2) return;
+  if (discTween_) {
+    discTween_->SetEnabled(false);
+    discTween_->Sample(0);
+  }
+  swith2 = false;
+}
+
+void MusicItem::SetAway(bool away) {
+  if (away == away_) return;
+  away_ = away;
+  const std::vector<GameObject*>& children = gameObject()->children();
+  if (away) {
+    childrenShown_.assign(children.size(), false);
+    for (size_t i = 0; i < children.size(); ++i) {
+      childrenShown_[i] = children[i]->activeSelf();
+      children[i]->SetActive(false);
     }
+  } else {
+    for (size_t i = 0; i < children.size() && i < childrenShown_.size(); ++i) children[i]->SetActive(childrenShown_[i]);
   }
 }
 

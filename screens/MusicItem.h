@@ -6,8 +6,10 @@
 // unlocked, and when it reaches the centre it becomes the current song: the preview
 // "Music/" + name plays from its preview second and fades in, the background takes its
 // cover and the song panel flips to its record. During a start it grows and the preview
-// fades out. Built by the "Item" template (CreatMUI). Main thread only.
+// fades out. While it is too far from the centre to be seen, its children are inactive and it
+// costs next to nothing a frame. Built by the "Item" template (CreatMUI). Main thread only.
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -63,6 +65,16 @@ class MusicItem : public Component, public UIEventHandler {
  private:
   void LockSetUp();
   void BecomeCurrent();
+  bool IsBlockOpener() const { return (musicID - 1) % 5 == 0; }
+  // The first song of a block of five, once unlocked, opens the next block for trial.
+  void OpenNextBlock();
+  // Away from the centre: the disc stops and the item may become current again on return.
+  void LeaveCentre();
+  // Unseen items keep their children inactive, so that neither their updates nor the UI pass
+  // spend anything on them; coming back restores each child as it was.
+  void SetAway(bool away);
+  bool away_ = false;
+  std::vector<bool> childrenShown_;
   // Asks for the cover near the centre (decoded off the main thread), lets it go far away.
   void UpdateCover(float distance);
   std::string coverPath_;

@@ -59,7 +59,5 @@ class ScoreService {
   RateLimiter limiter_;
 };
 
-// Lower-case hex MD5 of the bytes of `text` (32 characters).
-std::string Md5Hex(const std::string& text);
 // An HTTP Date header value (IMF-fixdate, always in English and GMT) for a Unix time.
 std::string HttpDate(long long unixSeconds);

@@ -5,11 +5,19 @@
 // wait, how long until the first frame of the play scene is drawn. Every frame is a whole
 // world frame: updates, UI and drawing, finished on the GPU as a window's swap would be (a
 // software GL otherwise defers the drawing of several frames into one later frame).
+//
+// A phone has two cores: the swipe is measured again with the software rasteriser limited to
+// two threads. Its thread count is read when the GL context is made, so the benchmark runs
+// itself again for that (with "--two-threads": the swipe only) and prints the child's median.
+#include <sys/wait.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <thread>
@@ -91,9 +99,42 @@ double Median(std::vector<double> v) {
   return v.empty() ? 0 : v[v.size() / 2];
 }
 
+// Runs this benchmark again with LP_NUM_THREADS=2 and "--two-threads"; its swipe median in
+// milliseconds, or a negative value when it could not be run.
+double TwoThreadMedian() {
+  char exe[4096] = {};
+  const ssize_t len = readlink("/proc/self/exe", exe, sizeof exe - 1);
+  if (len <= 0) return -1;
+  int fds[2];
+  if (pipe(fds) != 0) return -1;
+  const pid_t pid = fork();
+  if (pid < 0) return -1;
+  if (pid == 0) {
+    dup2(fds[1], STDOUT_FILENO);
+    close(fds[0]);
+    close(fds[1]);
+    setenv("LP_NUM_THREADS", "2", 1);
+    execl(exe, exe, "--two-threads", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(fds[1]);
+  std::string out;
+  char buf[512];
+  for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) out.append(buf, size_t(n));
+  close(fds[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  const std::string key = "swipe_median_ms: ";
+  const size_t at = out.find(key);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || at == std::string::npos) return -1;
+  return std::atof(out.c_str() + at + key.size());
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  bool twoThreads = false;
+  for (int i = 1; i < argc; ++i) twoThreads = twoThreads || std::strcmp(argv[i], "--two-threads") == 0;
   Resources::SetRoot(SB_BENCH_RES_DIR);
   Log::SetEcho(false);
   Game g;
@@ -130,6 +171,10 @@ int main() {
   }
   for (int f = 0; f < 60; ++f) step();
   const int drawnAfter = g.world->GetService<UISystem>()->drawnWidgetCount();
+  if (twoThreads) {
+    std::printf("swipe_median_ms: %.3f\n", Median(frames));
+    return 0;
+  }
   const double worst = *std::max_element(frames.begin(), frames.end());
   const size_t worstAt = size_t(std::max_element(frames.begin(), frames.end()) - frames.begin());
 
@@ -190,10 +235,17 @@ int main() {
   std::printf("front_door.menu_frame_median_ms: %.2f ms\n", Median(frames));
   std::printf("front_door.menu_frame_worst_ms: %.2f ms\n", worst);
   std::printf("front_door.menu_frame_main_thread_cpu_median_ms: %.2f ms\n", Median(cpu));
+  std::printf("front_door.menu_frame_main_thread_cpu_worst_ms: %.2f ms\n", *std::max_element(cpu.begin(), cpu.end()));
   std::printf("front_door.preview_audible_median_ms: %.1f ms\n", Median(previews));
   std::printf("front_door.preview_audible_worst_ms: %.1f ms\n",
               previews.empty() ? -1.0 : *std::max_element(previews.begin(), previews.end()));
   if (waited) std::printf("front_door.main_to_play_frame_ms: %.1f ms\n", playMs);
+  std::fflush(stdout);
+  const double two = TwoThreadMedian();
+  if (two >= 0)
+    std::printf("front_door.menu_frame_median_2threads_ms: %.2f ms\n", two);
+  else
+    std::printf("(the swipe with two raster threads could not be measured)\n");
   std::printf("(worst menu frame: %zu; widgets drawn %d before the swipe, %d after)\n", worstAt, drawnBefore,
               drawnAfter);
   std::printf("(%zu menu frames, %zu previews, scene at the end '%s')\n", frames.size(), previews.size(),

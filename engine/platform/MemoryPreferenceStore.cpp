@@ -2,10 +2,7 @@
 
 int32_t MemoryPreferenceStore::GetInt(const std::string& key, int32_t defaultValue) {
   ++reads;
-  auto it = values_.find(key);
-  if (it == values_.end()) return defaultValue;
-  if (auto* v = std::get_if<int32_t>(&it->second)) return *v;
-  return defaultValue;
+  return StoredValueOr<int32_t>(values_, key, defaultValue);
 }
 
 void MemoryPreferenceStore::SetInt(const std::string& key, int32_t value) {
@@ -15,10 +12,7 @@ void MemoryPreferenceStore::SetInt(const std::string& key, int32_t value) {
 
 float MemoryPreferenceStore::GetFloat(const std::string& key, float defaultValue) {
   ++reads;
-  auto it = values_.find(key);
-  if (it == values_.end()) return defaultValue;
-  if (auto* v = std::get_if<float>(&it->second)) return *v;
-  return defaultValue;
+  return StoredValueOr<float>(values_, key, defaultValue);
 }
 
 void MemoryPreferenceStore::SetFloat(const std::string& key, float value) {
@@ -28,10 +22,7 @@ void MemoryPreferenceStore::SetFloat(const std::string& key, float value) {
 
 std::string MemoryPreferenceStore::GetString(const std::string& key, const std::string& defaultValue) {
   ++reads;
-  auto it = values_.find(key);
-  if (it == values_.end()) return defaultValue;
-  if (auto* v = std::get_if<std::string>(&it->second)) return *v;
-  return defaultValue;
+  return StoredValueOr<std::string>(values_, key, defaultValue);
 }
 
 void MemoryPreferenceStore::SetString(const std::string& key, const std::string& value) {

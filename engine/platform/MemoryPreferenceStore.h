@@ -24,5 +24,5 @@ class MemoryPreferenceStore : public PreferenceStore {
   int writes = 0;
 
  private:
-  std::map<std::string, std::variant<int32_t, float, std::string>> values_;
+  std::map<std::string, PreferenceValue> values_;
 };

@@ -5,6 +5,7 @@
 // PlayerPrefs forwards to it.
 #include <cstdint>
 #include <string>
+#include <variant>
 
 class PreferenceStore {
  public:
@@ -21,3 +22,16 @@ class PreferenceStore {
   // Makes every write so far durable (the real store also commits at the end of each frame).
   virtual void Save() = 0;
 };
+
+// One stored value, for the stores that keep their values in memory.
+using PreferenceValue = std::variant<int32_t, float, std::string>;
+
+// What `values` (a map of key to PreferenceValue) holds for `key` as a T; `defaultValue` when the
+// key is missing or holds another type.
+template <class T, class Map>
+T StoredValueOr(const Map& values, const std::string& key, const T& defaultValue) {
+  auto it = values.find(key);
+  if (it == values.end()) return defaultValue;
+  if (auto* v = std::get_if<T>(&it->second)) return *v;
+  return defaultValue;
+}

@@ -371,10 +371,7 @@ bool SqlitePreferenceStore::WriteQueued(std::string& error) {
 }
 
 int32_t SqlitePreferenceStore::GetInt(const std::string& key, int32_t defaultValue) {
-  auto it = values_.find(key);
-  if (it == values_.end()) return defaultValue;
-  if (auto* v = std::get_if<int32_t>(&it->second)) return *v;
-  return defaultValue;
+  return StoredValueOr<int32_t>(values_, key, defaultValue);
 }
 
 void SqlitePreferenceStore::SetInt(const std::string& key, int32_t value) {
@@ -383,10 +380,7 @@ void SqlitePreferenceStore::SetInt(const std::string& key, int32_t value) {
 }
 
 float SqlitePreferenceStore::GetFloat(const std::string& key, float defaultValue) {
-  auto it = values_.find(key);
-  if (it == values_.end()) return defaultValue;
-  if (auto* v = std::get_if<float>(&it->second)) return *v;
-  return defaultValue;
+  return StoredValueOr<float>(values_, key, defaultValue);
 }
 
 void SqlitePreferenceStore::SetFloat(const std::string& key, float value) {
@@ -395,10 +389,7 @@ void SqlitePreferenceStore::SetFloat(const std::string& key, float value) {
 }
 
 std::string SqlitePreferenceStore::GetString(const std::string& key, const std::string& defaultValue) {
-  auto it = values_.find(key);
-  if (it == values_.end()) return defaultValue;
-  if (auto* v = std::get_if<std::string>(&it->second)) return *v;
-  return defaultValue;
+  return StoredValueOr<std::string>(values_, key, defaultValue);
 }
 
 void SqlitePreferenceStore::SetString(const std::string& key, const std::string& value) {

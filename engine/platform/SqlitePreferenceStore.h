@@ -61,7 +61,7 @@ class SqlitePreferenceStore : public PreferenceStore {
   size_t pendingWrites() const { return pending_.size() + (deleteAllPending_ ? 1 : 0); }
 
  private:
-  using Value = std::variant<int32_t, float, std::string>;
+  using Value = PreferenceValue;
 
   // How long a frame's commit may wait for another writer, and the final one on closing.
   static constexpr int kFrameBusyMs = 2;

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -110,8 +111,9 @@ const char* kUiFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTex;
+uniform vec3 uAdd;
 out vec4 fragColor;
-void main() { fragColor = texture(uTex, vUv) * vColor; }
+void main() { fragColor = texture(uTex, vUv) * vColor + vec4(uAdd, 0.0); }
 )";
 
 GLuint Compile(GLenum type, const char* body, const char* defines) {
@@ -241,7 +243,7 @@ struct Renderer::Impl {
   SceneProgram textured, plain;
   const SceneProgram* current = nullptr;
   GLuint uiProgram = 0;
-  GLint uiScale = -1, uiTex = -1;
+  GLint uiScale = -1, uiTex = -1, uiAdd = -1;
   GLuint whiteTexture = 0;
   GLuint uiVao = 0, uiVbo = 0, uiIbo = 0;
   GLuint instanceVbo = 0;
@@ -401,6 +403,7 @@ struct Renderer::Impl {
     glUseProgram(uiProgram);
     glUniform2f(uiScale, 1.0f, 1.0f);
     glUniform1i(uiTex, 0);
+    glUniform3f(uiAdd, 0, 0, 0);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     const UIVertex quad[3] = {};
@@ -418,6 +421,11 @@ struct Renderer::Impl {
           glScissor(0, 0, 1, 1);
         }
         glDrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr);
+        if (!clip) {  // an opaque quad over the whole surface
+          glDisable(GL_BLEND);
+          glDrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr);
+          glEnable(GL_BLEND);
+        }
         glDisable(GL_SCISSOR_TEST);
       }
     }
@@ -459,6 +467,7 @@ struct Renderer::Impl {
     uiProgram = Link(kUiVertex, kUiFragment);
     uiScale = glGetUniformLocation(uiProgram, "uScale");
     uiTex = glGetUniformLocation(uiProgram, "uTex");
+    uiAdd = glGetUniformLocation(uiProgram, "uAdd");
 
     const uint8_t white[4] = {255, 255, 255, 255};
     glGenTextures(1, &whiteTexture);
@@ -570,6 +579,8 @@ struct Renderer::Impl {
       const Image& img = t->image();
       glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
       glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.width, img.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, img.rgba.data());
+      t->gpuOpaque = true;
+      for (size_t i = 3; i < img.rgba.size() && t->gpuOpaque; i += 4) t->gpuOpaque = img.rgba[i] == 255;
       const GLint filter = t->linearFilter ? GL_LINEAR : GL_NEAREST;
       const GLint wrap = t->repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
@@ -811,6 +822,36 @@ struct Renderer::Impl {
     glBindVertexArray(0);
   }
 
+  // True when `c` is one axis-aligned quad of an opaque texture, every vertex at alpha 255,
+  // covering the whole surface at `scale`: nothing drawn before it can show.
+  bool CoversSurface(const UIDrawList& list, const UIDrawCommand& c, float scale) {
+    if (c.indexCount != 6 || !c.texture || c.texture->empty()) return false;
+    if (size_t(c.firstIndex) + 6 > list.indices.size()) return false;
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    for (uint32_t k = c.firstIndex; k < c.firstIndex + 6; ++k) {
+      const UIVertex& v = list.vertices[list.indices[k]];
+      if (v.a != 255) return false;
+      x0 = std::min(x0, v.x), y0 = std::min(y0, v.y), x1 = std::max(x1, v.x), y1 = std::max(y1, v.y);
+    }
+    // The two triangles fill their bounding box exactly (no gap, no slant, no fold).
+    double area = 0;
+    for (uint32_t k = c.firstIndex; k < c.firstIndex + 6; k += 3) {
+      const UIVertex &a = list.vertices[list.indices[k]], &b = list.vertices[list.indices[k + 1]],
+                     &d = list.vertices[list.indices[k + 2]];
+      for (const UIVertex* v : {&a, &b, &d})
+        if ((v->x != x0 && v->x != x1) || (v->y != y0 && v->y != y1)) return false;
+      area += 0.5 * std::abs(double(b.x - a.x) * double(d.y - a.y) - double(d.x - a.x) * double(b.y - a.y));
+    }
+    const double box = double(x1 - x0) * double(y1 - y0);
+    if (box <= 0 || std::abs(area - box) > box * 1e-5) return false;
+    const float halfW = float(width) * 0.5f / scale, halfH = float(height) * 0.5f / scale;
+    if (x0 > -halfW || y0 > -halfH || x1 < halfW || y1 < halfH) return false;
+    if (c.clipped && (c.clip.xMin > -halfW || c.clip.yMin > -halfH || c.clip.xMax < halfW || c.clip.yMax < halfH))
+      return false;
+    Bind(c.texture);  // uploads it if it has changed, which tells whether it is opaque
+    return c.texture->gpuOpaque;
+  }
+
   void UI(const UIDrawList& list) {
     if (list.commands.empty() || list.vertices.empty() || list.indices.empty()) return;
     // An index past the vertices would have the GPU read outside the buffer: refuse the list.
@@ -841,22 +882,38 @@ struct Renderer::Impl {
                  GL_STREAM_DRAW);
     const uint32_t indexLimit = uint32_t(list.indices.size());
     const size_t n = list.commands.size();
-    for (size_t i = 0; i < n;) {
+    // From the last opaque quad over the whole surface on: what is under it is not drawn.
+    size_t from = 0;
+    bool coverFirst = false;
+    for (size_t i = n; i-- > 0;)
+      if (CoversSurface(list, list.commands[i], scale)) {
+        from = i;
+        coverFirst = true;
+        break;
+      }
+    for (size_t i = from; i < n;) {
       const UIDrawCommand& first = list.commands[i];
       uint32_t start = std::min(first.firstIndex, indexLimit);
       uint32_t end = std::min(first.firstIndex + first.indexCount, indexLimit);
       size_t j = i + 1;
-      // Runs of commands with the same texture and clip that follow on in the index
-      // buffer become one draw.
-      for (; j < n; ++j) {
+      const bool opaque = coverFirst && i == from;
+      // Runs of commands with the same texture, clip and added colour that follow on in the
+      // index buffer become one draw.
+      for (; j < n && !opaque; ++j) {
         const UIDrawCommand& c = list.commands[j];
         const bool sameClip =
             c.clipped == first.clipped && (!c.clipped || std::memcmp(&c.clip, &first.clip, sizeof(UIClipRect)) == 0);
-        if (c.texture != first.texture || !sameClip || c.firstIndex != end) break;
+        const bool sameAdd = c.addR == first.addR && c.addG == first.addG && c.addB == first.addB;
+        if (c.texture != first.texture || !sameClip || !sameAdd || c.firstIndex != end) break;
         end = std::min(c.firstIndex + c.indexCount, indexLimit);
       }
       i = j;
       if (end <= start) continue;
+      if (opaque)
+        glDisable(GL_BLEND);
+      else
+        glEnable(GL_BLEND);
+      glUniform3f(uiAdd, first.addR, first.addG, first.addB);
       if (first.clipped) {
         const float x0 = float(width) * 0.5f + first.clip.xMin * scale;
         const float y0 = float(height) * 0.5f + first.clip.yMin * scale;

@@ -62,6 +62,7 @@ class Texture {
   unsigned gpuHandle = 0;
   uint64_t gpuVersion = 0;
   uint64_t gpuContext = 0;  // the context generation the handle belongs to
+  bool gpuOpaque = false;   // every pixel of the uploaded version has alpha 255
 
  private:
   // Makes the released pixels again; a source that no longer gives an image of the same size

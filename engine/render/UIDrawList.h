@@ -8,9 +8,13 @@
 //   world.SetService<UIDrawList>(list);   // std::shared_ptr<UIDrawList>
 // and the renderer draws whatever that service holds each frame (nothing if there is none).
 // Commands are drawn in order, alpha-blended, with no depth test; consecutive commands with
-// the same texture and clip whose indices follow on are merged into one draw call, so keep
-// a panel's sprites (one atlas) and its labels (one font atlas) together. Texture
-// coordinates: (0, 0) is the texture image's top-left corner.
+// the same texture, clip and added colour whose indices follow on are merged into one draw
+// call, so keep a panel's sprites (one atlas) and its labels (one font atlas) together.
+// Texture coordinates: (0, 0) is the texture image's top-left corner.
+//
+// A quad of an opaque texture with every vertex alpha 255 that covers the whole surface
+// hides all that was drawn before it: the renderer skips those commands and draws the quad
+// without blending. The picture is the same; the pixels are filled once instead of twice.
 #include <cstdint>
 #include <vector>
 
@@ -32,6 +36,9 @@ struct UIDrawCommand {
   uint32_t indexCount = 0;
   bool clipped = false;
   UIClipRect clip{};
+  // Added to every fragment's colour after the texture and vertex colour are multiplied: a
+  // translucent flat layer folded into the picture under it, colour * (1 - a) + layer * a.
+  float addR = 0, addG = 0, addB = 0;
 };
 
 struct UIDrawList {

@@ -208,13 +208,17 @@ void UISystem::Build() {
     }
     ++drawnWidgets_;
     Texture* tex = item.widget->mainTexture();
+    Color add{0, 0, 0, 0};
+    if (auto* picture = dynamic_cast<UITexture*>(item.widget)) add = picture->addColor;
     UIDrawCommand* last = drawList_.commands.empty() ? nullptr : &drawList_.commands.back();
     const bool sameClip = last && last->clipped == clipped &&
                           (!clipped || (last->clip.xMin == panel->clip.xMin && last->clip.yMin == panel->clip.yMin &&
                                         last->clip.xMax == panel->clip.xMax && last->clip.yMax == panel->clip.yMax));
-    if (!last || last->texture != tex || !sameClip) {
+    const bool sameAdd = last && last->addR == add.r && last->addG == add.g && last->addB == add.b;
+    if (!last || last->texture != tex || !sameClip || !sameAdd) {
       UIDrawCommand cmd;
       cmd.texture = tex;
+      cmd.addR = add.r, cmd.addG = add.g, cmd.addB = add.b;
       cmd.firstIndex = uint32_t(drawList_.indices.size());
       cmd.clipped = clipped;
       if (clipped) cmd.clip = {panel->clip.xMin, panel->clip.yMin, panel->clip.xMax, panel->clip.yMax};

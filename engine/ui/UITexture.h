@@ -11,6 +11,9 @@ class UITexture : public UIWidget {
  public:
   // Part of the texture shown: x, y, width, height in 0..1 (y from the top).
   Vector4 uvRect{0, 0, 1, 1};
+  // Added to the picture's colour (rgb; alpha unused): a flat translucent layer folded into
+  // it, so that the picture is filled once instead of being covered by a second layer.
+  Color addColor{0, 0, 0, 0};
 
   void SetTexture(std::shared_ptr<Texture> texture) { texture_ = std::move(texture); }
   std::shared_ptr<Texture> texture() const { return texture_; }

@@ -45,7 +45,12 @@ TEST(ContentDeterminism, AudioDoesNotDependOnRenderOrder) {
   SongLibrary::ClearCache();
   auto rendered = SongLibrary::StartPreview(info.resource);
   ASSERT_NE(rendered, nullptr);
+  // The library's song is composed by its worker from the catalog's row: the same length and
+  // the same events as composing it here.
+  ASSERT_EQ(rendered->TotalFrames(), song.totalFrames);
   ASSERT_TRUE(rendered->WaitReady(rendered->TotalFrames()));
+  EXPECT_TRUE(rendered->Composed());
+  EXPECT_EQ(rendered->Composition().events.size(), song.events.size());
   std::vector<int16_t> pcm(ref.size());
   for (size_t i = 0; i < ref.size(); ++i) pcm[i] = RenderedSong::ToPcm16(ref[i]);
   EXPECT_EQ(std::memcmp(pcm.data(), rendered->Samples(), pcm.size() * sizeof(int16_t)), 0);

@@ -1,20 +1,19 @@
 // The only file of these tests that includes httplib.h.
 #include "tests/economy/TimeSite.h"
 
-#include <httplib.h>
-
 #include <atomic>
 #include <mutex>
-#include <thread>
+#include <optional>
+
+#include "tests/support/LoopbackHttp.h"
 
 struct TimeSite::Impl {
   httplib::Server http;
-  std::thread thread;
-  int port = 0;
   std::mutex mutex;
   int status = 200;
   std::string date;
   std::atomic<int> requests{0};
+  std::optional<LoopbackHttp> serving;  // last: stops before the rest goes
 };
 
 TimeSite::TimeSite() : impl_(std::make_unique<Impl>()) {
@@ -26,15 +25,10 @@ TimeSite::TimeSite() : impl_(std::make_unique<Impl>()) {
     if (!s.date.empty()) res.set_header("Date", s.date);
     res.set_content("time site\n", "text/plain");
   });
-  s.port = s.http.bind_to_any_port("127.0.0.1");
-  s.thread = std::thread([&s] { s.http.listen_after_bind(); });
-  while (!s.http.is_running()) std::this_thread::yield();
+  s.serving.emplace(s.http);
 }
 
-TimeSite::~TimeSite() {
-  impl_->http.stop();
-  impl_->thread.join();
-}
+TimeSite::~TimeSite() = default;
 
 void TimeSite::Answer(int status, std::string date) {
   std::lock_guard lock(impl_->mutex);
@@ -43,4 +37,4 @@ void TimeSite::Answer(int status, std::string date) {
 }
 
 int TimeSite::requests() const { return impl_->requests; }
-std::string TimeSite::url() const { return "http://127.0.0.1:" + std::to_string(impl_->port) + "/"; }
+std::string TimeSite::url() const { return impl_->serving->url("/"); }

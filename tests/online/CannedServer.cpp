@@ -1,17 +1,16 @@
 // The only file of these tests that includes httplib.h.
 #include "tests/online/CannedServer.h"
 
-#include <httplib.h>
+#include <optional>
 
-#include <thread>
+#include "tests/support/LoopbackHttp.h"
 
 struct CannedServer::Impl {
   httplib::Server http;
-  std::thread thread;
-  int port = 0;
   std::mutex mutex;
   std::map<std::string, std::pair<int, std::string>> answers;
   std::map<std::string, std::string> bodies;
+  std::optional<LoopbackHttp> serving;  // last: stops before the rest goes
 };
 
 CannedServer::CannedServer() : impl_(std::make_unique<Impl>()) {
@@ -23,15 +22,10 @@ CannedServer::CannedServer() : impl_(std::make_unique<Impl>()) {
     res.status = it == s.answers.end() ? 404 : it->second.first;
     res.set_content(it == s.answers.end() ? "" : it->second.second, "application/json");
   });
-  s.port = s.http.bind_to_any_port("127.0.0.1");
-  s.thread = std::thread([&s] { s.http.listen_after_bind(); });
-  while (!s.http.is_running()) std::this_thread::yield();
+  s.serving.emplace(s.http);
 }
 
-CannedServer::~CannedServer() {
-  impl_->http.stop();
-  impl_->thread.join();
-}
+CannedServer::~CannedServer() = default;
 
 void CannedServer::Answer(const std::string& path, int status, std::string body) {
   std::lock_guard lock(impl_->mutex);
@@ -43,4 +37,4 @@ std::string CannedServer::LastBody(const std::string& path) {
   return impl_->bodies[path];
 }
 
-std::string CannedServer::url() const { return "http://127.0.0.1:" + std::to_string(impl_->port); }
+std::string CannedServer::url() const { return impl_->serving->url(); }

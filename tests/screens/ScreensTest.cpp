@@ -324,6 +324,59 @@ TEST(MainMenu, TheCentredSongsPreviewFadesInAndItsCoverFillsTheBackground) {
   EXPECT_EQ(Picture("UI Root/MusicList/Content/Item40/cover"), "");
 }
 
+TEST(MainMenu, AnItemSwipedFarAwayAndBackShowsItsOwnNumberCoverAndLock) {
+  Menu m;
+  InstallSongClips();
+  m.Enter(3);
+  const std::string item = "UI Root/MusicList/Content/Item";
+  auto press = [&](KeyCode key, int times) {
+    for (int i = 0; i < times; ++i) {
+      Input::System().Push(InputEvent::KeyDown(key));
+      m.tw.Step(1);
+      Input::System().Push(InputEvent::KeyUp(key));
+      m.tw.Step(1);
+    }
+    m.tw.StepSeconds(1.5);
+    ASSERT_TRUE(CoverPictures::WaitIdle(std::chrono::seconds(10)));
+    m.tw.Step(2);
+  };
+  // Far from the centre nothing of an item is shown.
+  EXPECT_FALSE(Menu::Shown(item + "9/movePan/di"));
+  EXPECT_FALSE(Menu::Shown(item + "9/cover"));
+  // Swiped through quickly: only the song the list stops on is previewed.
+  press(KeyCode::RightArrow, 6);
+  ASSERT_EQ(LevelData::GetNowMusicID(), 9);
+  AudioSource* preview = GameObject::Find("UI Root/Top")->GetComponent<AudioSource>();
+  ASSERT_TRUE(preview->clip());
+  EXPECT_EQ(preview->clip()->name(), "Music/" + CSV::GetInstance()->getString(9, 2));
+  EXPECT_TRUE(preview->isPlaying());
+  EXPECT_FALSE(Menu::Shown(item + "3/movePan/di"));
+  // Song 9 opens by trial plays: its lock shows the trial bar, not the stars.
+  struct Case {
+    int song;
+    bool locked, trial;
+  };
+  auto check = [&](const Case& c) {
+    SCOPED_TRACE(c.song);
+    const std::string at = item + std::to_string(c.song);
+    EXPECT_EQ(Menu::Text(at + "/movePan/di"), std::to_string(c.song));
+    EXPECT_TRUE(Menu::Shown(at + "/movePan/di"));
+    EXPECT_EQ(Picture(at + "/cover"), "Cover/" + CSV::GetInstance()->getString(c.song, 2));
+    EXPECT_EQ(Menu::Shown(at + "/locked"), c.locked);
+    EXPECT_EQ(Menu::Shown(at + "/locked/AD_Unlock"), c.locked && c.trial);
+    EXPECT_EQ(Menu::Shown(at + "/flashLight"), !c.locked);
+  };
+  const bool nineLocked = LevelData::GetMusicUnlocked(9) != 1;
+  check({9, nineLocked, true});
+  check({8, LevelData::GetMusicUnlocked(8) != 1, CSV::GetInstance()->getInt(8, 9) == 2});
+  // Back to song 3: it becomes current again, looking as it did.
+  press(KeyCode::LeftArrow, 6);
+  ASSERT_EQ(LevelData::GetNowMusicID(), 3);
+  EXPECT_EQ(preview->clip()->name(), "Music/" + CSV::GetInstance()->getString(3, 2));
+  check({3, false, false});
+  EXPECT_EQ(Menu::Text("UI Root/JeSuan/ID"), "3.");
+}
+
 TEST(CoverPictures, DecodesOffTheMainThreadAndReportsMissingOrBrokenFiles) {
   namespace fs = std::filesystem;
   const fs::path dir = fs::temp_directory_path() / ("sb_covers_" + std::to_string(::getpid()));

@@ -1,16 +1,17 @@
 // The HTTP client against a loopback server. The only file of the tests that includes httplib.h.
 #include <gtest/gtest.h>
-#include <httplib.h>
 
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <optional>
 #include <thread>
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/Http.h"
 #include "tests/engine/platform/PlatformTestSupport.h"
+#include "tests/support/LoopbackHttp.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
@@ -59,16 +60,11 @@ class LoopbackServer {
     });
     server_.new_task_queue = [] { return new httplib::ThreadPool(64); };
     server_.set_tcp_nodelay(true);
-    port_ = server_.bind_to_any_port("127.0.0.1");
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
-    while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    serving_.emplace(server_);
   }
-  ~LoopbackServer() {
-    Release();
-    server_.stop();
-    thread_.join();
-  }
-  std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+  // Frees the slow handlers first, so that stopping does not wait on them.
+  ~LoopbackServer() { Release(); }
+  std::string Url(const std::string& path) const { return serving_->url(path); }
   void Release() {
     std::lock_guard lock(mutex_);
     released_ = true;
@@ -77,11 +73,10 @@ class LoopbackServer {
 
  private:
   httplib::Server server_;
-  int port_ = 0;
-  std::thread thread_;
   std::mutex mutex_;
   std::condition_variable release_;
   bool released_ = false;
+  std::optional<LoopbackHttp> serving_;  // last: stops before the rest goes
 };
 
 // Steps frames until `done` holds; the network is real, so this waits (up to 10 s) on it.
@@ -291,21 +286,18 @@ TEST(HttpTest, HttpsChecksTheServersCertificate) {
   // long on the refused one.
   server.set_read_timeout(2, 0);
   server.set_keep_alive_timeout(1);
-  const int port = server.bind_to_any_port("127.0.0.1");
-  std::thread thread([&] { server.listen_after_bind(); });
-  while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  std::optional<LoopbackHttp> serving(server);
 
   TestWorld tw;
   Http* http = InstallHttp(tw.world());
-  const std::string url = "https://127.0.0.1:" + std::to_string(port) + "/";
+  const std::string url = "https://127.0.0.1:" + std::to_string(serving->port()) + "/";
   auto untrusted = http->Get(url);
   HttpOptions trusting;
   trusting.caFile = cert;
   auto trusted = http->Get(url, {}, trusting);
   const bool finished = StepUntil(tw, [&] { return untrusted->isDone() && trusted->isDone(); });
   tw.world().SetService<Http>(nullptr);  // closes the kept-alive connection before the server stops
-  server.stop();
-  thread.join();
+  serving.reset();
   ASSERT_TRUE(finished);
   EXPECT_TRUE(untrusted->isNetworkError());
   EXPECT_NE(std::string::npos, untrusted->error().find("certificate")) << untrusted->error();

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdio>
 #include <filesystem>
 
@@ -244,6 +245,61 @@ TEST_F(RenderTest, UIQuadsLandWhereTheVirtualLayoutPutsThem) {
   EXPECT_EQ(renderer_->lastStats().uiDrawCalls, 0);
   EXPECT_EQ(tw_.LogCount("renderer: UI list not drawn: index 999 past 12 vertices"), 1);
   EXPECT_EQ(refused.pixel(int(180 + 150 * 0.5f), int(320 - 250 * 0.5f))[0], 0);
+}
+
+TEST_F(RenderTest, AnOpaqueQuadOverTheWholeSurfaceHidesWhatIsUnderIt) {
+  // A red quad over the surface, then a 2x2 picture (grey, with one texel `corner`) over
+  // `cover`, then a small white quad on top. Only a picture that is opaque, at alpha 255 and
+  // over the whole surface lets the red go undrawn; the picture looks the same either way.
+  struct Case {
+    const char* what;
+    float halfW, halfH;  // of the picture, in virtual pixels (the surface is 360 x 640)
+    uint8_t alpha, cornerAlpha;
+    int drawCalls;
+    Rgb corner;  // the top-left texel's pixel
+  };
+  const Case cases[] = {
+      {"opaque, over the surface", 360, 640, 255, 255, 2, {153, 115, 204}},
+      {"opaque, larger than the surface", 500, 800, 255, 255, 2, {153, 115, 204}},
+      {"one texel transparent", 360, 640, 255, 0, 3, {255, 0, 0}},
+      {"vertex alpha under 255", 360, 640, 254, 255, 3, {153, 115, 204}},
+      {"short of the right edge", 350, 640, 255, 255, 3, {153, 115, 204}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Image img;
+    img.width = img.height = 2;
+    img.rgba = {128, 128, 128, c.cornerAlpha, 128, 128, 128, 255, 128, 128, 128, 255, 128, 128, 128, 255};
+    Texture tex("picture", img);
+    tex.linearFilter = false;
+    auto list = std::make_shared<UIDrawList>();
+    auto quad = [&](float x0, float y0, float x1, float y1, Texture* t, UIVertex colour) {
+      const uint32_t base = uint32_t(list->vertices.size());
+      for (auto [x, y, u, v] : {std::array<float, 4>{x0, y0, 0, 1}, {x1, y0, 1, 1}, {x1, y1, 1, 0}, {x0, y1, 0, 0}})
+        list->vertices.push_back({x, y, u, v, colour.r, colour.g, colour.b, colour.a});
+      UIDrawCommand cmd;
+      cmd.texture = t;
+      cmd.firstIndex = uint32_t(list->indices.size());
+      cmd.indexCount = 6;
+      list->indices.insert(list->indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+      list->commands.push_back(cmd);
+    };
+    quad(-360, -640, 360, 640, nullptr, {0, 0, 0, 0, 255, 0, 0, 255});
+    quad(-c.halfW, -c.halfH, c.halfW, c.halfH, &tex, {0, 0, 0, 0, 255, 128, 255, c.alpha});
+    // The flat layer folded in: grey * colour + add.
+    list->commands.back().addR = 0.1f, list->commands.back().addG = 0.2f, list->commands.back().addB = 0.3f;
+    quad(-20, -20, 20, 20, nullptr, {0, 0, 0, 0, 255, 255, 255, 128});
+    tw_.world().SetService<UIDrawList>(list);
+
+    const Image shot = Frame();
+    EXPECT_EQ(renderer_->lastStats().uiDrawCalls, c.drawCalls);
+    // Virtual to pixels: half scale, origin at (180, 320).
+    auto px = [&](float vx, float vy) { return At(shot, int(180 + vx * 0.5f), int(320 - vy * 0.5f)); };
+    ExpectNear(px(-300, 500), c.corner, 2, "top-left texel");
+    ExpectNear(px(300, -500), {153, 115, 204}, 2, "bottom-right texel");
+    ExpectNear(px(0, 0), {204, 185, 229}, 2, "white at half over the picture");
+    if (c.halfW < 360) ExpectNear(px(358, 0), {255, 0, 0}, 1, "beyond the picture");
+  }
 }
 
 TEST_F(RenderTest, ScreenshotOfTheRequestedFrame) {
