@@ -198,8 +198,8 @@ TEST(MainMenu, TheAllSongsPurchaseMadeAtTheMenuOpensTheSongsAtOnce) {
     EXPECT_EQ(m.store->GetInt("UnlockAllSongs", 0), 1);
     EXPECT_EQ(m.store->GetInt("MaxCanTryLevel", 0), 75);
     EXPECT_FALSE(Menu::Shown(item + "/locked"));
-    EXPECT_FALSE(Menu::Shown("UI Root/MusicList/Content/Item75/locked"));
-    EXPECT_TRUE(Menu::Shown("UI Root/MusicList/Content/Item76/locked"));
+    EXPECT_EQ(LevelData::GetMusicUnlocked(75), 1);
+    EXPECT_EQ(LevelData::GetMusicUnlocked(76), 0);
     EXPECT_TRUE(Menu::Shown("UI Root/StartPanel/playBtn"));
     EXPECT_FALSE(Menu::Shown("UI Root/StartPanel/openTips"));
     EXPECT_FALSE(Menu::Shown("UI Root/Difficult/Locker1"));
