@@ -32,8 +32,8 @@
 #include "engine/ui/Animation.h"
 #include "engine/ui/AnimationClip.h"
 #include "engine/ui/TweenRotation.h"
+#include "engine/ui/UIBuild.h"
 #include "engine/ui/UIButton.h"
-#include "engine/ui/UICollider.h"
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UIPanel.h"
 #include "engine/ui/UIRoot.h"
@@ -121,27 +121,17 @@ GameObject* Block(const std::string& name, GameObject* parent, Vector3 pos, Vect
 
 UILabel* Label(GameObject* parent, const std::string& name, Vector2 pos, int size, const std::string& text,
                Color color = kText, UIPivot pivot = UIPivot::Center) {
-  GameObject* go = Obj(name, parent, {pos.x, pos.y, 0});
-  UILabel* l = go->AddComponent<UILabel>();
-  l->fontSize = size;
-  l->text = text;
-  l->color = color;
-  l->pivot = pivot;
-  l->depth = 10;
+  UILabel* l = UIBuild::Label(parent, name, pos, size, text, color, pivot, 10);
   l->effectStyle = UILabelEffect::Outline;
   l->effectColor = {0, 0, 0, 0.8f};
   return l;
 }
 
+// Every sprite of the play's HUD is 9-sliced.
 UISprite* Sprite(GameObject* parent, const std::string& name, Vector2 pos, Vector2 size, const std::string& sprite,
                  Color color, int depth = 0) {
-  GameObject* go = Obj(name, parent, {pos.x, pos.y, 0});
-  UISprite* s = go->AddComponent<UISprite>();
-  s->spriteName = sprite;
+  UISprite* s = UIBuild::Sprite(parent, name, pos, size, sprite, color, depth);
   s->type = UISpriteType::Sliced;
-  s->SetDimensions(size.x, size.y);
-  s->color = color;
-  s->depth = depth;
   return s;
 }
 
@@ -158,10 +148,7 @@ UISlider* Bar(GameObject* parent, const std::string& name, Vector2 pos, Vector2 
 UIButton* Button(GameObject* parent, const std::string& name, Vector2 pos, const std::string& text) {
   UISprite* back = Sprite(parent, name, pos, {300, 90}, "rounded", {0.35f, 0.22f, 0.7f, 1}, 20);
   Label(back->gameObject(), "Label", {0, 0}, 36, text)->depth = 21;
-  back->gameObject()->AddComponent<UICollider>();
-  UIButton* b = back->gameObject()->AddComponent<UIButton>();
-  b->tweenTarget = back;
-  return b;
+  return UIBuild::MakeButton(back);
 }
 
 std::shared_ptr<AnimationClip> PopClip(const std::string& name, float from, float time) {
