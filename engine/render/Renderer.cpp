@@ -263,6 +263,13 @@ struct Renderer::Impl {
   bool swapDeferred = false;
   std::vector<Transparent> transparent;
   std::vector<MeshVertex> particleVerts;
+  // The last opaque quad over the whole surface is drawn once into coverTex (the surface's
+  // size) and copied from it while it stays the same: same picture (serial and version),
+  // corners, texture coordinates, colours, added colour and surface size. A copy of the
+  // pixels costs far less than drawing a magnified, tinted picture again.
+  GLuint coverFbo = 0, coverTex = 0;
+  int coverW = 0, coverH = 0;
+  std::vector<uint8_t> coverKey, coverKeyScratch;
   // The fence after the last frame handed to the driver: before the next frame is handed
   // over, the one before it must have been drawn, so at most one frame waits in the driver.
   GLsync lastFrameFence = nullptr;
@@ -430,6 +437,15 @@ struct Renderer::Impl {
       }
     }
     glDisable(GL_BLEND);
+    // The copy of a cached background: from a texture's framebuffer to the surface.
+    GLuint copyFbo = 0;
+    glGenFramebuffers(1, &copyFbo);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, copyFbo);
+    glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tex, 0);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo);
+    glBlitFramebuffer(0, 0, 1, 1, 0, 0, 1, 1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glDeleteFramebuffers(1, &copyFbo);
     glBindVertexArray(0);
     glUseProgram(0);
     current = nullptr;
@@ -507,6 +523,10 @@ struct Renderer::Impl {
       if (uiVao) glDeleteVertexArrays(1, &uiVao);
       GLuint bufs[3] = {uiVbo, uiIbo, instanceVbo};
       glDeleteBuffers(3, bufs);
+      if (coverFbo) glDeleteFramebuffers(1, &coverFbo);
+      if (coverTex) glDeleteTextures(1, &coverTex);
+      coverFbo = coverTex = 0;
+      coverKey.clear();
       if (fbo) {
         glDeleteFramebuffers(1, &fbo);
         glDeleteRenderbuffers(1, &colorRb);
@@ -852,8 +872,10 @@ struct Renderer::Impl {
     return c.texture->gpuOpaque;
   }
 
-  void UI(const UIDrawList& list) {
-    if (list.commands.empty() || list.vertices.empty() || list.indices.empty()) return;
+  // False (logged once per run of bad lists) when `list` cannot be drawn; true with nothing
+  // to draw for an empty one.
+  bool Check(const UIDrawList& list) {
+    if (list.commands.empty() || list.vertices.empty() || list.indices.empty()) return true;
     // An index past the vertices would have the GPU read outside the buffer: refuse the list.
     const uint32_t maxIndex = *std::max_element(list.indices.begin(), list.indices.end());
     if (maxIndex >= list.vertices.size()) {
@@ -861,9 +883,96 @@ struct Renderer::Impl {
         Log::Error("renderer: UI list not drawn: index " + std::to_string(maxIndex) + " past " +
                    std::to_string(list.vertices.size()) + " vertices");
       uiListRefused = true;
-      return;
+      return false;
     }
     uiListRefused = false;
+    return true;
+  }
+
+  // The last command of a checked list that hides all drawn before it (the scene too), or -1.
+  long FindCover(const UIDrawList& list) {
+    if (list.commands.empty() || list.vertices.empty() || list.indices.empty()) return -1;
+    const float scale = list.Scale(width, height);
+    for (size_t i = list.commands.size(); i-- > 0;)
+      if (CoversSurface(list, list.commands[i], scale)) return long(i);
+    return -1;
+  }
+
+  // The cache's target at the surface's size; false when it cannot be made.
+  bool MakeCoverTarget() {
+    if (coverFbo && coverW == width && coverH == height) return true;
+    if (!coverFbo) {
+      glGenFramebuffers(1, &coverFbo);
+      glGenTextures(1, &coverTex);
+    }
+    glBindTexture(GL_TEXTURE_2D, coverTex);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, coverFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, coverTex, 0);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    coverKey.clear();
+    if (!complete) {
+      Log::Warning("renderer: no framebuffer for the background copy; drawing it each frame");
+      glDeleteFramebuffers(1, &coverFbo);
+      glDeleteTextures(1, &coverTex);
+      coverFbo = coverTex = 0;
+      return false;
+    }
+    coverW = width;
+    coverH = height;
+    return true;
+  }
+
+  // Draws the covering command `c` (indices start..end) unblended: from the cache when it
+  // holds this very picture, else into the cache first.
+  void DrawCover(const UIDrawList& list, const UIDrawCommand& c, uint32_t start, uint32_t end) {
+    glDisable(GL_BLEND);
+    glDisable(GL_SCISSOR_TEST);
+    glUniform3f(uiAdd, c.addR, c.addG, c.addB);
+    auto draw = [&] {
+      glBindTexture(GL_TEXTURE_2D, Bind(c.texture));
+      glDrawElements(GL_TRIANGLES, GLsizei(end - start), GL_UNSIGNED_INT, (void*)(uintptr_t(start) * sizeof(uint32_t)));
+    };
+    ++stats.uiDrawCalls;
+    if (!MakeCoverTarget()) {
+      draw();
+      return;
+    }
+    std::vector<uint8_t>& key = coverKeyScratch;
+    key.clear();
+    auto put = [&key](const void* p, size_t n) {
+      const auto* b = static_cast<const uint8_t*>(p);
+      key.insert(key.end(), b, b + n);
+    };
+    const uint64_t serial = c.texture->serial(), version = c.texture->version();
+    put(&serial, sizeof serial);
+    put(&version, sizeof version);
+    put(&width, sizeof width);
+    put(&height, sizeof height);
+    put(&list.virtualWidth, sizeof(float));
+    put(&list.virtualHeight, sizeof(float));
+    put(&c.addR, sizeof(float) * 3);
+    for (uint32_t k = start; k < end; ++k) put(&list.vertices[list.indices[k]], sizeof(UIVertex));
+    if (key != coverKey) {
+      glBindFramebuffer(GL_FRAMEBUFFER, coverFbo);
+      draw();
+      glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+      coverKey.swap(key);
+    } else {
+      ++stats.uiCoverCopies;
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, coverFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo);
+    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  }
+
+  // Draws a checked list; `cover` is FindCover's answer for it.
+  void UI(const UIDrawList& list, long cover) {
+    if (list.commands.empty() || list.vertices.empty() || list.indices.empty()) return;
     const float scale = list.Scale(width, height);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
@@ -883,23 +992,21 @@ struct Renderer::Impl {
     const uint32_t indexLimit = uint32_t(list.indices.size());
     const size_t n = list.commands.size();
     // From the last opaque quad over the whole surface on: what is under it is not drawn.
-    size_t from = 0;
-    bool coverFirst = false;
-    for (size_t i = n; i-- > 0;)
-      if (CoversSurface(list, list.commands[i], scale)) {
-        from = i;
-        coverFirst = true;
-        break;
-      }
+    const size_t from = cover >= 0 ? size_t(cover) : 0;
     for (size_t i = from; i < n;) {
       const UIDrawCommand& first = list.commands[i];
       uint32_t start = std::min(first.firstIndex, indexLimit);
       uint32_t end = std::min(first.firstIndex + first.indexCount, indexLimit);
+      if (cover >= 0 && i == from) {
+        ++i;
+        if (end > start) DrawCover(list, first, start, end);
+        glEnable(GL_BLEND);
+        continue;
+      }
       size_t j = i + 1;
-      const bool opaque = coverFirst && i == from;
       // Runs of commands with the same texture, clip and added colour that follow on in the
       // index buffer become one draw.
-      for (; j < n && !opaque; ++j) {
+      for (; j < n; ++j) {
         const UIDrawCommand& c = list.commands[j];
         const bool sameClip =
             c.clipped == first.clipped && (!c.clipped || std::memcmp(&c.clip, &first.clip, sizeof(UIClipRect)) == 0);
@@ -909,10 +1016,6 @@ struct Renderer::Impl {
       }
       i = j;
       if (end <= start) continue;
-      if (opaque)
-        glDisable(GL_BLEND);
-      else
-        glEnable(GL_BLEND);
       glUniform3f(uiAdd, first.addR, first.addG, first.addB);
       if (first.clipped) {
         const float x0 = float(width) * 0.5f + first.clip.xMin * scale;
@@ -1006,13 +1109,22 @@ void Renderer::RenderFrame() {
   if (!impl_->ok()) return;
   impl_->BeginFrame();
   Camera* cam = Camera::main();
-  const Color bg = cam ? cam->backgroundColor : Color::black();
-  glClearColor(bg.r, bg.g, bg.b, 1.0f);
-  glDepthMask(GL_TRUE);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  if (cam) impl_->Scene(*cam);
-  if (World* w = World::CurrentOrNull())
-    if (const UIDrawList* list = w->GetService<UIDrawList>()) impl_->UI(*list);
+  World* w = World::CurrentOrNull();
+  const UIDrawList* list = w ? w->GetService<UIDrawList>() : nullptr;
+  if (list && !impl_->Check(*list)) list = nullptr;
+  // A UI picture over the whole surface hides the clear and the scene: neither is drawn.
+  const long cover = list ? impl_->FindCover(*list) : -1;
+  if (cover < 0) {
+    const Color bg = cam ? cam->backgroundColor : Color::black();
+    glClearColor(bg.r, bg.g, bg.b, 1.0f);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (cam) impl_->Scene(*cam);
+  } else if (cam) {
+    cam->pixelWidth = impl_->width;
+    cam->pixelHeight = impl_->height;
+  }
+  if (list) impl_->UI(*list, cover);
   if (!impl_->shotPath.empty() && Time::frameCount() == impl_->shotFrame) {
     const bool written = SaveScreenshot(impl_->shotPath);
     impl_->shotState = written ? ScreenshotState::Written : ScreenshotState::Failed;
@@ -1036,8 +1148,8 @@ void Renderer::DrawScene(Camera& camera) {
 }
 
 void Renderer::DrawUI(const UIDrawList& list) {
-  if (!impl_->ok()) return;
-  impl_->UI(list);
+  if (!impl_->ok() || !impl_->Check(list)) return;
+  impl_->UI(list, impl_->FindCover(list));
 }
 
 void Renderer::Finish() {

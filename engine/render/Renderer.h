@@ -7,7 +7,8 @@
 //   2. the UI: the UIDrawList the widget layer put in the world as a service
 //      (world.SetService<UIDrawList>(list)), scaled from its virtual size to fit the surface
 //      with the aspect kept, origin at the surface centre; one draw per run of commands that
-//      share texture and clip, clipped commands through the scissor;
+//      share texture and clip, clipped commands through the scissor; an opaque picture over
+//      the whole surface hides the scene and the commands before it (see UIDrawList.h);
 //   3. a screenshot if one is due; then the buffers are swapped (window mode).
 // Install makes it, stores it as a world service (world.GetService<Renderer>()) and adds
 // the Render hook. Without a GL context (Headless, or when the window cannot be made) every
@@ -51,6 +52,8 @@ enum class ScreenshotState {
 struct RenderStats {
   int sceneDrawCalls = 0;
   int uiDrawCalls = 0;
+  // 1 when the picture over the whole surface was copied from the last frame's drawing of it.
+  int uiCoverCopies = 0;
   int particles = 0;
 };
 

@@ -8,6 +8,7 @@
 // the source makes them again when they are wanted (a read, an edit, an upload to a new
 // context), so a picture costs its pixels once, in the driver, instead of twice.
 // Main thread only.
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -41,6 +42,9 @@ class Texture {
     return image_;
   }
   uint64_t version() const { return version_; }
+  // Unique to this texture in the process: tells it from a texture made later at the same
+  // address (a cached drawing of it names it by serial and version).
+  uint64_t serial() const { return serial_; }
   bool linearFilter = true;
   bool repeat = false;
 
@@ -83,4 +87,11 @@ class Texture {
   mutable bool released_ = false;
   std::function<Image()> source_;
   uint64_t version_ = 1;
+  uint64_t serial_ = NextSerial();
+
+  // Textures are made on loader threads too.
+  static uint64_t NextSerial() {
+    static std::atomic<uint64_t> next{0};
+    return ++next;
+  }
 };

@@ -14,7 +14,10 @@
 //
 // A quad of an opaque texture with every vertex alpha 255 that covers the whole surface
 // hides all that was drawn before it: the renderer skips those commands and draws the quad
-// without blending. The picture is the same; the pixels are filled once instead of twice.
+// without blending, and neither the clear nor the scene is drawn. The picture is the same;
+// the pixels are filled once instead of twice. While that quad stays the same from frame to
+// frame (its texture's pixels, corners, texture coordinates and colours) it is drawn once and
+// its pixels are copied after: a background that changes now and then costs a copy a frame.
 #include <cstdint>
 #include <vector>
 

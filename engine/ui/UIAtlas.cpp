@@ -8,6 +8,50 @@
 #include "engine/core/Math.h"
 
 namespace {
+
+// The sixteen-sided polygon around every texel with alpha, cut to the sprite's rectangle, in
+// fractions of the sprite's size; empty unless it spares a sixth of the rectangle. A bilinear
+// sample takes texels within one texel on each axis, so the circle it circumscribes reaches
+// one texel diagonal past the farthest texel centre with alpha.
+std::vector<Vector2> RoundOutline(const Image& image) {
+  const float cx = float(image.width) * 0.5f, cy = float(image.height) * 0.5f;
+  float reach = 0;
+  for (int y = 0; y < image.height; ++y)
+    for (int x = 0; x < image.width; ++x)
+      if (image.pixel(x, y)[3] != 0) reach = std::max(reach, std::hypot(float(x) + 0.5f - cx, float(y) + 0.5f - cy));
+  if (reach <= 0) return {};
+  constexpr int kSides = 16;
+  const float radius = (reach + 1.4143f) / std::cos(float(M_PI) / kSides);
+  std::vector<Vector2> poly;
+  for (int i = 0; i < kSides; ++i) {
+    const float a = 2 * float(M_PI) * float(i) / kSides;
+    poly.push_back({cx + radius * std::cos(a), cy + radius * std::sin(a)});
+  }
+  // Cut to each edge of the rectangle in turn (the polygon stays convex).
+  auto cut = [&poly](int axis, float limit, bool keepBelow) {
+    std::vector<Vector2> out;
+    for (size_t i = 0; i < poly.size(); ++i) {
+      const Vector2 a = poly[i], b = poly[(i + 1) % poly.size()];
+      const bool inA = keepBelow ? a[axis] <= limit : a[axis] >= limit;
+      const bool inB = keepBelow ? b[axis] <= limit : b[axis] >= limit;
+      if (inA) out.push_back(a);
+      if (inA != inB) out.push_back(a + (b - a) * ((limit - a[axis]) / (b[axis] - a[axis])));
+    }
+    poly.swap(out);
+  };
+  cut(0, 0, false);
+  cut(0, float(image.width), true);
+  cut(1, 0, false);
+  cut(1, float(image.height), true);
+  double area = 0;
+  for (size_t i = 0; i < poly.size(); ++i) {
+    const Vector2 a = poly[i], b = poly[(i + 1) % poly.size()];
+    area += 0.5 * (double(a.x) * b.y - double(b.x) * a.y);
+  }
+  if (poly.size() < 3 || std::abs(area) > 0.85 * double(image.width) * image.height) return {};
+  for (Vector2& p : poly) p = {p.x / float(image.width), p.y / float(image.height)};
+  return poly;
+}
 constexpr int kPadding = 2;
 
 // Signed distance helpers, in pixels (negative inside).
@@ -185,6 +229,7 @@ bool UIAtlas::AddSprite(const std::string& name, const Image& image, int border)
   data.width = image.width;
   data.height = image.height;
   data.borderLeft = data.borderRight = data.borderTop = data.borderBottom = border;
+  data.outline = border ? std::vector<Vector2>{} : RoundOutline(image);
   Image& dst = texture_->EditImage();
   for (int y = 0; y < image.height; ++y)
     std::copy_n(image.pixel(0, y), size_t(image.width) * 4, dst.pixel(data.x, data.y + y));

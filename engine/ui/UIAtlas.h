@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/Math.h"
 #include "engine/render/Image.h"
 #include "engine/render/Texture.h"
 
@@ -20,6 +21,10 @@ struct UISpriteData {
   // 9-slice borders in pixels (0: stretched whole).
   int borderLeft = 0, borderRight = 0, borderTop = 0, borderBottom = 0;
   bool hasBorder() const { return borderLeft || borderRight || borderTop || borderBottom; }
+  // For a round sprite (a disc, a ring, a glow): a convex polygon, in fractions of the
+  // sprite's width and height (y from the top), outside which every filtered sample of it is
+  // transparent. Empty when it would not spare much of the rectangle.
+  std::vector<Vector2> outline;
 };
 
 class UIAtlas {

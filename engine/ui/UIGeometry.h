@@ -1,6 +1,6 @@
 #pragma once
 // Triangles of one widget in its own local space (virtual pixels), filled by the widget and
-// moved into UI space by the draw-list builder. Quads only: four vertices, six indices.
+// moved into UI space by the draw-list builder: quads, and convex polygons as fans.
 #include <cstdint>
 #include <vector>
 
@@ -39,6 +39,14 @@ struct UIGeometry {
     vertices.push_back({x1, y1, u1, v1, r, g, b, a});
     vertices.push_back({x0, y1, u0, v1, r, g, b, a});
     indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+  }
+  // A convex polygon of `vertices` (in order round it) as a fan of triangles from the first.
+  void AddFan(const std::vector<UIVertex>& fan) {
+    if (fan.size() < 3) return;
+    const auto base = uint32_t(vertices.size());
+    vertices.insert(vertices.end(), fan.begin(), fan.end());
+    for (uint32_t i = 1; i + 1 < uint32_t(fan.size()); ++i)
+      indices.insert(indices.end(), {base, base + i, base + i + 1});
   }
   static uint8_t ToByte(float v) { return uint8_t(Mathf::Clamp01(v) * 255.0f + 0.5f); }
 };

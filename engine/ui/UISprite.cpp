@@ -71,5 +71,20 @@ void UISprite::Fill(UIGeometry& geometry, float finalAlpha) {
       }
     }
   }
+  // A large round sprite drawn whole: only the polygon round its visible part, with the
+  // quad's own positions and texture coordinates, so the pixels it fills look the same. A
+  // small one stays a quad: its few spared pixels cost less than the extra triangles.
+  constexpr float kFanArea = 128 * 128;
+  if (type == UISpriteType::Simple && !s->outline.empty() && r.width() * r.height() >= kFanArea) {
+    std::vector<UIVertex> fan;
+    fan.reserve(s->outline.size());
+    const uint8_t cr = UIGeometry::ToByte(c.r), cg = UIGeometry::ToByte(c.g), cb = UIGeometry::ToByte(c.b),
+                  ca = UIGeometry::ToByte(c.a);
+    for (const Vector2& p : s->outline)
+      fan.push_back({r.xMin + p.x * r.width(), r.yMax - p.y * r.height(), u0 + p.x * (u1 - u0),
+                     vTop + p.y * (vBottom - vTop), cr, cg, cb, ca});
+    geometry.AddFan(fan);
+    return;
+  }
   geometry.AddQuad(r.xMin, r.yMin, r.xMax, r.yMax, qu0, qvb, qu1, qvt, c);
 }

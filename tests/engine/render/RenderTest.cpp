@@ -6,6 +6,8 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
+#include <memory>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
@@ -300,6 +302,94 @@ TEST_F(RenderTest, AnOpaqueQuadOverTheWholeSurfaceHidesWhatIsUnderIt) {
     ExpectNear(px(0, 0), {204, 185, 229}, 2, "white at half over the picture");
     if (c.halfW < 360) ExpectNear(px(358, 0), {255, 0, 0}, 1, "beyond the picture");
   }
+}
+
+TEST_F(RenderTest, APictureOverTheWholeSurfaceIsCopiedWhileItStaysTheSame) {
+  // A 2x2 picture over the surface, a red box of the scene under it, a small white quad on
+  // top. The picture is drawn once and copied in the frames after; whatever changes it (its
+  // pixels, another picture, its colour, the surface's size) shows in the very next frame.
+  AddBox({0, 0, 10}, {1, 0, 0, 1}, 4);
+  Image img;
+  img.width = img.height = 2;
+  img.rgba = {200, 0, 0, 255, 0, 200, 0, 255, 0, 0, 200, 255, 200, 200, 200, 255};
+  auto tex = std::make_shared<Texture>("picture", img);
+  tex->linearFilter = false;
+  auto list = std::make_shared<UIDrawList>();
+  uint8_t tint = 255;
+  auto build = [&] {
+    list->Clear();
+    auto quad = [&](float x0, float y0, float x1, float y1, Texture* t, uint8_t grey, uint8_t alpha) {
+      const uint32_t base = uint32_t(list->vertices.size());
+      for (auto [x, y, u, v] : {std::array<float, 4>{x0, y0, 0, 1}, {x1, y0, 1, 1}, {x1, y1, 1, 0}, {x0, y1, 0, 0}})
+        list->vertices.push_back({x, y, u, v, grey, grey, grey, alpha});
+      UIDrawCommand cmd;
+      cmd.texture = t;
+      cmd.firstIndex = uint32_t(list->indices.size());
+      cmd.indexCount = 6;
+      list->indices.insert(list->indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+      list->commands.push_back(cmd);
+    };
+    quad(-400, -700, 400, 700, tex.get(), tint, 255);
+    quad(-20, -20, 20, 20, nullptr, 255, 255);
+  };
+  build();
+  tw_.world().SetService<UIDrawList>(list);
+  // Virtual to pixels: half scale, origin at the surface's centre.
+  auto px = [&](const Image& shot, float vx, float vy) {
+    return At(shot, int(float(shot.width) / 2 + vx * 0.5f), int(float(shot.height) / 2 - vy * 0.5f));
+  };
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    int copies;  // 1: this frame copied the last drawing
+    Rgb topLeft, bottomRight;
+  };
+  const Step steps[] = {
+      {"first frame", [] {}, 0, {200, 0, 0}, {200, 200, 200}},
+      {"same picture", [] {}, 1, {200, 0, 0}, {200, 200, 200}},
+      {"same again", [] {}, 1, {200, 0, 0}, {200, 200, 200}},
+      {"its pixels edited", [&] { tex->EditImage().rgba[0] = 40; }, 0, {40, 0, 0}, {200, 200, 200}},
+      {"another picture",
+       [&] {
+         img.rgba[12] = 0;
+         tex = std::make_shared<Texture>("other", img);
+         tex->linearFilter = false;
+         build();
+       },
+       0,
+       {200, 0, 0},
+       {0, 200, 200}},
+      {"tinted",
+       [&] {
+         tint = 128;
+         build();
+       },
+       0,
+       {100, 0, 0},
+       {0, 100, 100}},
+      {"tinted, same", [] {}, 1, {100, 0, 0}, {0, 100, 100}},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    s.change();
+    const Image shot = Frame();
+    EXPECT_EQ(renderer_->lastStats().uiCoverCopies, s.copies);
+    EXPECT_EQ(renderer_->lastStats().sceneDrawCalls, 0);
+    ExpectNear(px(shot, -300, 500), s.topLeft, 1, "top-left texel");
+    ExpectNear(px(shot, 300, -500), s.bottomRight, 1, "bottom-right texel");
+    ExpectNear(px(shot, 0, 0), {255, 255, 255}, 1, "the quad on top");
+  }
+  // A larger surface: drawn again at its size, the whole of it.
+  renderer_->SetSize(kW * 2, kH * 2);
+  const Image large = Frame();
+  EXPECT_EQ(renderer_->lastStats().uiCoverCopies, 0);
+  ASSERT_EQ(large.width, kW * 2);
+  ExpectNear(At(large, kW * 2 - 2, kH * 2 - 2), {0, 100, 100}, 1, "bottom-right corner of the larger surface");
+  // Without the picture the scene's box shows again.
+  list->Clear();
+  const Image bare = Frame();
+  EXPECT_GT(renderer_->lastStats().sceneDrawCalls, 0);
+  ExpectNear(At(bare, kW, kH), {255, 0, 0}, 2, "the scene's box");
 }
 
 TEST_F(RenderTest, ScreenshotOfTheRequestedFrame) {

@@ -2,6 +2,8 @@
 #include <stb_image_write.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 #include "engine/core/Resources.h"
@@ -156,4 +158,62 @@ TEST(UITexture, PixelsGivenUpAfterUploadAreDecodedAgainFromTheFile) {
   tex->ReleasePixels();
   EXPECT_EQ(tex->image().pixel(1, 1)[0], 99);
   Resources::SetRoot(saved);
+}
+
+TEST(UIAtlas, ARoundSpriteDrawnLargeFillsOnlyThePolygonRoundWhatShows) {
+  // Every bilinear sample of the sprite with any alpha lies inside its outline, so the fan
+  // fills every pixel the quad would have shown; a large one is drawn as the fan, a small one
+  // as its quad.
+  const UIAtlas& atlas = *UIAtlas::Default();
+  const Image& img = atlas.texture()->image();
+  int round = 0;
+  for (const std::string& name : atlas.spriteNames()) {
+    SCOPED_TRACE(name);
+    const UISpriteData& s = *atlas.GetSprite(name);
+    if (s.outline.empty()) continue;
+    ++round;
+    auto inside = [&](float fx, float fy) {  // convex, either winding
+      int sign = 0;
+      for (size_t i = 0; i < s.outline.size(); ++i) {
+        const Vector2 a = s.outline[i], b = s.outline[(i + 1) % s.outline.size()];
+        const float cross = (b.x - a.x) * (fy - a.y) - (b.y - a.y) * (fx - a.x);
+        if (cross == 0) continue;
+        if (sign == 0) sign = cross > 0 ? 1 : -1;
+        if ((cross > 0 ? 1 : -1) != sign) return false;
+      }
+      return true;
+    };
+    auto alphaAt = [&](int x, int y) {
+      x = std::clamp(x, 0, s.width - 1), y = std::clamp(y, 0, s.height - 1);
+      return img.pixel(s.x + x, s.y + y)[3];
+    };
+    for (int sy = 0; sy < s.height * 4; ++sy)
+      for (int sx = 0; sx < s.width * 4; ++sx) {
+        // A sample point in texels, and the four texel centres a bilinear read mixes.
+        const float px = (float(sx) + 0.5f) / 4, py = (float(sy) + 0.5f) / 4;
+        const int tx = int(std::floor(px - 0.5f)), ty = int(std::floor(py - 0.5f));
+        const bool seen = alphaAt(tx, ty) || alphaAt(tx + 1, ty) || alphaAt(tx, ty + 1) || alphaAt(tx + 1, ty + 1);
+        if (seen && !inside(px / float(s.width), py / float(s.height)))
+          FAIL() << "visible sample outside the outline at " << px << ", " << py;
+      }
+  }
+  EXPECT_GE(round, 2);  // the disc and the ring at least
+  ASSERT_FALSE(atlas.GetSprite("circle")->outline.empty());
+  ASSERT_TRUE(atlas.GetSprite("rounded")->outline.empty());
+
+  UITestScene scene;
+  GameObject* big = scene.Sprite("glow", {0, 0}, {620, 620}, 1);
+  big->GetComponent<UISprite>()->spriteName = "circle";
+  GameObject* small = scene.Sprite("dot", {0, 0}, {40, 40}, 2);
+  small->GetComponent<UISprite>()->spriteName = "circle";
+  scene.tw.Step();
+  const UIDrawList& dl = scene.ui->drawList();
+  ASSERT_EQ(dl.commands.size(), 1u);
+  const size_t fan = atlas.GetSprite("circle")->outline.size();
+  EXPECT_EQ(dl.vertices.size(), fan + 4);
+  EXPECT_EQ(dl.indices.size(), (fan - 2) * 3 + 6);
+  for (size_t i = 0; i < fan; ++i) {
+    EXPECT_LE(std::abs(dl.vertices[i].x), 310.0f);
+    EXPECT_LE(std::abs(dl.vertices[i].y), 310.0f);
+  }
 }
