@@ -140,6 +140,63 @@ const UIGlyph& UIFont::GetGlyph(char32_t cp) {
   return glyphs_.emplace(cp, Bake(cp, &impl_->info, scale_, index)).first->second;
 }
 
+const UIGlyph* UIFont::GetOutlineGlyph(char32_t cp, float dx, float dy, bool eight, float alpha) {
+  const int qx = std::clamp(int(std::lround(std::fabs(dx) * 4.0f)), 0, 255);
+  const int qy = std::clamp(int(std::lround(std::fabs(dy) * 4.0f)), 0, 255);
+  const int qa = std::clamp(int(std::lround(alpha * 64.0f)), 0, 64);
+  const uint64_t key = uint64_t(cp) | uint64_t(qx) << 21 | uint64_t(qy) << 29 | uint64_t(qa) << 37 |
+                       uint64_t(eight ? 1 : 0) << 44;
+  auto it = outlines_.find(key);
+  if (it != outlines_.end()) return it->second.pw > 0 ? &it->second : nullptr;
+
+  UIGlyph& out = outlines_[key];
+  const UIGlyph base = GetGlyph(cp);
+  if (base.pw <= 0) return nullptr;
+  // The glyph's own coverage, read back from the atlas so the ring hugs exactly what is drawn.
+  const int w = base.pw, h = base.ph;
+  std::vector<float> src(size_t(w) * h);
+  {
+    const Image& img = texture_->image();
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) src[size_t(y) * w + x] = float(img.pixel(base.px + x, base.py + y)[3]) / 255.0f;
+  }
+  // Bilinear, as the GPU samples a shifted copy; nothing outside the glyph's box.
+  auto sample = [&](float fx, float fy) {
+    const float x0f = std::floor(fx), y0f = std::floor(fy);
+    const int x0 = int(x0f), y0 = int(y0f);
+    const float tx = fx - x0f, ty = fy - y0f;
+    auto at = [&](int x, int y) { return x < 0 || y < 0 || x >= w || y >= h ? 0.0f : src[size_t(y) * w + x]; };
+    return (at(x0, y0) * (1 - tx) + at(x0 + 1, y0) * tx) * (1 - ty) +
+           (at(x0, y0 + 1) * (1 - tx) + at(x0 + 1, y0 + 1) * tx) * ty;
+  };
+  const float ox = float(qx) / 4.0f, oy = float(qy) / 4.0f, a = float(qa) / 64.0f;
+  std::vector<std::pair<float, float>> offsets = {{ox, oy}, {-ox, oy}, {ox, -oy}, {-ox, -oy}};
+  if (eight) offsets.insert(offsets.end(), {{ox, 0.0f}, {-ox, 0.0f}, {0.0f, oy}, {0.0f, -oy}});
+  const int pad = int(std::ceil(std::max(ox, oy))) + 1;
+  const int ow = w + 2 * pad, oh = h + 2 * pad;
+  int px = 0, py = 0;
+  if (!Reserve(ow, oh, px, py)) {
+    if (!outlineAtlasFullLogged_) Log::Warning("UIFont: glyph atlas full; outlines drawn as copies");
+    outlineAtlasFullLogged_ = true;
+    return nullptr;
+  }
+  Image& img = texture_->EditImage();
+  for (int y = 0; y < oh; ++y)
+    for (int x = 0; x < ow; ++x) {
+      // Atlas rows grow downwards: a copy moved up by dy reads the glyph dy rows lower.
+      float clear = 1.0f;
+      for (auto [sx, sy] : offsets) clear *= 1.0f - a * sample(float(x - pad) - sx, float(y - pad) + sy);
+      img.pixel(px + x, py + y)[3] = uint8_t(std::lround((1.0f - clear) * 255.0f));
+    }
+  out.advance = base.advance;
+  out.px = px, out.py = py, out.pw = ow, out.ph = oh;
+  out.x0 = base.x0 - float(pad);
+  out.x1 = base.x1 + float(pad);
+  out.y0 = base.y0 - float(pad);
+  out.y1 = base.y1 + float(pad);
+  return &out;
+}
+
 bool UIFont::Reserve(int w, int h, int& x, int& y) {
   if (penX_ + w + kPad > kAtlasWidth) {
     penX_ = 0;

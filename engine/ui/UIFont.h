@@ -12,6 +12,7 @@
 // ("fonts/DejaVuSans.ttf") by the build; it covers Latin, Greek, Cyrillic and many symbols, and
 // falls back to WenQuanYi Micro Hei (Debian's fonts-wqy-microhei) for Chinese, Japanese and
 // Korean. Main thread only.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -51,6 +52,14 @@ class UIFont {
   const UIGlyph& GetGlyph(char32_t cp);
   float Kerning(char32_t left, char32_t right) const;
 
+  // The pixels that copies of the glyph drawn at (+-dx, +-dy) (and, with `eight`, at (+-dx, 0)
+  // and (0, +-dy)) cover together, each copy at `alpha`, baked once as one atlas entry: an
+  // outline ring drawn as one quad under the glyph instead of four or eight copies. dx and dy
+  // are bake-size pixels, y up, and are kept to a quarter of a pixel; the entry's quad is
+  // relative to the same pen as the glyph's. Null when the glyph draws nothing or the atlas
+  // is full (draw the copies then). The pointer stays valid until the font is destroyed.
+  const UIGlyph* GetOutlineGlyph(char32_t cp, float dx, float dy, bool eight, float alpha);
+
   Texture* texture() const { return texture_.get(); }
   // Raised whenever the atlas is rebuilt larger (cached layouts must be redone).
   int generation() const { return generation_; }
@@ -64,6 +73,8 @@ class UIFont {
   float ascent_ = 0, descent_ = 0, lineGap_ = 0;
   std::shared_ptr<Texture> texture_;
   std::unordered_map<char32_t, UIGlyph> glyphs_;
+  std::unordered_map<uint64_t, UIGlyph> outlines_;  // by code point, offsets, copies and alpha
+  bool outlineAtlasFullLogged_ = false;
   int penX_ = 0, penY_ = 0, rowHeight_ = 0;
   int generation_ = 0;
 

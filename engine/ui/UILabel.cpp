@@ -55,8 +55,20 @@ struct UILabel::Layout {
     float x0, y0, x1, y1;
     int px, py, pw, ph;
     int color;
+    char32_t cp;
+    float penX, baseline;
   };
   std::vector<Quad> quads;
+  float scale = 1;  // virtual pixels per bake-size pixel
+
+  // Outline rings, one quad per glyph (made on first draw for the effect they were made for).
+  struct Ring {
+    UILabelEffect style = UILabelEffect::None;
+    float dx = 0, dy = 0, alpha = 0;
+    bool made = false;
+    std::vector<Quad> quads;
+    std::vector<size_t> copies;  // glyphs with no ring (a full atlas): drawn as shifted copies
+  } ring;
   struct LinkBox {
     UIRectF rect;
     int link;
@@ -294,13 +306,15 @@ void UILabel::EnsureLayout() {
         const float gx = x0 + p.x;
         if (g.pw > 0)
           L.quads.push_back({gx + g.x0 * s, baseline + g.y0 * s, gx + g.x1 * s, baseline + g.y1 * s, g.px, g.py, g.pw,
-                             g.ph, ch.color});
+                             g.ph, ch.color, ch.cp, gx, baseline});
         if (ch.link >= 0)
           L.linkBoxes.push_back({{gx, lineTop - float(size), gx + g.advance * s + spacingX, lineTop}, ch.link});
       }
       L.lines.push_back(std::move(lineText));
     }
   }
+  L.scale = f ? float(size) / f->bakeSize() : 1.0f;
+  L.ring.made = false;
   L.printed = {bw, bh};
   L.finalSize = size;
   L.text = text;
@@ -320,41 +334,68 @@ void UILabel::EnsureLayout() {
 
 void UILabel::Fill(UIGeometry& geometry, float finalAlpha) {
   EnsureLayout();
+  UIFont* f = font ? font.get() : UIFont::Default().get();
   const Texture* tex = mainTexture();
-  if (!tex || layout_->quads.empty()) return;
+  if (!f || !tex || layout_->quads.empty()) return;
+  const bool outline = effectStyle == UILabelEffect::Outline || effectStyle == UILabelEffect::Outline8;
+  if (outline) EnsureRing(*f);  // may grow the atlas: texture coordinates are taken after
   const float iw = 1.0f / float(tex->width()), ih = 1.0f / float(tex->height());
-  auto emit = [&](float dx, float dy, const Color* solid) {
-    for (const auto& q : layout_->quads) {
-      Color c;
-      if (solid) {
-        c = *solid;
-      } else {
-        c = q.color >= 0 ? layout_->colors[size_t(q.color)] : Color::white();
-        c = {c.r * color.r, c.g * color.g, c.b * color.b, color.a};
-      }
-      c.a = (solid ? solid->a : 1.0f) * finalAlpha;
-      geometry.AddQuad(q.x0 + dx, q.y0 + dy, q.x1 + dx, q.y1 + dy, float(q.px) * iw, float(q.py + q.ph) * ih,
-                       float(q.px + q.pw) * iw, float(q.py) * ih, c);
-    }
+  auto quad = [&](const Layout::Quad& q, float dx, float dy, const Color& c) {
+    geometry.AddQuad(q.x0 + dx, q.y0 + dy, q.x1 + dx, q.y1 + dy, float(q.px) * iw, float(q.py + q.ph) * ih,
+                     float(q.px + q.pw) * iw, float(q.py) * ih, c);
+  };
+  const Color shade{effectColor.r, effectColor.g, effectColor.b, effectColor.a * finalAlpha};
+  auto copies = [&](float dx, float dy) {
+    for (size_t i : layout_->ring.copies) quad(layout_->quads[i], dx, dy, shade);
   };
   const float ex = effectDistance.x, ey = effectDistance.y;
   switch (effectStyle) {
     case UILabelEffect::None:
       break;
     case UILabelEffect::Shadow:
-      emit(ex, -ey, &effectColor);
+      for (const auto& q : layout_->quads) quad(q, ex, -ey, shade);
       break;
     case UILabelEffect::Outline:
-      for (auto [dx, dy] : {std::pair{ex, ey}, {-ex, ey}, {ex, -ey}, {-ex, -ey}}) emit(dx, dy, &effectColor);
+    case UILabelEffect::Outline8: {
+      // The ring's coverage holds the effect colour's alpha already.
+      const Color ringColor{effectColor.r, effectColor.g, effectColor.b, finalAlpha};
+      for (const auto& q : layout_->ring.quads) quad(q, 0, 0, ringColor);
+      for (auto [dx, dy] : {std::pair{ex, ey}, {-ex, ey}, {ex, -ey}, {-ex, -ey}}) copies(dx, dy);
+      if (effectStyle == UILabelEffect::Outline8)
+        for (auto [dx, dy] : {std::pair{ex, 0.0f}, {-ex, 0.0f}, {0.0f, ey}, {0.0f, -ey}}) copies(dx, dy);
       break;
-    case UILabelEffect::Outline8:
-      for (auto [dx, dy] :
-           {std::pair{ex, ey}, {-ex, ey}, {ex, -ey}, {-ex, -ey}, {ex, 0.0f}, {-ex, 0.0f}, {0.0f, ey}, {0.0f, -ey}})
-        emit(dx, dy, &effectColor);
-      break;
+    }
   }
-  // The colour's alpha is in finalAlpha already.
-  emit(0, 0, nullptr);
+  for (const auto& q : layout_->quads) {
+    Color c = q.color >= 0 ? layout_->colors[size_t(q.color)] : Color::white();
+    // The colour's alpha is in finalAlpha already.
+    c = {c.r * color.r, c.g * color.g, c.b * color.b, finalAlpha};
+    quad(q, 0, 0, c);
+  }
+}
+
+void UILabel::EnsureRing(UIFont& f) {
+  Layout::Ring& R = layout_->ring;
+  const float s = layout_->scale;
+  if (R.made && R.style == effectStyle && R.dx == effectDistance.x && R.dy == effectDistance.y &&
+      R.alpha == effectColor.a)
+    return;
+  R.made = true;
+  R.style = effectStyle;
+  R.dx = effectDistance.x, R.dy = effectDistance.y, R.alpha = effectColor.a;
+  R.quads.clear();
+  R.copies.clear();
+  const bool eight = effectStyle == UILabelEffect::Outline8;
+  for (size_t i = 0; i < layout_->quads.size(); ++i) {
+    const Layout::Quad& q = layout_->quads[i];
+    const UIGlyph* g = f.GetOutlineGlyph(q.cp, R.dx / s, R.dy / s, eight, R.alpha);
+    if (!g) {
+      R.copies.push_back(i);
+      continue;
+    }
+    R.quads.push_back({q.penX + g->x0 * s, q.baseline + g->y0 * s, q.penX + g->x1 * s, q.baseline + g->y1 * s, g->px,
+                       g->py, g->pw, g->ph, -1, q.cp, q.penX, q.baseline});
+  }
 }
 
 std::string UILabel::GetUrlAtLocalPosition(Vector2 local) {

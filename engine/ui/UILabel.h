@@ -66,4 +66,5 @@ class UILabel : public UIWidget, public UIEventHandler {
   struct Layout;
   std::unique_ptr<Layout> layout_;
   void EnsureLayout();
+  void EnsureRing(UIFont& font);
 };
