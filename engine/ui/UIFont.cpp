@@ -140,12 +140,12 @@ const UIGlyph& UIFont::GetGlyph(char32_t cp) {
   return glyphs_.emplace(cp, Bake(cp, &impl_->info, scale_, index)).first->second;
 }
 
-const UIGlyph* UIFont::GetOutlineGlyph(char32_t cp, float dx, float dy, bool eight, float alpha) {
-  const int qx = std::clamp(int(std::lround(std::fabs(dx) * 4.0f)), 0, 255);
-  const int qy = std::clamp(int(std::lround(std::fabs(dy) * 4.0f)), 0, 255);
+const UIGlyph* UIFont::GetOutlineGlyph(char32_t cp, float dx, float dy, bool eight, float alpha, bool withGlyph) {
+  const int qx = std::clamp(int(std::lround(std::fabs(dx) * 16.0f)), 0, 255);
+  const int qy = std::clamp(int(std::lround(std::fabs(dy) * 16.0f)), 0, 255);
   const int qa = std::clamp(int(std::lround(alpha * 64.0f)), 0, 64);
   const uint64_t key = uint64_t(cp) | uint64_t(qx) << 21 | uint64_t(qy) << 29 | uint64_t(qa) << 37 |
-                       uint64_t(eight ? 1 : 0) << 44;
+                       uint64_t(eight ? 1 : 0) << 44 | uint64_t(withGlyph ? 1 : 0) << 45;
   auto it = outlines_.find(key);
   if (it != outlines_.end()) return it->second.pw > 0 ? &it->second : nullptr;
 
@@ -160,7 +160,7 @@ const UIGlyph* UIFont::GetOutlineGlyph(char32_t cp, float dx, float dy, bool eig
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < w; ++x) src[size_t(y) * w + x] = float(img.pixel(base.px + x, base.py + y)[3]) / 255.0f;
   }
-  // Bilinear, as the GPU samples a shifted copy; nothing outside the glyph's box.
+  // Bilinear, as the GPU samples a shifted copy; nothing outside the glyph's pixels.
   auto sample = [&](float fx, float fy) {
     const float x0f = std::floor(fx), y0f = std::floor(fy);
     const int x0 = int(x0f), y0 = int(y0f);
@@ -169,7 +169,7 @@ const UIGlyph* UIFont::GetOutlineGlyph(char32_t cp, float dx, float dy, bool eig
     return (at(x0, y0) * (1 - tx) + at(x0 + 1, y0) * tx) * (1 - ty) +
            (at(x0, y0 + 1) * (1 - tx) + at(x0 + 1, y0 + 1) * tx) * ty;
   };
-  const float ox = float(qx) / 4.0f, oy = float(qy) / 4.0f, a = float(qa) / 64.0f;
+  const float ox = float(qx) / 16.0f, oy = float(qy) / 16.0f, a = float(qa) / 64.0f;
   std::vector<std::pair<float, float>> offsets = {{ox, oy}, {-ox, oy}, {ox, -oy}, {-ox, -oy}};
   if (eight) offsets.insert(offsets.end(), {{ox, 0.0f}, {-ox, 0.0f}, {0.0f, oy}, {0.0f, -oy}});
   const int pad = int(std::ceil(std::max(ox, oy))) + 1;
@@ -186,7 +186,18 @@ const UIGlyph* UIFont::GetOutlineGlyph(char32_t cp, float dx, float dy, bool eig
       // Atlas rows grow downwards: a copy moved up by dy reads the glyph dy rows lower.
       float clear = 1.0f;
       for (auto [sx, sy] : offsets) clear *= 1.0f - a * sample(float(x - pad) - sx, float(y - pad) + sy);
-      img.pixel(px + x, py + y)[3] = uint8_t(std::lround((1.0f - clear) * 255.0f));
+      uint8_t* p = img.pixel(px + x, py + y);
+      if (!withGlyph) {
+        p[3] = uint8_t(std::lround((1.0f - clear) * 255.0f));
+        continue;
+      }
+      const int gx = x - pad, gy = y - pad;
+      const float g = gx < 0 || gy < 0 || gx >= w || gy >= h ? 0.0f : src[size_t(gy) * w + gx];
+      const float both = 1.0f - clear * (1.0f - g);
+      // Empty pixels are black too, so filtering at the ring's edge blends no white in.
+      const uint8_t share = both > 0 ? uint8_t(std::lround(std::min(1.0f, g / both) * 255.0f)) : 0;
+      p[0] = p[1] = p[2] = share;
+      p[3] = uint8_t(std::lround(both * 255.0f));
     }
   out.advance = base.advance;
   out.px = px, out.py = py, out.pw = ow, out.ph = oh;

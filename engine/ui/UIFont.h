@@ -55,10 +55,15 @@ class UIFont {
   // The pixels that copies of the glyph drawn at (+-dx, +-dy) (and, with `eight`, at (+-dx, 0)
   // and (0, +-dy)) cover together, each copy at `alpha`, baked once as one atlas entry: an
   // outline ring drawn as one quad under the glyph instead of four or eight copies. dx and dy
-  // are bake-size pixels, y up, and are kept to a quarter of a pixel; the entry's quad is
+  // are bake-size pixels, y up, and are kept to a sixteenth of a pixel; the entry's quad is
   // relative to the same pen as the glyph's. Null when the glyph draws nothing or the atlas
   // is full (draw the copies then). The pointer stays valid until the font is destroyed.
-  const UIGlyph* GetOutlineGlyph(char32_t cp, float dx, float dy, bool eight, float alpha);
+  //
+  // With `withGlyph` the glyph itself is folded in over a black ring: the entry's alpha is
+  // what glyph and ring cover together and its colour the glyph's share of that, so one quad
+  // in the glyph's colour draws the glyph over its black outline, as the copies and the glyph
+  // drawn in turn would.
+  const UIGlyph* GetOutlineGlyph(char32_t cp, float dx, float dy, bool eight, float alpha, bool withGlyph = false);
 
   Texture* texture() const { return texture_.get(); }
   // Raised whenever the atlas is rebuilt larger (cached layouts must be redone).

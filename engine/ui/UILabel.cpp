@@ -65,6 +65,7 @@ struct UILabel::Layout {
   struct Ring {
     UILabelEffect style = UILabelEffect::None;
     float dx = 0, dy = 0, alpha = 0;
+    bool withGlyph = false;  // black rings: each quad draws its glyph too
     bool made = false;
     std::vector<Quad> quads;
     std::vector<size_t> copies;  // glyphs with no ring (a full atlas): drawn as shifted copies
@@ -348,6 +349,12 @@ void UILabel::Fill(UIGeometry& geometry, float finalAlpha) {
   auto copies = [&](float dx, float dy) {
     for (size_t i : layout_->ring.copies) quad(layout_->quads[i], dx, dy, shade);
   };
+  auto glyphColor = [&](const Layout::Quad& q) {
+    const Color c = q.color >= 0 ? layout_->colors[size_t(q.color)] : Color::white();
+    // The colour's alpha is in finalAlpha already.
+    return Color{c.r * color.r, c.g * color.g, c.b * color.b, finalAlpha};
+  };
+  const Layout::Ring& ring = layout_->ring;
   const float ex = effectDistance.x, ey = effectDistance.y;
   switch (effectStyle) {
     case UILabelEffect::None:
@@ -359,28 +366,30 @@ void UILabel::Fill(UIGeometry& geometry, float finalAlpha) {
     case UILabelEffect::Outline8: {
       // The ring's coverage holds the effect colour's alpha already.
       const Color ringColor{effectColor.r, effectColor.g, effectColor.b, finalAlpha};
-      for (const auto& q : layout_->ring.quads) quad(q, 0, 0, ringColor);
+      for (const auto& q : ring.quads) quad(q, 0, 0, ring.withGlyph ? glyphColor(q) : ringColor);
       for (auto [dx, dy] : {std::pair{ex, ey}, {-ex, ey}, {ex, -ey}, {-ex, -ey}}) copies(dx, dy);
       if (effectStyle == UILabelEffect::Outline8)
         for (auto [dx, dy] : {std::pair{ex, 0.0f}, {-ex, 0.0f}, {0.0f, ey}, {0.0f, -ey}}) copies(dx, dy);
+      if (ring.withGlyph) {
+        // Glyph and ring are drawn as one; only the glyphs with no ring are left.
+        for (size_t i : ring.copies) quad(layout_->quads[i], 0, 0, glyphColor(layout_->quads[i]));
+        return;
+      }
       break;
     }
   }
-  for (const auto& q : layout_->quads) {
-    Color c = q.color >= 0 ? layout_->colors[size_t(q.color)] : Color::white();
-    // The colour's alpha is in finalAlpha already.
-    c = {c.r * color.r, c.g * color.g, c.b * color.b, finalAlpha};
-    quad(q, 0, 0, c);
-  }
+  for (const auto& q : layout_->quads) quad(q, 0, 0, glyphColor(q));
 }
 
 void UILabel::EnsureRing(UIFont& f) {
   Layout::Ring& R = layout_->ring;
   const float s = layout_->scale;
+  const bool withGlyph = effectColor.r <= 0 && effectColor.g <= 0 && effectColor.b <= 0;
   if (R.made && R.style == effectStyle && R.dx == effectDistance.x && R.dy == effectDistance.y &&
-      R.alpha == effectColor.a)
+      R.alpha == effectColor.a && R.withGlyph == withGlyph)
     return;
   R.made = true;
+  R.withGlyph = withGlyph;
   R.style = effectStyle;
   R.dx = effectDistance.x, R.dy = effectDistance.y, R.alpha = effectColor.a;
   R.quads.clear();
@@ -388,13 +397,13 @@ void UILabel::EnsureRing(UIFont& f) {
   const bool eight = effectStyle == UILabelEffect::Outline8;
   for (size_t i = 0; i < layout_->quads.size(); ++i) {
     const Layout::Quad& q = layout_->quads[i];
-    const UIGlyph* g = f.GetOutlineGlyph(q.cp, R.dx / s, R.dy / s, eight, R.alpha);
+    const UIGlyph* g = f.GetOutlineGlyph(q.cp, R.dx / s, R.dy / s, eight, R.alpha, withGlyph);
     if (!g) {
       R.copies.push_back(i);
       continue;
     }
     R.quads.push_back({q.penX + g->x0 * s, q.baseline + g->y0 * s, q.penX + g->x1 * s, q.baseline + g->y1 * s, g->px,
-                       g->py, g->pw, g->ph, -1, q.cp, q.penX, q.baseline});
+                       g->py, g->pw, g->ph, q.color, q.cp, q.penX, q.baseline});
   }
 }
 

@@ -173,3 +173,62 @@ TEST(UIFont, TheGlyphAtlasGrowsAndKeepsWhatItHolds) {
   EXPECT_GT(last.pw, 0);
   EXPECT_LE(last.py + last.ph, font->texture()->height());
 }
+
+// An outlined label's rings are atlas entries of their own: one quad per glyph for a black
+// outline (the glyph is in it), a ring and a glyph for another colour. They grow the atlas
+// as glyphs do, without moving what it holds; once it is full the label draws the shifted
+// copies again rather than nothing.
+TEST(UIFont, OutlineRingsAreAtlasEntriesThatGrowItAndFallBackWhenItIsFull) {
+  UITestScene s;
+  std::shared_ptr<UIFont> font = UIFont::Load("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+  ASSERT_NE(font, nullptr);
+  ASSERT_TRUE(font->SetFallback("/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"));
+  UILabel* label = MakeLabel(s.root, "AB\xe6\xad\x8c", 30);  // two Latin glyphs and one from the fallback
+  label->font = font;
+  label->effectStyle = UILabelEffect::Outline;
+  auto quads = [&] {
+    UIGeometry g;
+    label->Fill(g, 1.0f);
+    return g.vertices.size() / 4;
+  };
+  EXPECT_EQ(quads(), 3u);
+  label->effectColor = {0.2f, 0.4f, 1.0f, 1.0f};
+  EXPECT_EQ(quads(), 6u);
+  label->effectStyle = UILabelEffect::Outline8;
+  EXPECT_EQ(quads(), 6u);
+
+  // The ring of 'I' reaches past the glyph on every side and covers the stem.
+  const UIGlyph i = font->GetGlyph(U'I');
+  const UIGlyph* ring = font->GetOutlineGlyph(U'I', 2.0f, 2.0f, false, 1.0f);
+  ASSERT_NE(ring, nullptr);
+  EXPECT_LT(ring->x0, i.x0 - 1.5f);
+  EXPECT_GT(ring->y1, i.y1 + 1.5f);
+  EXPECT_EQ(font->GetOutlineGlyph(U'I', 2.0f, 2.0f, false, 1.0f), ring);  // baked once
+  const Image& img = font->texture()->image();
+  const int cx = int(float(ring->px) + (float(i.x0 + i.x1) * 0.5f - ring->x0)), cy = ring->py + ring->ph / 2;
+  EXPECT_GT(img.pixel(cx, cy)[3], 200);
+  EXPECT_EQ(img.pixel(ring->px, ring->py)[3], 0);  // a clear corner: no square halo
+  const UIGlyph a = font->GetGlyph(U'A');
+
+  std::vector<uint8_t> before;
+  for (int y = 0; y < a.ph; ++y)
+    for (int x = 0; x < a.pw; ++x) before.push_back(img.pixel(a.px + x, a.py + y)[3]);
+  const int startHeight = font->texture()->height();
+  for (float d = 1; d < 3; d += 0.125f)
+    for (char32_t cp = 'a'; cp <= 'z'; ++cp) ASSERT_NE(font->GetOutlineGlyph(cp, d, d, false, 1.0f), nullptr);
+  EXPECT_GT(font->texture()->height(), startHeight);
+  std::vector<uint8_t> after;
+  for (int y = 0; y < a.ph; ++y)
+    for (int x = 0; x < a.pw; ++x) after.push_back(font->texture()->image().pixel(a.px + x, a.py + y)[3]);
+  EXPECT_EQ(after, before);
+
+  // Fill the atlas with ideographs: new rings are refused and the label draws copies.
+  for (char32_t cp = 0x4E00; cp < 0x4E00 + 6000 && font->texture()->height() < 4096; ++cp) font->GetGlyph(cp);
+  for (char32_t cp = 0x5E00; cp < 0x5E00 + 3000; ++cp) font->GetGlyph(cp);
+  EXPECT_EQ(font->GetOutlineGlyph(U'Q', 1.5f, 1.5f, false, 1.0f), nullptr);
+  label->text = "AB";
+  label->effectStyle = UILabelEffect::Outline;
+  label->effectColor = Color::black();
+  label->effectDistance = {2.5f, 2.5f};
+  EXPECT_EQ(quads(), 2u * 5u);  // four copies and the glyph, each
+}
