@@ -85,6 +85,21 @@ class RenderTest : public ::testing::Test {
   Camera* camera_ = nullptr;
 };
 
+// Appends a quad over (x0, y0)-(x1, y1) in virtual pixels, one command of its own, with the
+// whole of `t` (none: flat colour) in colour (r, g, b, a).
+void AddQuad(UIDrawList& list, float x0, float y0, float x1, float y1, Texture* t, uint8_t r, uint8_t g, uint8_t b,
+             uint8_t a) {
+  const uint32_t base = uint32_t(list.vertices.size());
+  for (auto [x, y, u, v] : {std::array<float, 4>{x0, y0, 0, 1}, {x1, y0, 1, 1}, {x1, y1, 1, 0}, {x0, y1, 0, 0}})
+    list.vertices.push_back({x, y, u, v, r, g, b, a});
+  UIDrawCommand cmd;
+  cmd.texture = t;
+  cmd.firstIndex = uint32_t(list.indices.size());
+  cmd.indexCount = 6;
+  list.indices.insert(list.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+  list.commands.push_back(cmd);
+}
+
 void ExpectNear(Rgb got, Rgb want, int tolerance, const char* what) {
   EXPECT_NEAR(got.r, want.r, tolerance) << what;
   EXPECT_NEAR(got.g, want.g, tolerance) << what;
@@ -205,18 +220,9 @@ TEST_F(RenderTest, UIQuadsLandWhereTheVirtualLayoutPutsThem) {
   tex.linearFilter = false;
   auto list = std::make_shared<UIDrawList>();
   auto quad = [&](float x0, float y0, float x1, float y1, Texture* t, uint8_t alpha) {
-    const uint32_t base = uint32_t(list->vertices.size());
-    list->vertices.push_back({x0, y0, 0, 1, 255, 255, 255, alpha});
-    list->vertices.push_back({x1, y0, 1, 1, 255, 255, 255, alpha});
-    list->vertices.push_back({x1, y1, 1, 0, 255, 255, 255, alpha});
-    list->vertices.push_back({x0, y1, 0, 0, 255, 255, 255, alpha});
-    UIDrawCommand cmd;
-    cmd.texture = t;
-    cmd.firstIndex = uint32_t(list->indices.size());
-    cmd.indexCount = 6;
-    list->indices.insert(list->indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
-    list->commands.push_back(cmd);
+    AddQuad(*list, x0, y0, x1, y1, t, 255, 255, 255, alpha);
   };
+
   quad(100, 100, 300, 300, &tex, 255);  // upper right of centre
   quad(-300, -300, -100, -100, &tex, 255);
   // A white half-transparent quad clipped to its left half.
@@ -276,16 +282,9 @@ TEST_F(RenderTest, AnOpaqueQuadOverTheWholeSurfaceHidesWhatIsUnderIt) {
     tex.linearFilter = false;
     auto list = std::make_shared<UIDrawList>();
     auto quad = [&](float x0, float y0, float x1, float y1, Texture* t, UIVertex colour) {
-      const uint32_t base = uint32_t(list->vertices.size());
-      for (auto [x, y, u, v] : {std::array<float, 4>{x0, y0, 0, 1}, {x1, y0, 1, 1}, {x1, y1, 1, 0}, {x0, y1, 0, 0}})
-        list->vertices.push_back({x, y, u, v, colour.r, colour.g, colour.b, colour.a});
-      UIDrawCommand cmd;
-      cmd.texture = t;
-      cmd.firstIndex = uint32_t(list->indices.size());
-      cmd.indexCount = 6;
-      list->indices.insert(list->indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
-      list->commands.push_back(cmd);
+      AddQuad(*list, x0, y0, x1, y1, t, colour.r, colour.g, colour.b, colour.a);
     };
+
     quad(-360, -640, 360, 640, nullptr, {0, 0, 0, 0, 255, 0, 0, 255});
     quad(-c.halfW, -c.halfH, c.halfW, c.halfH, &tex, {0, 0, 0, 0, 255, 128, 255, c.alpha});
     // The flat layer folded in: grey * colour + add.
@@ -319,16 +318,9 @@ TEST_F(RenderTest, APictureOverTheWholeSurfaceIsCopiedWhileItStaysTheSame) {
   auto build = [&] {
     list->Clear();
     auto quad = [&](float x0, float y0, float x1, float y1, Texture* t, uint8_t grey, uint8_t alpha) {
-      const uint32_t base = uint32_t(list->vertices.size());
-      for (auto [x, y, u, v] : {std::array<float, 4>{x0, y0, 0, 1}, {x1, y0, 1, 1}, {x1, y1, 1, 0}, {x0, y1, 0, 0}})
-        list->vertices.push_back({x, y, u, v, grey, grey, grey, alpha});
-      UIDrawCommand cmd;
-      cmd.texture = t;
-      cmd.firstIndex = uint32_t(list->indices.size());
-      cmd.indexCount = 6;
-      list->indices.insert(list->indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
-      list->commands.push_back(cmd);
+      AddQuad(*list, x0, y0, x1, y1, t, grey, grey, grey, alpha);
     };
+
     quad(-400, -700, 400, 700, tex.get(), tint, 255);
     quad(-20, -20, 20, 20, nullptr, 255, 255);
   };
