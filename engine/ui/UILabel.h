@@ -37,6 +37,10 @@ class UILabel : public UIWidget, public UIEventHandler {
   float spacingX = 0;
   float spacingY = 0;
   int maxLineCount = 0;  // 0: any
+  // Shadow: one copy in `effectColor` moved by `effectDistance` (x right, y down). Outline and
+  // Outline8: what four (diagonal) or eight copies moved by it would cover, baked once per glyph
+  // into the font's atlas and drawn as one quad under the glyph (a black outline and the glyph
+  // as one quad).
   UILabelEffect effectStyle = UILabelEffect::None;
   Color effectColor = Color::black();
   Vector2 effectDistance{1.5f, 1.5f};
