@@ -98,18 +98,14 @@ void MusicItem::Update() {
   if (panel_) panel_->SetEnabled(shown);
   UpdateCover(std::fabs(x));
   SetAway(!shown);
+  // Unseen, an item does only what the rest of the list relies on (the block it opens) and
+  // leaves the centre behind; its look is brought up to date in the frame it comes back.
+  if (shown || IsBlockOpener()) isUnlocked = LevelData::GetMusicUnlocked(musicID) == 1;
+  if (IsBlockOpener()) OpenNextBlock();
   if (!shown) {
-    // Unseen: only what the rest of the list relies on (the block it opens) and leaving the
-    // centre behind; the look is brought up to date in the frame it comes back.
-    if (IsBlockOpener()) {
-      isUnlocked = LevelData::GetMusicUnlocked(musicID) == 1;
-      OpenNextBlock();
-    }
     LeaveCentre();
     return;
   }
-  isUnlocked = LevelData::GetMusicUnlocked(musicID) == 1;
-  if (IsBlockOpener()) OpenNextBlock();
   // Songs beyond the open range show their lock whatever the flag says.
   const bool open = musicID <= UserData::MaxCanTryLevel();
   Show(locked_, !isUnlocked || !open);

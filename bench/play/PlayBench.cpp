@@ -182,18 +182,22 @@ pid_t Spawn(int song, bool headless, const std::vector<std::string>& extra = {})
   return pid;
 }
 
-// The peak resident size of a running process in KB (its VmHWM), 0 once it is gone. (The
-// rusage of a spawned child is no use here: it starts from the spawning process's own peak.)
-long PeakKb(pid_t pid) {
+// A "Name: N kB" field of a running process's /proc status in KB, 0 once it is gone.
+long StatusKb(pid_t pid, const char* field) {
   std::FILE* f = std::fopen(("/proc/" + std::to_string(pid) + "/status").c_str(), "r");
   if (!f) return 0;
+  const std::string format = std::string(field) + ": %ld kB";
   char line[256];
   long kb = 0;
   while (std::fgets(line, sizeof line, f))
-    if (std::sscanf(line, "VmHWM: %ld kB", &kb) == 1) break;
+    if (std::sscanf(line, format.c_str(), &kb) == 1) break;
   std::fclose(f);
   return kb;
 }
+
+// The peak resident size of a running process in KB (its VmHWM). (The rusage of a spawned
+// child is no use here: it starts from the spawning process's own peak.)
+long PeakKb(pid_t pid) { return StatusKb(pid, "VmHWM"); }
 
 // Where a process's resident memory is, from /proc/<pid>/smaps, in KB: each mapped file's
 // pages, and the heap with every anonymous mapping (the game's allocations, the song's PCM and
@@ -229,16 +233,7 @@ Residence ReadResidence(pid_t pid) {
   return r;
 }
 
-long ResidentKb(pid_t pid) {
-  std::FILE* f = std::fopen(("/proc/" + std::to_string(pid) + "/status").c_str(), "r");
-  if (!f) return 0;
-  char line[256];
-  long kb = 0;
-  while (std::fgets(line, sizeof line, f))
-    if (std::sscanf(line, "VmRSS: %ld kB", &kb) == 1) break;
-  std::fclose(f);
-  return kb;
-}
+long ResidentKb(pid_t pid) { return StatusKb(pid, "VmRSS"); }
 
 // Waits for the game to end (asking it to quit after `seconds`), watching its peak resident
 // size; returns the last peak seen, in KB. `where` (if given) gets where the memory was at the
