@@ -104,6 +104,32 @@ inline constexpr Pref<float> wuxianleft{"wuxianleft", 0.0f};
 
 // Server time: the calendar date of the first successful fetch ever, as date-time text.
 inline constexpr Pref<std::string> _firsttime{"_firsttime", ""};
+// The latest server time (local zone) seen, as date-time text: every recovery clock and the
+// day count run from it, so a clock moved back and forth again pays no span twice.
+inline constexpr Pref<std::string> netTimeSeen{"netTimeSeen", ""};
+
+// Daily sign-in: claims of the current seven-day cycle.
+inline constexpr Pref<int32_t> getTime{"getTime", 0};
+inline constexpr Pref<int32_t> reFreshTime{"reFreshTime", 0};
+// "dayHasGet1" .. "dayHasGet7": 1 once that day of the cycle is claimed.
+inline constexpr NumberedPref<int32_t> dayHasGet{"dayHasGet", 0};
+
+// Daily counters: the count of the server day held beside it, as "y-m-d".
+inline constexpr Pref<int32_t> libao{"libao", 0};
+inline constexpr Pref<std::string> libaotime{"libaotime", ""};
+inline constexpr Pref<int32_t> coinget{"coinget", 0};
+inline constexpr Pref<std::string> coingettime{"coingettime", ""};
+
+// Lottery: spins held (stored within 0..5, read capped at 3), the spin clock as energy's,
+// the spins ever made, and a drawn prize not paid yet (its row, 0 for none).
+inline constexpr Pref<int32_t> ChoujiangLeft{"ChoujiangLeft", 3};
+inline constexpr Pref<std::string> endGameTime_choujiang{"endGameTime_choujiang", ""};
+inline constexpr Pref<int32_t> ExitGameEnergyTime_choujiang{"ExitGameEnergyTime_choujiang", 0};
+inline constexpr Pref<int32_t> lotteryTimes{"lotteryTimes", 0};
+inline constexpr Pref<int32_t> lotteryPending{"lotteryPending", 0};
+
+// Gold box: the meter between plays (boxes, 10 open the big box).
+inline constexpr Pref<int32_t> allBoxNum{"allBoxNum", 0};
 
 // Medals of song n: the ordinary and the expert medal code ("None", "T", "Y", "J1", "J2",
 // "J3"); empty when never decided.
