@@ -31,6 +31,7 @@ struct HeadlessRunOptions {
   bool useScript = false;
   std::vector<ScriptedPress> script;
   bool offersWait = false;  // PlaySession::offersWait
+  bool resultWaits = false;  // PlaySession::resultWaits
 };
 
 class HeadlessRun {

@@ -31,6 +31,7 @@
 #include "play/AudioPeer.h"
 #include "scenes/EnergyParts.h"
 #include "scenes/ScreenParts.h"
+#include "scenes/DailyPanels.h"
 #include "screens/BuyTiLi.h"
 #include "screens/Calibration.h"
 #include "screens/CreatMUI.h"
@@ -136,6 +137,8 @@ class MainMenuNav : public Component {
   GameObject* buyTiLi = nullptr;
   // Panels over the list (the rank board, the gift codes): Escape closes them.
   std::vector<GameObject*> overlays;
+  // Panels over the list that close themselves (the lottery, never mid-spin).
+  std::vector<GameObject*> modals;
 
   void CentreOn(int song) {
     song = std::clamp(song, 1, CSV::GetInstance()->getMusicClount());
@@ -153,6 +156,7 @@ class MainMenuNav : public Component {
     if (StartGameButtons::isIntoGame()) return;
     bool panelOpen = (settings && settings->activeSelf()) || (buyTiLi && buyTiLi->activeSelf());
     for (GameObject* o : overlays) panelOpen = panelOpen || o->activeSelf();
+    for (GameObject* o : modals) panelOpen = panelOpen || o->activeSelf();
     if (Input::GetKeyDown(KeyCode::Escape)) {
       if (settings) settings->SetActive(false);
       if (buyMusic) buyMusic->SetActive(false);
@@ -547,6 +551,9 @@ void BuildMainScene() {
   start->buyTiLi = EnergyParts::BuildBuyPanel(ui, 35)->gameObject();
   nav->buyTiLi = start->buyTiLi;
   nav->overlays = {board, gifts};
+  const DailyPanels::Entries daily = DailyPanels::BuildMainMenuEntries(ui, top, mainUI, start);
+  nav->overlays.insert(nav->overlays.end(), daily.panels.begin(), daily.panels.end());
+  nav->modals.push_back(daily.lottery);
   settings->SetActive(false);
 
   (void)gradePic;

@@ -19,7 +19,11 @@
 #include "online/OnlinePanels.h"
 #include "online/rank.h"
 #include "play/GameCenter.h"
+#include "play/PlaySession.h"
+#include "screens/GoldBoxUI.h"
+#include "engine/core/World.h"
 #include "play/RhythmGameController.h"
+#include "scenes/DailyPanels.h"
 #include "scenes/EnergyParts.h"
 #include "scenes/ScreenParts.h"
 #include "screens/BuyDoubleHP.h"
@@ -51,6 +55,12 @@ class PassOn : public Component {
     });
   }
 };
+
+// Somebody to press the result screen's offers: a player, or a UI script.
+bool ResultWaits() {
+  PlaySession* session = World::Current().GetService<PlaySession>();
+  return !session || session->resultWaits;
+}
 
 GameObject* BuildResult(GameObject* chain, RhythmGameController* controller) {
   // Paths are the ones the result panel looks up: its parent holds "Top" and "returnBTN".
@@ -496,8 +506,7 @@ void BuildPlayScreens(GameObject* ui, GameCenter* center, RhythmGameController* 
   result->SetActive(false);
   GameObject* puzzle = Node(chain, "puzzle");
   puzzle->AddComponent<PassOn>()->next = result;
-  GameObject* goldBox = Node(chain, "goldBox");
-  goldBox->AddComponent<PassOn>()->next = puzzle;
+  GameObject* goldBox = DailyPanels::BuildGoldBox(chain, puzzle, ResultWaits())->gameObject();
   GameObject* medal = BuildMedal(chain, controller, goldBox);
   for (GameObject* g : {puzzle, goldBox, medal}) g->SetActive(false);
   chain->SetActive(false);
