@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "data/LevelData.h"
-#include "data/OwnedProducts.h"
 #include "data/UserData.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
@@ -12,13 +11,15 @@
 #include "engine/ui/UICollider.h"
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UISlider.h"
+#include "data/OwnedProducts.h"
 #include "screens/RewardedVideo.h"
 #include "screens/ScreenKit.h"
 
 using namespace ScreenKit;
 
 bool UserSetSpeed::Usable() {
-  return LevelData::GetSpeedIsUnlocked() == "T" || LevelData::GetNowMusicID() < 4 || OwnedProducts::RemoveAwardAd();
+  return LevelData::GetSpeedIsUnlocked() == "T" || LevelData::GetNowMusicID() < 4 ||
+         OwnedProducts::RemoveAwardAd();
 }
 
 void UserSetSpeed::Start() {
