@@ -158,6 +158,7 @@ GameObject* BuildLottery(GameObject* ui, int depth) {
 
   // The prize popup.
   GameObject* menu = Node(root, "GetMenu", {0, 130});
+  me->GetMenu = menu;
   Sprite(menu, "Back", {0, 0}, {460, 300}, "rounded", {0.09f, 0.05f, 0.2f, 0.97f}, 20);
   Sprite(menu, "Frame", {0, 0}, {468, 308}, "rounded_outline", kGold, 21);
   me->degreeNum = Text(menu, "degreeNum", {0, 95}, 40, "", kGold, UIPivot::Center, 22);

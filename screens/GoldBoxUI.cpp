@@ -33,8 +33,8 @@ void GoldBoxUI::Start() {
 void GoldBoxUI::OnEnable() {
   time1 = 1;
   isIn = isIn2 = paid_ = false;
-  GameCenter* center = GameCenter::instance();
-  nowBoxNum = center ? center->state().nowBoxNum : 0;
+  // The play's gold notes (without a play, as set on the panel).
+  if (GameCenter* center = GameCenter::instance()) nowBoxNum = center->state().nowBoxNum;
   if (!GoldBoxMeter::HasWork(nowBoxNum)) {
     Invoke("SetNextStep", 0, [this] { SetNextStep(); });
     return;
