@@ -66,6 +66,8 @@ namespace DailyPanels {
 
 GoldBoxUI* BuildGoldBox(GameObject* chain, GameObject* next, bool waits) {
   GameObject* root = Node(chain, "GoldBoxUI");
+  // Switched on by the step before it, never while it is built.
+  root->SetActive(false);
   GoldBoxUI* g = root->AddComponent<GoldBoxUI>();
   g->puzzleUI = next;
   g->waits = waits;

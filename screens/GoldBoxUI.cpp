@@ -30,7 +30,10 @@ void GoldBoxUI::Start() {
   if (CoinNumLable) CoinNumLable->SetText(std::to_string(UserData::GetCoinNum()));
 }
 
+void GoldBoxUI::OnDisable() { CancelInvoke(); }
+
 void GoldBoxUI::OnEnable() {
+  CancelInvoke();
   time1 = 1;
   isIn = isIn2 = paid_ = false;
   // The play's gold notes (without a play, as set on the panel).

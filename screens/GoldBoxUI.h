@@ -64,6 +64,7 @@ class GoldBoxUI : public Component {
  protected:
   void Start() override;
   void OnEnable() override;
+  void OnDisable() override;
   void Update() override;
 
  private:
