@@ -250,8 +250,6 @@ int main(int argc, char** argv) {
   runOptions.autoplay = o.autoplay;
   // Somebody answers the pre-play offer: a player at the window or the UI driver.
   runOptions.offersWait = !o.autoplay && o.inputScript.empty() && (!o.headless || !o.uiScript.empty());
-  // The result screen's gold box waits for the same player, or for a UI script even with the bot.
-  runOptions.resultWaits = runOptions.offersWait || !o.uiScript.empty();
   if (!o.inputScript.empty()) {
     std::string text;
     if (!ReadFile(o.inputScript, text)) {

@@ -232,7 +232,7 @@ void MyNetTimer::OnLoadNetTime(LocalDateTime nowTime) {
   CancelInvoke("getServerTime");
   enterTime = float(GameClock());
   if (nowTime < Seen())
-    Log::Warning("server time: the date went back to " + nowTime.ToText() +
+    Log::Info("server time: the date went back to " + nowTime.ToText() +
                  ", before the latest one seen; nothing recovers until it is passed");
   else
     RaiseSeen(nowTime);

@@ -27,7 +27,6 @@ HeadlessRun::HeadlessRun(World& world, HeadlessRunOptions options)
   session_->useScript = options_.useScript;
   session_->script = options_.script;
   session_->offersWait = options_.offersWait;
-  session_->resultWaits = options_.resultWaits;
   session_->judgements = &judgements_;
   alive_ = std::make_shared<HeadlessRun*>(this);
   session_->onPlayEnded = [weak = std::weak_ptr<HeadlessRun*>(alive_)] {

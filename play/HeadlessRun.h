@@ -31,7 +31,6 @@ struct HeadlessRunOptions {
   bool useScript = false;
   std::vector<ScriptedPress> script;
   bool offersWait = false;  // PlaySession::offersWait
-  bool resultWaits = false;  // PlaySession::resultWaits
 };
 
 class HeadlessRun {

@@ -15,9 +15,6 @@ struct PlaySession {
   // The pre-play offer waits for the player's choice; otherwise (a bot's or a script's play,
   // a headless run nobody drives) the play starts at once with nothing bought.
   bool offersWait = false;
-  // The result screen's offers (the gold box) wait for a click: a player's play, or a UI
-  // script's; otherwise (a headless run nobody drives, the bot) they pass on.
-  bool resultWaits = true;
   // Judgements of the play, when the app keeps them for a report.
   std::vector<Judgement>* judgements = nullptr;
   // Once, when the play has ended (result stored, or a trial over).

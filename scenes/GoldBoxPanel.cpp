@@ -86,8 +86,8 @@ GoldBoxUI* BuildGoldBox(GameObject* chain, GameObject* next, bool waits) {
   Text(boxs, "of", {170, -205}, 30, "/ 10", kDim, UIPivot::Left, 12);
   g->nowBoxLabel = Text(boxs, "nowBoxLabel", {160, -205}, 36, "0", kText, UIPivot::Right, 12);
   GameObject* need = Node(boxs, "needText", {0, -270});
-  Text(need, "Caption", {20, 0}, 30, "more boxes open the big box", kText, UIPivot::Left, 12);
-  g->needBoxLabel = Text(need, "needBoxLabel", {0, 0}, 36, "10", kGold, UIPivot::Right, 12);
+  Text(need, "Caption", {-150, 0}, 30, "more to open the big box", kText, UIPivot::Left, 12);
+  g->needBoxLabel = Text(need, "needBoxLabel", {-165, 0}, 36, "10", kGold, UIPivot::Right, 12);
   g->needText = need;
   g->Clips = root->AddComponent<AudioSource>();
   g->Clips->SetClip(MakeFill());

@@ -56,10 +56,11 @@ class PassOn : public Component {
   }
 };
 
-// Somebody to press the result screen's offers: a player, or a UI script.
+// Somebody to press the result screen's offers, as for the pre-play offer: a player, or a UI
+// script without the bot.
 bool ResultWaits() {
   PlaySession* session = World::Current().GetService<PlaySession>();
-  return !session || session->resultWaits;
+  return !session || session->offersWait;
 }
 
 GameObject* BuildResult(GameObject* chain, RhythmGameController* controller) {
