@@ -2,6 +2,7 @@
 // dots, and the starter gift pack (on the right, under GIFT).
 #include <string>
 
+#include "data/AnalyticsHooks.h"
 #include "data/PrefKeys.h"
 #include "economy/ChoujiangData.h"
 #include "economy/DailyCount.h"
@@ -92,6 +93,7 @@ Entries BuildMainMenuEntries(GameObject* ui, GameObject* top, MainUI* mainUI, St
   UIButton* signInBtn = Entry(top, "DayRewardBtn", 490, "check", kGreen, "DAILY", signIn);
   signInBtn->gameObject()->AddComponent<SetRedDot>()->redDot3 = Dot(signInBtn->gameObject());
   UIButton* lotteryBtn = Entry(top, "LotteryMeBtn", 405, "star", kGold, "SPIN", lottery);
+  lotteryBtn->onClick.push_back([] { AnalyticsHooks::Report(&AnalyticsHooks::touch_turntable); });
   EntryDot* spins = lotteryBtn->gameObject()->AddComponent<EntryDot>();
   spins->kind = EntryDot::Kind::Spins;
   spins->dot = Dot(lotteryBtn->gameObject());

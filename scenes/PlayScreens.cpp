@@ -8,6 +8,7 @@
 #include "data/LevelData.h"
 #include "data/OwnedProducts.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 #include "engine/ui/TweenAlpha.h"
 #include "engine/ui/TweenPosition.h"
 #include "engine/ui/UIButton.h"
@@ -19,9 +20,7 @@
 #include "online/OnlinePanels.h"
 #include "online/rank.h"
 #include "play/GameCenter.h"
-#include "play/PlaySession.h"
-#include "screens/GoldBoxUI.h"
-#include "engine/core/World.h"
+#include "play/PlayRunHooks.h"
 #include "play/RhythmGameController.h"
 #include "scenes/DailyPanels.h"
 #include "scenes/EnergyParts.h"
@@ -29,6 +28,7 @@
 #include "screens/BuyDoubleHP.h"
 #include "screens/BuyTiLi.h"
 #include "screens/DifficultJS.h"
+#include "screens/GoldBoxUI.h"
 #include "screens/HitErrorGraph.h"
 #include "screens/MedalControl.h"
 #include "screens/PauseButton.h"
@@ -59,7 +59,7 @@ class PassOn : public Component {
 // Somebody to press the result screen's offers, as for the pre-play offer: a player, or a UI
 // script without the bot.
 bool ResultWaits() {
-  PlaySession* session = World::Current().GetService<PlaySession>();
+  PlayRunHooks* session = World::Current().GetService<PlayRunHooks>();
   return !session || session->offersWait;
 }
 

@@ -1,5 +1,6 @@
 #include "screens/DayReward.h"
 
+#include "data/AnalyticsHooks.h"
 #include "data/OwnedProducts.h"
 #include "economy/MyNetTimer.h"
 #include "engine/core/GameObject.h"
@@ -12,6 +13,7 @@
 using ScreenKit::Show;
 
 void DayReward::Start() {
+  AnalyticsHooks::Report(&AnalyticsHooks::touch_signin);
   MyNetTimer* net = MyNetTimer::Instance();
   if (net->gotNettime()) {
     SetUp();
@@ -35,7 +37,6 @@ void DayReward::OnDestroy() {
 void DayReward::SetUp() {
   days_.SetUp(MyNetTimer::Instance()->LoginedDays());
   Refresh();
-  // The sign-in's analytics event comes with the analytics hooks.
 }
 
 void DayReward::Refresh() {

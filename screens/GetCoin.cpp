@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "data/AnalyticsHooks.h"
 #include "data/OwnedProducts.h"
 #include "data/UserData.h"
 #include "economy/DailyCount.h"
@@ -47,17 +48,19 @@ void GetCoin::Update() {
 }
 
 void GetCoin::ADAddCoin() {
-  // "Shop_GetCoin_Press" reaches the analytics agent, which sends nothing.
+  AnalyticsHooks::Report(&AnalyticsHooks::agent_event, std::string("Shop_GetCoin_Press"));
   Log::Info("播广告，得钻石1");
   auto life = LifeToken();
   const int coins = CoinNum;
   RewardedVideo::ShowAlways("看广告，得钻石", [this, life, coins] {
     UserData::AddCoinNum(coins, Velnor::MyEvent::gain_source::buy);
     if (!life.expired()) CoinAnm(coins);
+    AnalyticsHooks::Report(&AnalyticsHooks::agent_event, std::string("Shop_GetCoin_Geted"));
   });
 }
 
 void GetCoin::ADAddCoin2() {
+  AnalyticsHooks::Report(&AnalyticsHooks::agent_event, std::string("LB_Press"));
   Log::Info("播广告，得礼包钻石2");
   Count();
   if (LB_Time_ <= 0) return;
@@ -74,6 +77,7 @@ void GetCoin::ADAddCoin2() {
     UserData::AddCoinNum(coins, Velnor::MyEvent::gain_source::AD);
     daily->libaoGet();
     if (!life.expired()) CoinAnm(coins);
+    AnalyticsHooks::Report(&AnalyticsHooks::agent_event, std::string("LB_Geted"));
   });
 }
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "data/AnalyticsHooks.h"
 #include "economy/ChoujiangData.h"
 #include "economy/LotteryDraw.h"
 #include "engine/core/GameObject.h"
@@ -33,7 +34,7 @@ void LotteryMe::Start() {
 }
 
 void LotteryMe::CJ() {
-  // "ChouJiang_Press" reaches the analytics agent, which sends nothing.
+  AnalyticsHooks::Report(&AnalyticsHooks::agent_event, std::string("ChouJiang_Press"));
   if (isBusy()) return;
   if (ChoujiangData::Instance()->ChoujiangLeft() <= 0) return;
   Log::Info("播广告，抽个奖22222");
@@ -41,7 +42,7 @@ void LotteryMe::CJ() {
   RewardedVideo::ShowAlways("播广告，抽个奖", [this, life] {
     if (life.expired() || isBusy()) return;
     Rot();
-    // "ChouJiang_finish" likewise.
+    AnalyticsHooks::Report(&AnalyticsHooks::agent_event, std::string("ChouJiang_finish"));
   });
 }
 
