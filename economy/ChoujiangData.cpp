@@ -83,7 +83,12 @@ int ChoujiangData::ChoujiangLeft() const { return std::min(PrefKeys::ChoujiangLe
 
 void ChoujiangData::SetChoujiang(int value) { PrefKeys::ChoujiangLeft.Set(std::clamp(value, 0, 5)); }
 
-void ChoujiangData::Choujiang() { SetChoujiang(ChoujiangLeft() - 1); }
+void ChoujiangData::Choujiang() {
+  SetChoujiang(ChoujiangLeft() - 1);
+  // The countdown shows from the spin on, not only from its first tick.
+  if (choujiangTimeStr.empty() && ChoujiangLeft() < ChoujiangMax())
+    choujiangTimeStr = MinutesSeconds(clock_.surPlusTime);
+}
 
 void ChoujiangData::SetPending(int giftID) { PrefKeys::lotteryPending.Set(giftID); }
 

@@ -38,7 +38,7 @@ GameObject* BuildCoinShop(GameObject* ui, int depth) {
   GameObject* video = Row(root, "video", 140);
   Sprite(video, "icon", {-220, 0}, {90, 90}, "diamond", kCyan, 6);
   Text(video, "Caption", {-160, 30}, 34, "+" + std::to_string(shop->CoinNum) + " diamonds", kText, UIPivot::Left, 12);
-  Text(video, "Caption2", {-160, -22}, 22, "for a video, as often as you like", kDim, UIPivot::Left, 12);
+  Text(video, "Caption2", {-160, -22}, 22, "for a video, any time", kDim, UIPivot::Left, 12);
   UIButton* watch = Button(
       video, "ADAddCoin", {190, -40}, {170, 76}, "  WATCH", {0.85f, 0.45f, 0.2f, 1}, [shop] { shop->ADAddCoin(); }, 28);
   Sprite(watch->gameObject(), "play", {-55, 0}, {28, 28}, "play", kText, 23);

@@ -42,7 +42,7 @@ GameObject* Cell(GameObject* parent, DayReward* panel, int day, Vector2 pos, Vec
   GameObject* missed = Node(cell, "Missed");
   Sprite(missed, "veil", {0, 0}, size, "rounded", {0.02f, 0.01f, 0.06f, 0.45f}, 13);
   Sprite(missed, "cross", {0, 6}, {56, 56}, "cross", kRed, 14);
-  Text(missed, "Text", {0, -size.y / 2 + 22}, 20, "MISSED", kRed, UIPivot::Center, 15);
+  Text(missed, "Text", {0, size.y / 2 - 52}, 20, "MISSED", kRed, UIPivot::Center, 15);
   missed->SetActive(false);
   return cell;
 }

@@ -76,7 +76,8 @@ TEST(ReviveRun, AVideoReviveThenTheFinishedPlaysMedalAndMultipliedCoins) {
   // or more either way, a gold medal.
   const std::string medal = store.GetString("NowLevelMedal1", "");
   EXPECT_TRUE(medal == "J1" || medal == "J2" || medal == "J3") << medal;
-  EXPECT_EQ(store.GetInt("CoinNum", -1), 10);
+  EXPECT_EQ(store.GetInt("CoinNum", -1), 20);
+  EXPECT_EQ(store.GetInt("coinget", -1), 1);
   const std::string grade = store.GetString("NowGrade1d2", "W");
   EXPECT_TRUE(grade == "SS" || grade == "SSS") << grade;
 }
