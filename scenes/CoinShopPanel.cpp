@@ -57,7 +57,7 @@ GameObject* BuildCoinShop(GameObject* ui, int depth) {
       gift, "ADAddCoin2", {190, -40}, {170, 76}, "  OPEN", {0.2f, 0.62f, 0.42f, 1}, [shop] { shop->ADAddCoin2(); }, 28);
   shop->videoPic = Sprite(open->gameObject(), "videoPic", {-50, 0}, {28, 28}, "play", kText, 23)->gameObject();
   shop->videoPic->tag = "video";
-  UISprite* left = Sprite(gift, "left", {235, 50}, {54, 54}, "circle", {0.86f, 0.2f, 0.3f, 1}, 7);
+  UISprite* left = Sprite(gift, "redDot", {235, 50}, {54, 54}, "circle", {0.86f, 0.2f, 0.3f, 1}, 7);
   shop->redDot = left->gameObject();
   shop->liBaoNum = Text(left->gameObject(), "liBaoNum", {0, 0}, 28, "3", kText, UIPivot::Center, 12);
   shop->noLibaoText = Text(gift, "noLibaoText", {190, 40}, 22, "Come back tomorrow", kDim)->gameObject();

@@ -51,8 +51,8 @@ UIButton* Entry(GameObject* top, const std::string& name, float y, const std::st
   return b;
 }
 
-GameObject* Dot(GameObject* entry) {
-  GameObject* dot = Sprite(entry, "redDot", {44, 30}, {22, 22}, "circle", kRed, 24)->gameObject();
+GameObject* Dot(GameObject* entry, const std::string& name = "redDot") {
+  GameObject* dot = Sprite(entry, name, {44, 30}, {22, 22}, "circle", kRed, 24)->gameObject();
   dot->SetActive(false);
   return dot;
 }
@@ -91,7 +91,7 @@ Entries BuildMainMenuEntries(GameObject* ui, GameObject* top, MainUI* mainUI, St
   out.lottery = lottery;
 
   UIButton* signInBtn = Entry(top, "DayRewardBtn", 490, "check", kGreen, "DAILY", signIn);
-  signInBtn->gameObject()->AddComponent<SetRedDot>()->redDot3 = Dot(signInBtn->gameObject());
+  signInBtn->gameObject()->AddComponent<SetRedDot>()->redDot3 = Dot(signInBtn->gameObject(), "redDot3");
   UIButton* lotteryBtn = Entry(top, "LotteryMeBtn", 405, "star", kGold, "SPIN", lottery);
   lotteryBtn->onClick.push_back([] { AnalyticsHooks::Report(&AnalyticsHooks::touch_turntable); });
   EntryDot* spins = lotteryBtn->gameObject()->AddComponent<EntryDot>();

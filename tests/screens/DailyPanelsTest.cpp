@@ -273,7 +273,7 @@ TEST(CoinShop, ThreeGiftsADayTheFourthRefusedAndTheCoinVideoIsAlwaysAVideo) {
   panel->SetActive(true);
   m.w.tw.Step();
   const std::string gift = "UI Root/GetCoin/gift/";
-  EXPECT_EQ("3", Label(gift + "left/liBaoNum"));
+  EXPECT_EQ("3", Label(gift + "redDot/liBaoNum"));
   for (int i = 0; i < 3; ++i) {
     const int coins = UserData::GetCoinNum();
     Click(gift + "ADAddCoin2");
@@ -284,7 +284,7 @@ TEST(CoinShop, ThreeGiftsADayTheFourthRefusedAndTheCoinVideoIsAlwaysAVideo) {
     m.w.tw.Step();
   }
   EXPECT_TRUE(Shown(gift + "noLibaoText"));
-  EXPECT_FALSE(Shown(gift + "left"));
+  EXPECT_FALSE(Shown(gift + "redDot"));
   const int coins = UserData::GetCoinNum();
   panel->GetComponent<GetCoin>()->ADAddCoin2();
   EXPECT_EQ(coins, UserData::GetCoinNum()) << "the fourth gift of the day";
@@ -292,7 +292,7 @@ TEST(CoinShop, ThreeGiftsADayTheFourthRefusedAndTheCoinVideoIsAlwaysAVideo) {
   // The next server day.
   ASSERT_TRUE(m.w.Fetch(kDay));
   m.w.tw.Step();
-  EXPECT_EQ("3", Label(gift + "left/liBaoNum"));
+  EXPECT_EQ("3", Label(gift + "redDot/liBaoNum"));
 
   // With videos removed: the gift is granted at once, the coin video still needs a video.
   PlayerPrefs::SetInt("RemoveAwardAd", 1);
