@@ -12,7 +12,16 @@
 
 using ScreenKit::Show;
 
+void DayReward::OnEnable() {
+  if (!started_) return;
+  if (MyNetTimer* net = MyNetTimer::Existing(); net && net->gotNettime() && !subscription_)
+    SetUp();
+  else
+    Refresh();
+}
+
 void DayReward::Start() {
+  started_ = true;
   AnalyticsHooks::Report(&AnalyticsHooks::touch_signin);
   MyNetTimer* net = MyNetTimer::Instance();
   if (net->gotNettime()) {

@@ -7,7 +7,8 @@
 //
 // Opened before a server time is held, the panel claims and resets nothing: it shows
 // noTimeTip and sets itself up when a time arrives. A press with nothing to claim grants
-// nothing. Main thread only.
+// nothing. Opened again later, it counts its day again (the menu may have stayed up past
+// midnight). Main thread only.
 #include <array>
 #include <vector>
 
@@ -48,6 +49,7 @@ class DayReward : public Component {
 
  protected:
   void Start() override;
+  void OnEnable() override;
   void Update() override;
   void OnDestroy() override;
 
@@ -55,4 +57,5 @@ class DayReward : public Component {
   void SetUp();
   SignInDays days_;
   int subscription_ = 0;
+  bool started_ = false;
 };
