@@ -59,6 +59,8 @@ void GameCenter::Close321() {
 }
 
 void GameCenter::InTheEnd() {
+  if (endRan_) return;
+  endRan_ = endReached_ = true;
   isEnd = true;
   const PlayState& s = state();
   score = s.nowScore;
@@ -72,6 +74,8 @@ void GameCenter::InTheEnd() {
 }
 
 void GameCenter::InTheEndAD() {
+  if (trialEndRan_) return;
+  trialEndRan_ = endReached_ = true;
   if (onPlayEnded) onPlayEnded();
   if (tryEndUI) tryEndUI->SetActive(true);
   const int id = LevelData::GetNowMusicID();
