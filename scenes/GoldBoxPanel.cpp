@@ -13,14 +13,18 @@
 #include "engine/ui/TweenRotation.h"
 #include "engine/ui/TweenScale.h"
 #include "engine/ui/UIButton.h"
+#include "engine/ui/UIKit.h"
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UISlider.h"
 #include "engine/ui/UISprite.h"
 #include "scenes/DailyPanels.h"
-#include "scenes/ScreenParts.h"
 #include "screens/GoldBoxUI.h"
 
-using namespace ScreenParts;
+using namespace UIKit;
+
+namespace {
+const UITheme& theme = UITheme::Current();
+}  // namespace
 
 namespace {
 
@@ -71,29 +75,29 @@ GoldBoxUI* BuildGoldBox(GameObject* chain, GameObject* next, bool waits) {
   GoldBoxUI* g = root->AddComponent<GoldBoxUI>();
   g->puzzleUI = next;
   g->waits = waits;
-  Sprite(root, "Back", {0, 0}, {640, 900}, "rounded", kPanel, 1);
-  Text(root, "Title", {0, 380}, 56, "Gold Boxes", kGold, UIPivot::Center, 12);
-  UILabel* coins = Text(root, "CoinNumLable", {40, 300}, 32, "0", kText, UIPivot::Left, 12);
-  Sprite(root, "coinIcon", {10, 300}, {40, 40}, "diamond", kCyan, 12);
+  Sprite(root, "Back", {0, 0}, {640, 900}, "rounded", theme.panel, 1);
+  Text(root, "Title", {0, 380}, 56, "Gold Boxes", theme.gold, UIPivot::Center, 12);
+  UILabel* coins = Text(root, "CoinNumLable", {40, 300}, 32, "0", theme.text, UIPivot::Left, 12);
+  Sprite(root, "coinIcon", {10, 300}, {40, 40}, "diamond", theme.cyan, 12);
   g->CoinNumLable = coins;
 
   // The meter: ten boxes fill it.
   GameObject* boxs = Node(root, "boxsUI");
   g->boxsUI = boxs;
   Box(boxs, "box", {0, 90}, 220, 5);
-  Text(boxs, "Caption", {0, -80}, 28, "Gold notes you hit fill the meter", kDim, UIPivot::Center, 12);
-  g->boxNumSlider = Bar(boxs, "boxNumSlider", {0, -150}, {480, 34}, kGold, false);
-  Text(boxs, "of", {170, -205}, 30, "/ 10", kDim, UIPivot::Left, 12);
-  g->nowBoxLabel = Text(boxs, "nowBoxLabel", {160, -205}, 36, "0", kText, UIPivot::Right, 12);
+  Text(boxs, "Caption", {0, -80}, 28, "Gold notes you hit fill the meter", theme.dim, UIPivot::Center, 12);
+  g->boxNumSlider = Bar(boxs, "boxNumSlider", {0, -150}, {480, 34}, theme.gold, false);
+  Text(boxs, "of", {170, -205}, 30, "/ 10", theme.dim, UIPivot::Left, 12);
+  g->nowBoxLabel = Text(boxs, "nowBoxLabel", {160, -205}, 36, "0", theme.text, UIPivot::Right, 12);
   GameObject* need = Node(boxs, "needText", {0, -270});
-  Text(need, "Caption", {-150, 0}, 30, "more to open the big box", kText, UIPivot::Left, 12);
-  g->needBoxLabel = Text(need, "needBoxLabel", {-165, 0}, 36, "10", kGold, UIPivot::Right, 12);
+  Text(need, "Caption", {-150, 0}, 30, "more to open the big box", theme.text, UIPivot::Left, 12);
+  g->needBoxLabel = Text(need, "needBoxLabel", {-165, 0}, 36, "10", theme.gold, UIPivot::Right, 12);
   g->needText = need;
   g->Clips = root->AddComponent<AudioSource>();
   g->Clips->SetClip(MakeFill());
   g->Clips->SetLoop(true);
   g->BtnOK = Button(
-                 root, "BtnOK", {0, -370}, {280, 90}, "OK", {0.2f, 0.62f, 0.42f, 1}, [g] { g->SetNextStep(); }, 40)
+                 root, "BtnOK", {0, -370}, {280, 90}, "OK", theme.buttonGo, [g] { g->SetNextStep(); }, 40)
                  ->gameObject();
 
   // The big box, pulsing until it is opened.
@@ -106,15 +110,15 @@ GoldBoxUI* BuildGoldBox(GameObject* chain, GameObject* next, bool waits) {
   pulse->to = {1.06f, 1.06f, 1};
   pulse->duration = 0.6f;
   pulse->style = UITweenStyle::PingPong;
-  Text(big, "Caption", {0, -220}, 34, "The meter is full!", kText, UIPivot::Center, 12);
+  Text(big, "Caption", {0, -220}, 34, "The meter is full!", theme.text, UIPivot::Center, 12);
   g->BtnOpen = Button(
-                   big, "BtnOpen", {0, -330}, {300, 96}, "OPEN", {0.85f, 0.45f, 0.2f, 1}, [g] { g->OpenReward(); }, 40)
+                   big, "BtnOpen", {0, -330}, {300, 96}, "OPEN", theme.buttonVideo, [g] { g->OpenReward(); }, 40)
                    ->gameObject();
 
   // The reward: the open box with its coins.
   GameObject* reward = Node(root, "BoxRewardParent");
   g->BoxRewardParent = reward;
-  g->textTitle = Text(reward, "textTitle", {0, 240}, 36, "", kGold, UIPivot::Center, 12)->gameObject();
+  g->textTitle = Text(reward, "textTitle", {0, 240}, 36, "", theme.gold, UIPivot::Center, 12)->gameObject();
   GameObject* coinsReward = Node(reward, "BoxReward0", {0, 60});
   Sprite(coinsReward, "rays", {0, 0}, {420, 420}, "ring", {1, 0.85f, 0.4f, 0.5f}, 3)
       ->gameObject()
@@ -124,8 +128,8 @@ GoldBoxUI* BuildGoldBox(GameObject* chain, GameObject* next, bool waits) {
     r->duration = 5;
     r->style = UITweenStyle::Loop;
   }
-  Sprite(coinsReward, "diamond", {0, 20}, {150, 150}, "diamond", kCyan, 6);
-  g->getNumLable = Text(coinsReward, "getNumLable", {0, -110}, 64, "", kText, UIPivot::Center, 12);
+  Sprite(coinsReward, "diamond", {0, 20}, {150, 150}, "diamond", theme.cyan, 6);
+  g->getNumLable = Text(coinsReward, "getNumLable", {0, -110}, 64, "", theme.text, UIPivot::Center, 12);
   g->BoxReward.push_back(coinsReward);
   // The burst when the coins are taken: a ring that grows and fades, and a chord.
   GameObject* show = Node(reward, "showReward", {0, 60});
@@ -137,15 +141,14 @@ GoldBoxUI* BuildGoldBox(GameObject* chain, GameObject* next, bool waits) {
   show->AddComponent<AudioSource>()->SetClip(MakeChord());
   show->SetActive(false);
   g->showReward = show;
-  g->getBtn =
+  g->getBtn = Button(
+                  reward, "getBtn", {-150, -300}, {260, 96}, "TAKE", theme.buttonGo, [g] { g->GetReward(); }, 38)
+                  ->gameObject();
+  g->getDoubleBtn =
       Button(
-          reward, "getBtn", {-150, -300}, {260, 96}, "TAKE", {0.2f, 0.62f, 0.42f, 1}, [g] { g->GetReward(); }, 38)
+          reward, "getDoubleBtn", {150, -300}, {260, 96}, "  x2", theme.buttonVideo, [g] { g->GetRewardDouble(); }, 38)
           ->gameObject();
-  g->getDoubleBtn = Button(
-                        reward, "getDoubleBtn", {150, -300}, {260, 96}, "  x2", {0.85f, 0.45f, 0.2f, 1},
-                        [g] { g->GetRewardDouble(); }, 38)
-                        ->gameObject();
-  g->videoPic = Sprite(g->getDoubleBtn, "videoPic", {-50, 0}, {34, 34}, "play", kText, 23)->gameObject();
+  g->videoPic = Sprite(g->getDoubleBtn, "videoPic", {-50, 0}, {34, 34}, "play", theme.text, 23)->gameObject();
   g->videoPic->tag = "video";
   root->SetActive(false);
   return g;

@@ -13,17 +13,21 @@
 #include "engine/render/Texture.h"
 #include "engine/ui/TweenScale.h"
 #include "engine/ui/UIButton.h"
+#include "engine/ui/UIKit.h"
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UIPanel.h"
 #include "engine/ui/UISprite.h"
 #include "engine/ui/UITexture.h"
 #include "scenes/DailyPanels.h"
-#include "scenes/ScreenParts.h"
 #include "screens/DialRotate.h"
 #include "screens/LotteryCollAudio.h"
 #include "screens/LotteryMe.h"
 
-using namespace ScreenParts;
+using namespace UIKit;
+
+namespace {
+const UITheme& theme = UITheme::Current();
+}  // namespace
 
 namespace {
 
@@ -92,8 +96,8 @@ GameObject* BuildLottery(GameObject* ui, int depth) {
   GameObject* root = Node(ui, "LotteryMe");
   root->AddComponent<UIPanel>()->depth = depth;
   Blocker(root, "Dim", 0.75f, 0);
-  Sprite(root, "Back", {0, 0}, {680, 1010}, "rounded", kPanel, 1);
-  Text(root, "Title", {0, 450}, 50, "Lucky Wheel", kGold, UIPivot::Center, 12);
+  Sprite(root, "Back", {0, 0}, {680, 1010}, "rounded", theme.panel, 1);
+  Text(root, "Title", {0, 450}, 50, "Lucky Wheel", theme.gold, UIPivot::Center, 12);
   LotteryMe* me = root->AddComponent<LotteryMe>();
 
   // The wheel and what turns with it.
@@ -111,8 +115,8 @@ GameObject* BuildLottery(GameObject* ui, int depth) {
     slot->transform().localEulerAngles.z = -p.angle;
     const bool minutes = p.reWardID == 2;
     std::string text = minutes ? std::to_string((p.TypeNum - 20000)) + "m" : std::to_string(p.TypeNum);
-    Sprite(slot, "icon", {0, 200}, {40, 40}, minutes ? "bolt" : "diamond", minutes ? kGold : kText, 6);
-    Text(slot, "num", {0, 160}, p.giftID == 1 ? 34 : 28, text, kText, UIPivot::Center, 7);
+    Sprite(slot, "icon", {0, 200}, {40, 40}, minutes ? "bolt" : "diamond", minutes ? theme.gold : theme.text, 6);
+    Text(slot, "num", {0, 160}, p.giftID == 1 ? 34 : 28, text, theme.text, UIPivot::Center, 7);
     (void)a;
     // Pegs on both edges of each sector (an edge shared by two sectors has one).
     pegs.push_back(-(p.angle + p.halfWidth()));
@@ -123,7 +127,7 @@ GameObject* BuildLottery(GameObject* ui, int depth) {
            {1, 0.95f, 0.8f, 1}, 7);
   }
   Sprite(root, "hub", centre, {96, 96}, "circle", {0.13f, 0.08f, 0.26f, 1}, 8);
-  Sprite(root, "hubStar", centre, {52, 52}, "star", kGold, 9);
+  Sprite(root, "hubStar", centre, {52, 52}, "star", theme.gold, 9);
 
   // The pointer at the top: it ticks when a peg passes.
   GameObject* pointer = Node(root, "pointer", {centre.x, centre.y + 262});
@@ -142,29 +146,28 @@ GameObject* BuildLottery(GameObject* ui, int depth) {
 
   // Spins, the countdown, the button.
   GameObject* controls = Node(root, "controls", {0, -250});
-  me->L_Button =
-      Button(
-          controls, "L_Button", {0, 0}, {300, 100}, "  SPIN", {0.85f, 0.45f, 0.2f, 1}, [me] { me->CJ(); }, 40)
-          ->gameObject();
-  Sprite(me->L_Button, "videoPic", {-80, 0}, {36, 36}, "play", kText, 23)->gameObject()->tag = "video";
-  Text(controls, "leftCaption", {-250, 60}, 22, "SPINS", kDim, UIPivot::Center, 12);
-  UISprite* badge = Sprite(controls, "leftBadge", {-250, 10}, {74, 74}, "circle", {0.16f, 0.11f, 0.33f, 1}, 11);
-  me->leftTimesLabel = Text(badge->gameObject(), "leftTimesLabel", {0, 0}, 40, "3", kText, UIPivot::Center, 12);
-  me->YDJText = Text(controls, "YDJText", {0, -75}, 24, "Watch a video for a spin", kDim)->gameObject();
+  me->L_Button = Button(
+                     controls, "L_Button", {0, 0}, {300, 100}, "  SPIN", theme.buttonVideo, [me] { me->CJ(); }, 40)
+                     ->gameObject();
+  Sprite(me->L_Button, "videoPic", {-80, 0}, {36, 36}, "play", theme.text, 23)->gameObject()->tag = "video";
+  Text(controls, "leftCaption", {-250, 60}, 22, "SPINS", theme.dim, UIPivot::Center, 12);
+  UISprite* badge = Sprite(controls, "leftBadge", {-250, 10}, {74, 74}, "circle", theme.panelRow, 11);
+  me->leftTimesLabel = Text(badge->gameObject(), "leftTimesLabel", {0, 0}, 40, "3", theme.text, UIPivot::Center, 12);
+  me->YDJText = Text(controls, "YDJText", {0, -75}, 24, "Watch a video for a spin", theme.dim)->gameObject();
   GameObject* djs = Node(controls, "Djs", {0, -118});
-  Text(djs, "Caption", {-20, 0}, 24, "Next spin in", kDim, UIPivot::Right, 12);
-  me->DjsLabel = Text(djs, "DjsLabel", {0, 0}, 28, "", kText, UIPivot::Left, 12);
+  Text(djs, "Caption", {-20, 0}, 24, "Next spin in", theme.dim, UIPivot::Right, 12);
+  me->DjsLabel = Text(djs, "DjsLabel", {0, 0}, 28, "", theme.text, UIPivot::Left, 12);
   me->Djs = djs;
 
   // The prize popup.
   GameObject* menu = Node(root, "GetMenu", {0, 130});
   me->GetMenu = menu;
   Sprite(menu, "Back", {0, 0}, {460, 300}, "rounded", {0.09f, 0.05f, 0.2f, 0.97f}, 20);
-  Sprite(menu, "Frame", {0, 0}, {468, 308}, "rounded_outline", kGold, 21);
-  me->degreeNum = Text(menu, "degreeNum", {0, 95}, 40, "", kGold, UIPivot::Center, 22);
-  me->coin = Sprite(menu, "coin", {-120, -20}, {80, 80}, "diamond", kCyan, 22)->gameObject();
-  me->TL = Sprite(menu, "TL", {-120, -20}, {80, 80}, "bolt", kGold, 22)->gameObject();
-  me->reWardLabel = Text(menu, "reWardLabel", {-70, -20}, 36, "", kText, UIPivot::Left, 22);
+  Sprite(menu, "Frame", {0, 0}, {468, 308}, "rounded_outline", theme.gold, 21);
+  me->degreeNum = Text(menu, "degreeNum", {0, 95}, 40, "", theme.gold, UIPivot::Center, 22);
+  me->coin = Sprite(menu, "coin", {-120, -20}, {80, 80}, "diamond", theme.cyan, 22)->gameObject();
+  me->TL = Sprite(menu, "TL", {-120, -20}, {80, 80}, "bolt", theme.gold, 22)->gameObject();
+  me->reWardLabel = Text(menu, "reWardLabel", {-70, -20}, 36, "", theme.text, UIPivot::Left, 22);
   me->reWardLabel->width = 300;
   TweenScale* pop = menu->AddComponent<TweenScale>();
   pop->from = {0.4f, 0.4f, 1};
@@ -173,10 +176,9 @@ GameObject* BuildLottery(GameObject* ui, int depth) {
   me->getAnm = pop;
   menu->SetActive(false);
 
-  me->closeBtn =
-      Button(
-          root, "closeBtn", {0, -445}, {240, 76}, "Close", {0.35f, 0.24f, 0.7f, 1}, [me] { me->Close(); }, 32)
-          ->gameObject();
+  me->closeBtn = Button(
+                     root, "closeBtn", {0, -445}, {240, 76}, "Close", theme.buttonPrimary, [me] { me->Close(); }, 32)
+                     ->gameObject();
   root->SetActive(false);
   return root;
 }

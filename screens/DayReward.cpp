@@ -5,12 +5,12 @@
 #include "economy/MyNetTimer.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/ui/UIKit.h"
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UISprite.h"
 #include "screens/RewardedVideo.h"
-#include "screens/ScreenKit.h"
 
-using ScreenKit::Show;
+using UIKit::Show;
 
 void DayReward::OnEnable() {
   if (!started_) return;
@@ -115,7 +115,7 @@ void DayReward::RewardBtn2() {
 void DayReward::GetReward(bool isDouble) {
   if (days_.Claim(isDouble ? 2 : 1, num)) {
     Show(TipShow, true);
-    ScreenKit::Replay(TipShow);
+    UIKit::Replay(TipShow);
   }
   Refresh();
 }

@@ -10,12 +10,12 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/ui/TweenRotation.h"
+#include "engine/ui/UIKit.h"
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UISprite.h"
 #include "screens/RewardedVideo.h"
-#include "screens/ScreenKit.h"
 
-using ScreenKit::Show;
+using UIKit::Show;
 
 namespace {
 constexpr int kGiftsADay = 3;
@@ -85,5 +85,5 @@ void GetCoin::CoinAnm(int x) {
   if (!newCoinNum) return;
   newCoinNum->gameObject()->SetActive(true);
   newCoinNum->SetText("+" + std::to_string(x));
-  ScreenKit::Replay(newCoinNum->gameObject());
+  UIKit::Replay(newCoinNum->gameObject());
 }

@@ -7,16 +7,16 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/ui/UIButton.h"
-#include "screens/ScreenKit.h"
+#include "engine/ui/UIKit.h"
 
 void GetLiBao::GetCoin() {
   // Claimed once: a second press (or a press from a stale panel) pays nothing.
   if (PrefKeys::isFirstLiBao.Get() == 1) return;
   UserData::AddCoinNum(100, Velnor::MyEvent::gain_source::sign_in);
   Log::Info(std::to_string(UserData::GetCoinNum()) + "FFF");
-  ScreenKit::Show(GetEff, true);
+  UIKit::Show(GetEff, true);
   if (Btn) Btn->isEnabled = false;
-  ScreenKit::Show(numPos, true);
-  ScreenKit::Replay(numPos);
+  UIKit::Show(numPos, true);
+  UIKit::Replay(numPos);
   PrefKeys::isFirstLiBao.Set(1);
 }

@@ -12,14 +12,14 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Animation.h"
+#include "engine/ui/UIKit.h"
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UISlider.h"
 #include "play/GameCenter.h"
 #include "play/PlayState.h"
 #include "screens/RewardedVideo.h"
-#include "screens/ScreenKit.h"
 
-using ScreenKit::Show;
+using UIKit::Show;
 
 void GoldBoxUI::Start() {
   Show(bigBox, false);

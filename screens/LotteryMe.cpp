@@ -9,13 +9,13 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/platform/Input.h"
+#include "engine/ui/UIKit.h"
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UITweener.h"
 #include "screens/DialRotate.h"
 #include "screens/RewardedVideo.h"
-#include "screens/ScreenKit.h"
 
-using ScreenKit::Show;
+using UIKit::Show;
 
 bool LotteryMe::isBusy() const { return isTry || paying_ || (dial && !dial->isIdle()); }
 

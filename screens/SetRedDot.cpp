@@ -2,9 +2,9 @@
 
 #include "economy/MyNetTimer.h"
 #include "economy/SignInDays.h"
-#include "screens/ScreenKit.h"
+#include "engine/ui/UIKit.h"
 
 void SetRedDot::Update() {
   MyNetTimer* net = MyNetTimer::Instance();
-  ScreenKit::Show(redDot3, SignInDays::RedDot(net->LoginedDays()));
+  UIKit::Show(redDot3, SignInDays::RedDot(net->LoginedDays()));
 }
