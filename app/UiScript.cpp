@@ -317,6 +317,7 @@ void UiScript::Pointer(int phase, Vector2 canvas) {
 }
 
 UiScript::State UiScript::Step(World& world) {
+  clickedThisStep_ = false;
   while (state_ == State::Running) {
     if (next_ >= lines_.size()) {
       state_ = State::Done;
@@ -390,6 +391,7 @@ bool UiScript::Run(World& world, const Line& line) {
       return false;
     }
     GameObject* go = found[0];
+    clickedThisStep_ = true;
     if (UIButton* b = go->GetComponent<UIButton>()) {
       b->Click();
     } else {
@@ -450,6 +452,14 @@ bool UiScript::Run(World& world, const Line& line) {
       Fail(line, "shot: nothing is drawn in this run");
       return false;
     }
+    if (stage_ == 0 && clickedThisStep_) {
+      // The scene has changed since the last frame was drawn: the picture is of the next one.
+      stage_ = 1;
+      if (!r->drawsEveryFrame()) r->DrawNextFrame();
+      return false;
+    }
+    // Drawn now, the frame as the last one left it: what a run drawing every frame has drawn.
+    if (stage_ == 0 && !r->drawsEveryFrame()) r->RenderFrame();
     if (!r->SaveScreenshot(line.words[1])) Fail(line, "shot: cannot write " + line.words[1]);
     return state_ == State::Running;
   }

@@ -15,7 +15,9 @@
 //   type TEXT                    TEXT (spaces kept) into the selected input field, one
 //                                character a frame, as typed keys
 //   expect NAME TEXT             that label shows exactly TEXT
-//   shot FILE.png                a picture of the frame (see SetDrawOnDemand)
+//   shot FILE.png                a picture of the last frame (of the next one right after a
+//                                click); a run that does not draw every frame
+//                                (Renderer::SetDrawEveryFrame) draws it for the shot
 //   dump FILE.json               the active scene's visible widgets, and the objects of its 3D
 //                                scene a player can press (kind "object"), as JSON
 //   quit
@@ -68,6 +70,7 @@ class UiScript {
   double startedAt_ = 0;
   int stage_ = 0;
   size_t typed_ = 0;  // bytes of a type command's text sent so far
+  bool clickedThisStep_ = false;  // a click ran in this step (its effects are not drawn yet)
   bool Run(World& world, const Line& line);  // true when the command has finished
   void Fail(const Line& line, const std::string& reason);
   void Pointer(int phase, Vector2 canvas);
