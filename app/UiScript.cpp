@@ -81,14 +81,15 @@ size_t Utf8Length(unsigned char lead) {
   return 1;
 }
 
-// A component that hears presses on its object's 3D collider.
-bool Pressable(const GameObject* go) {
-  bool collider = false, handler = false;
+// The enabled 3D collider of an object a press reaches and a component of it hears, else null.
+const Collider* PressableCollider(const GameObject* go) {
+  const Collider* collider = nullptr;
+  bool handler = false;
   for (const auto& comp : go->components()) {
-    if (auto* c = dynamic_cast<const Collider*>(comp.get()); c && c->isActiveAndEnabled()) collider = true;
+    if (auto* c = dynamic_cast<const Collider*>(comp.get()); c && c->isActiveAndEnabled() && !collider) collider = c;
     if (dynamic_cast<const PhysicsEvents*>(comp.get()) && comp->isActiveAndEnabled()) handler = true;
   }
-  return collider && handler;
+  return handler ? collider : nullptr;
 }
 
 // The corners of a collider's shape, in world space.
@@ -252,8 +253,8 @@ std::string UiScript::Dump(World& world) {
   UISystem* system = UISystem::Get();
   for (const auto& owned : world.objects()) {
     GameObject* go = owned.get();
-    if (!camera || go->destroyed() || !go->activeInHierarchy() || !Pressable(go)) continue;
-    const Collider* collider = go->GetComponent<Collider>();
+    const Collider* collider = camera && !go->destroyed() && go->activeInHierarchy() ? PressableCollider(go) : nullptr;
+    if (!collider) continue;
     float xMin = 1e9f, yMin = 1e9f, xMax = -1e9f, yMax = -1e9f;
     bool inFront = true;
     for (const Vector3& corner : ShapeCorners(*collider)) {

@@ -1074,7 +1074,14 @@ std::shared_ptr<Renderer> Renderer::Install(World& world, const RendererOptions&
     if (!live) return;
     Impl& impl = *live->impl_;
     const bool shotDue = !impl.shotPath.empty() && Time::frameCount() == impl.shotFrame;
-    if (!impl.drawEveryFrame && !impl.drawNext && !shotDue) return;
+    if (!impl.drawEveryFrame && !impl.drawNext && !shotDue) {
+      // Undrawn, the camera still sees the surface's size: touches are cast through it.
+      if (Camera* cam = Camera::main(); cam && impl.ok()) {
+        cam->pixelWidth = impl.width;
+        cam->pixelHeight = impl.height;
+      }
+      return;
+    }
     impl.drawNext = false;
     live->RenderFrame();
   });
