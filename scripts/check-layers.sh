@@ -9,7 +9,7 @@ root=${1:-$(cd "$(dirname "$0")/.." && pwd)}
 cd "$root"
 
 # Folders that are not layers: they may include any of them.
-not_layers='tests|bench|fuzz|packaging|docs|assets|scripts|build.*'
+not_layers='tests|bench|fuzz|docs|assets|scripts|build.*'
 
 # Every top-level folder and engine/ folder, to tell an include of ours from a library's
 # (<glm/...>, <nlohmann/...>); those of them that are layers, each of which needs a line.
