@@ -26,12 +26,12 @@ GiftTable GiftTable::Parse(const std::string& text, int* skipped) {
   return table;
 }
 
-std::optional<GiftTable> GiftTable::Load(const std::string& path) {
+std::optional<GiftTable> GiftTable::Load(const std::string& path, int* skipped) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
   std::ostringstream text;
   text << in.rdbuf();
-  return Parse(text.str());
+  return Parse(text.str(), skipped);
 }
 
 const GiftCode* GiftTable::Find(const std::string& publicCode) const {

@@ -17,7 +17,7 @@ class GiftTable {
   // Parses the text; a line with fewer than two fields is skipped and counted in `skipped`.
   static GiftTable Parse(const std::string& text, int* skipped = nullptr);
   // Reads a file; nothing when it cannot be read.
-  static std::optional<GiftTable> Load(const std::string& path);
+  static std::optional<GiftTable> Load(const std::string& path, int* skipped = nullptr);
 
   const GiftCode* Find(const std::string& publicCode) const;
   size_t size() const { return codes_.size(); }

@@ -1,6 +1,7 @@
 #include "server/ScoreService.h"
 
 #include <algorithm>
+#include <chrono>
 #include <ctime>
 #include <nlohmann/json.hpp>
 
@@ -127,7 +128,10 @@ ScoreService::ScoreService(std::unique_ptr<ScoreStore> store, std::map<std::stri
       limiter_(limits.ratePerSecond, limits.rateBurst) {}
 
 ServiceReply ScoreService::Handle(const std::string& path, const std::string& body, const std::string& client) {
-  if (!limiter_.Allow(client)) return {429, ErrorBody("too many requests")};
+  if (!limiter_.Allow(client)) {
+    CountRateLimited(client);
+    return {429, ErrorBody("too many requests")};
+  }
   if (body.size() > limits_.maxBodyBytes) return {413, ErrorBody("body too large")};
   ServiceReply reply;
   try {
@@ -135,6 +139,7 @@ ServiceReply ScoreService::Handle(const std::string& path, const std::string& bo
   } catch (const BadRequest& bad) {
     reply = {400, ErrorBody(bad.reason)};
   } catch (const StoreError& e) {
+    ++counters_.storageErrors;
     if (log_) log_("storage failed on " + path + ": " + e.what());
     reply = {500, ErrorBody("storage failed")};
   }
@@ -184,4 +189,29 @@ ServiceReply ScoreService::Dispatch(const std::string& path, const std::string& 
   if (!gift) return {200, json{{"result", "1"}, {"data", "unknown code"}}.dump()};
   if (!store_->ClaimGift(table, code, uid)) return {200, json{{"result", "1"}, {"data", "already claimed"}}.dump()};
   return {200, Ok(Md5Hex(uid + gift->privateCode))};
+}
+
+void ScoreService::CountRateLimited(const std::string& client) {
+  ++counters_.rateLimited;
+  const int64_t now =
+      std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
+  std::lock_guard lock(rateLogMutex_);
+  ++rateRefusedSince_;
+  if (log_ && (rateLoggedAt_ == 0 || now - rateLoggedAt_ >= 10)) {
+    log_("rate limit: " + std::to_string(rateRefusedSince_) + " request(s) refused with 429 (the last from " + client +
+         ")");
+    rateLoggedAt_ = now;
+    rateRefusedSince_ = 0;
+  }
+}
+
+bool ScoreService::Healthy() {
+  try {
+    store_->Top("level1", 1);
+    return true;
+  } catch (const StoreError& e) {
+    ++counters_.storageErrors;
+    if (log_) log_(std::string("health check: storage failed: ") + e.what());
+    return false;
+  }
 }

@@ -11,9 +11,11 @@
 //                                                          per device and code
 // Bad input (malformed JSON, wrong types, values out of range, an unknown path, a body over
 // the cap) answers 4xx with {"result":"1","error":"<short reason>"} and changes nothing.
+#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "server/GiftTable.h"
@@ -38,6 +40,11 @@ struct ServiceLimits {
   double rateBurst = 60;
 };
 
+struct ServiceCounters {
+  std::atomic<int64_t> storageErrors{0};
+  std::atomic<int64_t> rateLimited{0};
+};
+
 class ScoreService {
  public:
   using Logger = std::function<void(const std::string&)>;
@@ -48,6 +55,11 @@ class ScoreService {
   ServiceReply Handle(const std::string& path, const std::string& body, const std::string& client);
 
   ScoreStore& store() { return *store_; }
+  const ServiceCounters& counters() const { return counters_; }
+  // Counts (and logs, at a bounded rate) a request refused over the rate limit.
+  void CountRateLimited(const std::string& client);
+  // Whether the storage answers a read now.
+  bool Healthy();
 
  private:
   ServiceReply Dispatch(const std::string& path, const std::string& body);
@@ -57,6 +69,11 @@ class ScoreService {
   ServiceLimits limits_;
   Logger log_;
   RateLimiter limiter_;
+  ServiceCounters counters_;
+  // 429s are logged at most once in 10 seconds, with the number refused since.
+  std::mutex rateLogMutex_;
+  int64_t rateLoggedAt_ = 0;
+  int64_t rateRefusedSince_ = 0;
 };
 
 // An HTTP Date header value (IMF-fixdate, always in English and GMT) for a Unix time.

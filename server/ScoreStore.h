@@ -45,5 +45,6 @@ class ScoreStore {
 
   // Opens "sqlite:FILE" or "postgresql://..." (also "postgres://..."), creating or migrating
   // the schema. Null with `error` set when the text names neither or the database fails.
-  static std::unique_ptr<ScoreStore> Open(const std::string& db, std::string& error);
+  // `connections`: the PostgreSQL connections of this process.
+  static std::unique_ptr<ScoreStore> Open(const std::string& db, std::string& error, int connections = 8);
 };

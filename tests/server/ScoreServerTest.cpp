@@ -43,6 +43,7 @@ class ServerTest : public ::testing::TestWithParam<std::string> {
     o.limits = limits;
     o.giftTableFiles["gift1"] = SB_DEV_GIFT_TABLE;
     o.threads = 64;
+    o.maxConnectionsPerAddress = 256;  // every client of these tests is on 127.0.0.1
     o.log = [](const std::string&) {};
     if (GetParam() == "postgresql") {
       PostgresCluster& pg = PostgresCluster::Shared();
@@ -238,20 +239,29 @@ TEST_P(ServerTest, ConcurrentUploadsAreAllKeptWithEachPlayersBest) {
 TEST_P(ServerTest, ClientsOverTheirRateAreTurnedAwayAndEveryAnswerIsDated) {
   ServiceLimits limits;
   limits.ratePerSecond = 0.001;  // practically no refill during the test
-  limits.rateBurst = 3;
+  limits.rateBurst = 4;          // connections and requests each have a bucket of 4
   Start(limits);
+  {
+    httplib::Client c("127.0.0.1", server_.port());
+    auto r = c.Get("/");  // one connection, no request token
+    ASSERT_TRUE(r);
+    EXPECT_EQ(200, r->status);
+    // IMF-fixdate: "Tue, 15 Nov 1994 08:12:31 GMT".
+    const std::string date = r->get_header_value("Date");
+    EXPECT_EQ(29u, date.size()) << date;
+    EXPECT_EQ(" GMT", date.substr(date.size() - 4));
+  }
   std::vector<int> statuses;
-  for (int i = 0; i < 5; ++i) statuses.push_back(Post("/getTop", R"({"level":"level1","count":10})").status);
-  EXPECT_EQ((std::vector<int>{200, 200, 200, 429, 429}), statuses);
-
-  httplib::Client c("127.0.0.1", server_.port());
-  auto r = c.Get("/");
-  ASSERT_TRUE(r);
-  EXPECT_EQ(200, r->status);
-  // IMF-fixdate: "Tue, 15 Nov 1994 08:12:31 GMT".
-  const std::string date = r->get_header_value("Date");
-  EXPECT_EQ(29u, date.size()) << date;
-  EXPECT_EQ(" GMT", date.substr(date.size() - 4));
+  std::vector<std::string> dates;
+  for (int i = 0; i < 6; ++i) {
+    const Answer a = Post("/getTop", R"({"level":"level1","count":10})");
+    statuses.push_back(a.status);
+    dates.push_back(a.date);
+  }
+  // The GET took one of the four connection tokens: three more connections are answered, and
+  // the request on each later one gets 429 from the connection rate.
+  EXPECT_EQ((std::vector<int>{200, 200, 200, 429, 429, 429}), statuses);
+  for (const std::string& d : dates) EXPECT_EQ(29u, d.size());
 }
 
 INSTANTIATE_TEST_SUITE_P(Storage, ServerTest, ::testing::Values("sqlite", "postgresql"),
