@@ -25,7 +25,9 @@ const Prepared kStatements[] = {
     {"upload",
      "INSERT INTO scores (level, uid, name, score, head, seq) VALUES ($1, $2, $3, $4::bigint, $5::int,"
      " nextval('score_seq'))"
-     " ON CONFLICT (level, uid) DO UPDATE SET name = EXCLUDED.name, head = EXCLUDED.head,"
+     " ON CONFLICT (level, uid) DO UPDATE SET"
+     "  name = CASE WHEN EXCLUDED.score >= scores.score THEN EXCLUDED.name ELSE scores.name END,"
+     "  head = CASE WHEN EXCLUDED.score >= scores.score THEN EXCLUDED.head ELSE scores.head END,"
      "  seq = CASE WHEN EXCLUDED.score > scores.score THEN EXCLUDED.seq ELSE scores.seq END,"
      "  score = GREATEST(scores.score, EXCLUDED.score)",
      5},

@@ -244,9 +244,19 @@ bool ScoreServer::Start(const ScoreServerOptions& o, std::string& error) {
     }
   }
   s.accessToLog = o.accessLog == "-";
+  std::optional<SongBounds> bounds;
+  if (!o.resDir.empty()) {
+    bounds = SongBounds::Load(o.resDir, error, s.log);
+    if (!bounds) return false;
+    s.log("boards: " + std::to_string(bounds->size()) + " songs from " + o.resDir);
+  } else {
+    s.log("boards: no resource folder given, so any level and score up to " + std::to_string(o.limits.maxScore) +
+          " is taken (give --res-dir for a public server)");
+  }
   auto store = ScoreStore::Open(o.db, error, o.dbConnections);
   if (!store) return false;
-  s.service = std::make_unique<ScoreService>(std::move(store), std::move(tables), o.limits, s.log);
+  s.service =
+      std::make_unique<ScoreService>(std::move(store), std::move(tables), o.limits, s.log, std::move(bounds));
   s.offset = o.clockOffsetSeconds;
 
   HttpFrontOptions f;

@@ -18,6 +18,9 @@ struct ScoreServerOptions {
   // Gift tables by the name clients send as "giftTable", each read from its file.
   std::map<std::string, std::string> giftTableFiles;
   ServiceLimits limits;
+  // The game's resource folder: with it, boards exist only for its songs and hold no score
+  // above their charts' maximum (see SongBounds). Empty: any "level<n>" board, any score.
+  std::string resDir;
   int threads = 32;       // request threads (they run the storage calls; connections need none)
   int eventThreads = 2;   // threads that own the connections
   int dbConnections = 8;  // PostgreSQL connections of this process

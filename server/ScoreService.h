@@ -16,11 +16,14 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <nlohmann/json_fwd.hpp>
+#include <optional>
 #include <string>
 
 #include "server/GiftTable.h"
 #include "server/RateLimiter.h"
 #include "server/ScoreStore.h"
+#include "server/SongBounds.h"
 
 struct ServiceReply {
   int status = 200;
@@ -48,8 +51,10 @@ struct ServiceCounters {
 class ScoreService {
  public:
   using Logger = std::function<void(const std::string&)>;
+  // With `bounds`, only the boards of the game's songs exist and no score above its chart's
+  // maximum is taken.
   ScoreService(std::unique_ptr<ScoreStore> store, std::map<std::string, GiftTable> giftTables, ServiceLimits limits,
-               Logger log);
+               Logger log, std::optional<SongBounds> bounds = std::nullopt);
 
   // `client` is the caller's address (for the rate limit and the log).
   ServiceReply Handle(const std::string& path, const std::string& body, const std::string& client);
@@ -63,8 +68,11 @@ class ScoreService {
 
  private:
   ServiceReply Dispatch(const std::string& path, const std::string& body);
+  // The "level" of a body, refused when it names no board.
+  std::string Board(const nlohmann::json& body) const;
 
   std::unique_ptr<ScoreStore> store_;
+  std::optional<SongBounds> bounds_;
   std::map<std::string, GiftTable> gifts_;
   ServiceLimits limits_;
   Logger log_;

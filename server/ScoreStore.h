@@ -32,7 +32,8 @@ class ScoreStore {
   virtual ~ScoreStore() = default;
 
   // Keeps the player's best score for the level: a higher score replaces the kept one and
-  // counts as reached now (for tie order); name and icon are always refreshed.
+  // counts as reached now (for tie order); name and icon are refreshed by a score at least as
+  // high as the kept one, never by a lower one.
   virtual void Upload(const std::string& level, const std::string& uid, const std::string& name, int64_t score,
                       int head) = 0;
   // The level's best `count` rows: higher scores first, equal scores in the order reached.

@@ -24,7 +24,9 @@ const char* const kMigrations[] = {
 const char* const kUpload =
     "INSERT INTO scores (level, uid, name, score, head, seq)"
     " VALUES (?1, ?2, ?3, ?4, ?5, (SELECT IFNULL(MAX(seq), 0) + 1 FROM scores))"
-    " ON CONFLICT (level, uid) DO UPDATE SET name = excluded.name, head = excluded.head,"
+    " ON CONFLICT (level, uid) DO UPDATE SET"
+     "  name = CASE WHEN excluded.score >= scores.score THEN excluded.name ELSE scores.name END,"
+     "  head = CASE WHEN excluded.score >= scores.score THEN excluded.head ELSE scores.head END,"
     "  seq = CASE WHEN excluded.score > scores.score THEN excluded.seq ELSE scores.seq END,"
     "  score = MAX(scores.score, excluded.score)";
 const char* const kTop = "SELECT name, score, head FROM scores WHERE level = ?1 ORDER BY score DESC, seq LIMIT ?2";

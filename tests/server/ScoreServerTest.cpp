@@ -4,10 +4,13 @@
 
 #include <atomic>
 #include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <thread>
 
+#include "play/Grading.h"
 #include "server/ScoreServer.h"
+#include "server/SongBounds.h"
 #include "tests/server/PostgresCluster.h"
 
 using nlohmann::json;
@@ -85,7 +88,7 @@ class ServerTest : public ::testing::TestWithParam<std::string> {
 };
 
 TEST_P(ServerTest, KeepsBestScoresListsBestFirstTiesToWhoReachedFirstAndGivesPlaces) {
-  // Each upload in order; a lower score later changes nothing but the name.
+  // Each upload in order; a lower score later changes nothing.
   struct Step {
     const char* uid;
     const char* name;
@@ -275,6 +278,122 @@ TEST(ServerDate, IsTheHttpFixedDateForm) {
                {0, "Thu, 01 Jan 1970 00:00:00 GMT"},
                {951782400, "Tue, 29 Feb 2000 00:00:00 GMT"}};
   for (const auto& c : cases) EXPECT_EQ(c.text, HttpDate(c.t));
+}
+
+}  // namespace
+
+namespace {
+
+// A resource folder of three songs: "alpha" with charts of 3 and 5 notes, "beta" without a
+// chart, "gamma" with a malformed one.
+std::string MakeResources(const std::string& dir) {
+  std::filesystem::create_directories(dir + "/Chartbook");
+  auto write = [](const std::string& path, const std::string& text) { std::ofstream(path) << text; };
+  write(dir + "/music.txt",
+        "id,name,resource,stars\n1,Alpha,alpha,2\n2,Beta,beta,2\n3,Gamma,gamma,2\n");
+  auto chart = [](int taps, int holds) {
+    json tap = json::array(), hold = json::array();
+    for (int i = 0; i < taps; ++i) tap.push_back({1000 * i, 1000 * i, 1});
+    for (int i = 0; i < holds; ++i) hold.push_back({1000 * i, 1000 * i + 500, 2});
+    return json{{"format", 1}, {"clip", "alpha"}, {"sampleRate", 48000}, {"totalSamples", 480000},
+                {"tracks", {{{"name", "Elect"}, {"events", tap}}, {{"name", "long"}, {"events", hold}}}}}
+        .dump();
+  };
+  write(dir + "/Chartbook/alpha1.json", chart(3, 0));
+  write(dir + "/Chartbook/alpha2.json", chart(4, 1));
+  write(dir + "/Chartbook/gamma1.json", "{not json");
+  return dir;
+}
+
+class PlausibleBoards : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/sb-bounds-XXXXXX";
+    dir_ = mkdtemp(tmpl);
+    ScoreServerOptions o;
+    o.port = 0;
+    o.db = "sqlite:" + dir_ + "/scores.sqlite";
+    o.resDir = MakeResources(dir_ + "/res");
+    o.limits.ratePerSecond = 0;
+    o.log = [this](const std::string& line) { log_.push_back(line); };
+    std::string error;
+    ASSERT_TRUE(server_.Start(o, error)) << error;
+  }
+  void TearDown() override {
+    server_.Stop();
+    std::filesystem::remove_all(dir_);
+  }
+  std::pair<int, json> Post(const std::string& path, const std::string& body) {
+    httplib::Client c("127.0.0.1", server_.port());
+    auto r = c.Post(path.c_str(), body, "application/json");
+    if (!r) return {0, nullptr};
+    return {r->status, json::parse(r->body, nullptr, false)};
+  }
+  std::string dir_;
+  std::vector<std::string> log_;
+  ScoreServer server_;
+};
+
+TEST_F(PlausibleBoards, OnlyTheGamesSongsAndScoresTheirChartsAllow) {
+  // The best note at the fastest speed is what the lanes give a super perfect at speed 1.2.
+  EXPECT_EQ(Grading::Score(4, 1.2f, false), SongBounds::MaxNotePoints());
+  const int64_t max = 5 * SongBounds::MaxNotePoints();  // the larger chart of song 1
+  auto upload = [](const std::string& level, const std::string& name, int64_t score, const char* uid = "u") {
+    return json{{"uid", uid}, {"level", level}, {"name", name}, {"score", score}, {"head", 1}}.dump();
+  };
+  const struct {
+    std::string body;
+    int status;
+    const char* reason;
+  } cases[] = {
+      {upload("level1", "Ann", max), 200, ""},
+      {upload("level1", "Ann", max + 1), 400, "score is above the chart's maximum"},
+      {upload("level1", "Ann", 2147483647), 400, "score is above the chart's maximum"},
+      {upload("level2", "Ann", 1), 400, "no such level"},  // no chart
+      {upload("level3", "Ann", 1), 400, "no such level"},  // a malformed chart
+      {upload("level4", "Ann", 1), 400, "no such level"},  // not in the table
+      {upload("level999999", "Ann", 1), 400, "no such level"},
+      {upload("level0", "Ann", 1), 400, "level must be \"level\" and a number"},
+      {upload("level000001", "Ann", 1), 400, "level must be \"level\" and a number"},
+      {upload("level1", "   ", 1), 400, "name has no visible character"},
+      {upload("level1", "\xE3\x80\x80", 1), 400, "name has no visible character"},           // ideographic space
+      {upload("level1", "\xE2\x80\x8B", 1), 400, "name has invisible or direction characters"},  // zero-width space
+      {upload("level1", "\xE2\x80\xAEnnA", 1), 400, "name has invisible or direction characters"},  // RTL override
+      {upload("level1", "A\xE2\x81\xA6x", 1), 400, "name has invisible or direction characters"},   // isolate
+      {R"({"uid":"u","level":"level1","name":"Ann","score":1,"score":99999,"head":1})", 400, "a key is given twice"},
+      {R"({"level":"level1","count":10,"count":1})", 400, "a key is given twice"},
+  };
+  for (const auto& c : cases) {
+    const bool top = c.body.find("\"count\"") != std::string::npos;
+    const auto [status, answer] = Post(top ? "/getTop" : "/uploadscore", c.body);
+    EXPECT_EQ(c.status, status) << c.body;
+    if (c.status != 200) {
+      EXPECT_EQ(c.reason, answer.value("error", std::string("?"))) << c.body;
+    }
+  }
+  EXPECT_EQ(400, Post("/getTop", R"({"level":"level2","count":10})").first);
+
+  // Names are kept trimmed; a lower score renames nobody.
+  EXPECT_EQ(200, Post("/uploadscore", upload("level1", "  Bob  ", 100, "b")).first);
+  EXPECT_EQ(200, Post("/uploadscore", upload("level1", "Mallory", 50, "b")).first);
+  EXPECT_EQ(json::parse(R"([["Ann",440,1],["Bob",100,1]])"),
+            Post("/getTop", R"({"level":"level1","count":10})").second["data"]);
+  // The malformed chart was reported at start.
+  EXPECT_NE(log_.end(), std::find_if(log_.begin(), log_.end(), [](const std::string& l) {
+              return l.find("chart gamma1 is malformed") != std::string::npos;
+            }));
+}
+
+TEST(SongBoundsTest, AFolderWithoutASongTableIsRefusedAtStart) {
+  ScoreServerOptions o;
+  o.port = 0;
+  o.db = "sqlite:/tmp/sb-never.sqlite";
+  o.resDir = "/nonexistent";
+  o.log = [](const std::string&) {};
+  ScoreServer server;
+  std::string error;
+  EXPECT_FALSE(server.Start(o, error));
+  EXPECT_EQ("cannot read the song table /nonexistent/music.txt", error);
 }
 
 }  // namespace
