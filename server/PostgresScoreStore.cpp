@@ -13,6 +13,9 @@ const char* const kMigrations[] = {
     "CREATE TABLE gift_claims ("
     "  gift_table TEXT NOT NULL, code TEXT NOT NULL, uid TEXT NOT NULL,"
     "  claimed_at TIMESTAMPTZ NOT NULL DEFAULT now(), PRIMARY KEY (gift_table, code, uid));",
+    "CREATE TABLE devices ("
+    "  uid TEXT PRIMARY KEY, secret TEXT NOT NULL, bound BOOLEAN NOT NULL DEFAULT false,"
+    "  last_time BIGINT NOT NULL DEFAULT 0);",
 };
 
 // Prepared once per connection under these names.
@@ -38,6 +41,14 @@ const Prepared kStatements[] = {
      " FROM scores s WHERE s.level = $1 AND s.uid = $2",
      2},
     {"claim", "INSERT INTO gift_claims (gift_table, code, uid) VALUES ($1, $2, $3) ON CONFLICT DO NOTHING", 3},
+    // Claims of one code queue on a lock of their own, so the count and the insert do not race
+    // (across every instance).
+    {"claim_lock", "SELECT pg_advisory_xact_lock(7412302, hashtext($1 || chr(10) || $2))", 2},
+    {"claimed", "SELECT 1 FROM gift_claims WHERE gift_table = $1 AND code = $2 AND uid = $3", 3},
+    {"claims", "SELECT COUNT(*) FROM gift_claims WHERE gift_table = $1 AND code = $2", 2},
+    {"device", "SELECT secret, bound::int, last_time FROM devices WHERE uid = $1", 1},
+    {"issue", "INSERT INTO devices (uid, secret) VALUES ($1, $2) ON CONFLICT DO NOTHING", 2},
+    {"accept", "UPDATE devices SET bound = true, last_time = $2::bigint WHERE uid = $1 AND last_time < $2::bigint", 2},
 };
 
 // Owns one result; throws on a failed one.
@@ -195,8 +206,42 @@ std::optional<OwnRank> PostgresScoreStore::Mine(const std::string& level, const 
   return OwnRank{r.Text(0, 0), r.Int(0, 1), r.Int(0, 2)};
 }
 
-bool PostgresScoreStore::ClaimGift(const std::string& table, const std::string& code, const std::string& uid) {
+GiftClaim PostgresScoreStore::ClaimGift(const std::string& table, const std::string& code, const std::string& uid,
+                                        int64_t limit) {
   Lease l(*this);
-  Result r = Run(l.conn, "claim", {table, code, uid});
-  return r.affected() == 1;
+  Exec(l.conn, "BEGIN");
+  try {
+    Run(l.conn, "claim_lock", {table, code});
+    GiftClaim outcome;
+    if (Run(l.conn, "claimed", {table, code, uid}).rows() > 0) {
+      outcome = GiftClaim::kAlreadyClaimed;
+    } else if (limit > 0 && Run(l.conn, "claims", {table, code}).Int(0, 0) >= limit) {
+      outcome = GiftClaim::kNoClaimsLeft;
+    } else {
+      outcome = Run(l.conn, "claim", {table, code, uid}).affected() == 1 ? GiftClaim::kClaimed
+                                                                          : GiftClaim::kAlreadyClaimed;
+    }
+    Exec(l.conn, "COMMIT");
+    return outcome;
+  } catch (...) {
+    PQclear(PQexec(l.conn, "ROLLBACK"));
+    throw;
+  }
+}
+
+std::optional<DeviceKey> PostgresScoreStore::Device(const std::string& uid) {
+  Lease l(*this);
+  Result r = Run(l.conn, "device", {uid});
+  if (r.rows() == 0) return std::nullopt;
+  return DeviceKey{r.Text(0, 0), r.Int(0, 1) != 0, r.Int(0, 2)};
+}
+
+void PostgresScoreStore::IssueDevice(const std::string& uid, const std::string& secret) {
+  Lease l(*this);
+  Run(l.conn, "issue", {uid, secret});
+}
+
+bool PostgresScoreStore::AcceptSigned(const std::string& uid, int64_t time) {
+  Lease l(*this);
+  return Run(l.conn, "accept", {uid, std::to_string(time)}).affected() == 1;
 }

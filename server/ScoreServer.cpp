@@ -109,9 +109,11 @@ struct ScoreServer::Impl {
 HttpOutgoing ScoreServer::Impl::Answer(const HttpIncoming& req) {
   HttpOutgoing out;
   if (req.method == "POST") {
-    ServiceReply reply = service->Handle(req.path, req.body, req.client);
+    ServiceReply reply =
+        service->Handle(req.path, req.body, req.client, [&req](const std::string& name) { return req.Header(name); });
     out.status = reply.status;
     out.body = std::move(reply.body);
+    out.headers = std::move(reply.headers);
   } else if (req.method == "GET" || req.method == "HEAD") {
     out.contentType = "text/plain";
     if (req.path == "/") {

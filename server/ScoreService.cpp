@@ -4,6 +4,10 @@
 #include <chrono>
 #include <ctime>
 #include <nlohmann/json.hpp>
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
+#include <openssl/hmac.h>
+#include <openssl/rand.h>
 
 #include "engine/core/Md5.h"
 
@@ -14,6 +18,25 @@ namespace {
 struct BadRequest {
   std::string reason;
 };
+struct Forbidden {
+  std::string reason;
+};
+
+std::string Hex(const unsigned char* bytes, size_t n) {
+  static const char* digits = "0123456789abcdef";
+  std::string out;
+  for (size_t i = 0; i < n; ++i) {
+    out += digits[bytes[i] >> 4];
+    out += digits[bytes[i] & 15];
+  }
+  return out;
+}
+
+std::string RandomSecret() {
+  unsigned char bytes[32];
+  if (RAND_bytes(bytes, sizeof bytes) != 1) throw StoreError("no random bytes for a device key");
+  return Hex(bytes, sizeof bytes);
+}
 
 std::string ErrorBody(const std::string& reason) { return json{{"result", "1"}, {"error", reason}}.dump(); }
 
@@ -176,6 +199,16 @@ std::string Ok(json data) {
 
 }  // namespace
 
+std::string SignRequest(const std::string& secret, const std::string& time, const std::string& path,
+                        const std::string& body) {
+  const std::string message = time + "\n" + path + "\n" + body;
+  unsigned char mac[EVP_MAX_MD_SIZE];
+  unsigned int len = 0;
+  HMAC(EVP_sha256(), secret.data(), int(secret.size()), reinterpret_cast<const unsigned char*>(message.data()),
+       message.size(), mac, &len);
+  return Hex(mac, len);
+}
+
 std::string HttpDate(long long unixSeconds) {
   static const char* days[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
   static const char* months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
@@ -197,7 +230,8 @@ ScoreService::ScoreService(std::unique_ptr<ScoreStore> store, std::map<std::stri
       log_(std::move(log)),
       limiter_(limits.ratePerSecond, limits.rateBurst) {}
 
-ServiceReply ScoreService::Handle(const std::string& path, const std::string& body, const std::string& client) {
+ServiceReply ScoreService::Handle(const std::string& path, const std::string& body, const std::string& client,
+                                  const std::function<std::string(const std::string&)>& header) {
   if (!limiter_.Allow(client)) {
     CountRateLimited(client);
     return {429, ErrorBody("too many requests")};
@@ -205,13 +239,15 @@ ServiceReply ScoreService::Handle(const std::string& path, const std::string& bo
   if (body.size() > limits_.maxBodyBytes) return {413, ErrorBody("body too large")};
   ServiceReply reply;
   try {
-    reply = Dispatch(path, body);
+    reply = Dispatch(path, body, header);
   } catch (const BadRequest& bad) {
-    reply = {400, ErrorBody(bad.reason)};
+    reply = {400, ErrorBody(bad.reason), {}};
+  } catch (const Forbidden& no) {
+    reply = {403, ErrorBody(no.reason), {}};
   } catch (const StoreError& e) {
     ++counters_.storageErrors;
     if (log_) log_("storage failed on " + path + ": " + e.what());
-    reply = {500, ErrorBody("storage failed")};
+    reply = {500, ErrorBody("storage failed"), {}};
   }
   // Only failures are logged (never a body: it carries device ids); successes would flood the log.
   if (reply.status >= 400 && reply.status != 500 && log_)
@@ -226,7 +262,37 @@ std::string ScoreService::Board(const json& body) const {
   return level;
 }
 
-ServiceReply ScoreService::Dispatch(const std::string& path, const std::string& text) {
+void ScoreService::Authenticate(const std::string& uid, const std::string& path, const std::string& body,
+                                const std::function<std::string(const std::string&)>& header, ServiceReply& reply) {
+  const std::string signature = header ? header("x-slashbeat-signature") : std::string();
+  const std::string time = header ? header("x-slashbeat-time") : std::string();
+  std::optional<DeviceKey> key = store_->Device(uid);
+  if (!key) {
+    // First use (signed or not: a key from another server means nothing here).
+    store_->IssueDevice(uid, RandomSecret());
+    key = store_->Device(uid);
+    if (!key) throw StoreError("the device key was not kept");
+    reply.headers.emplace_back(kSecretHeader, key->secret);
+    return;
+  }
+  if (signature.empty()) {
+    if (key->bound) throw Forbidden{"signature required"};
+    if (limits_.requireSignatures) throw Forbidden{"signature required"};
+    // A device that has never signed may have missed its key: it gets it again.
+    reply.headers.emplace_back(kSecretHeader, key->secret);
+    return;
+  }
+  if (time.empty() || time.size() > 18 || time.find_first_not_of("0123456789") != std::string::npos)
+    throw Forbidden{"bad signature"};
+  const std::string expected = SignRequest(key->secret, time, path, body);
+  if (CRYPTO_memcmp(expected.data(), signature.data(), std::min(expected.size(), signature.size())) != 0 ||
+      expected.size() != signature.size())
+    throw Forbidden{"bad signature"};
+  if (!store_->AcceptSigned(uid, std::stoll(time))) throw Forbidden{"replayed request"};
+}
+
+ServiceReply ScoreService::Dispatch(const std::string& path, const std::string& text,
+                                    const std::function<std::string(const std::string&)>& header) {
   static const char* paths[] = {"/uploadscore", "/getTop", "/myscore", "/checkGift", "/getGift"};
   if (std::find(std::begin(paths), std::end(paths), path) == std::end(paths)) return {404, ErrorBody("unknown path")};
   const json body = ParseBody(text);
@@ -241,8 +307,10 @@ ServiceReply ScoreService::Dispatch(const std::string& path, const std::string& 
     if (bounds_ && score > *bounds_->MaxScore(std::atoi(level.c_str() + 5)))
       throw BadRequest{"score is above the chart's maximum"};
     const int head = int(Whole(body, "head", 0, limits_.maxHead));
+    ServiceReply reply{200, Ok(nullptr), {}};
+    Authenticate(uid, path, text, header, reply);
     store_->Upload(level, uid, name, score, head);
-    return {200, Ok(nullptr)};
+    return reply;
   }
   if (path == "/getTop") {
     const std::string level = Board(body);
@@ -264,9 +332,18 @@ ServiceReply ScoreService::Dispatch(const std::string& path, const std::string& 
   if (path == "/checkGift") return {200, Ok(json::array({gift ? 0 : 1}))};
   // "/getGift"
   const std::string uid = Text(body, "uid", limits_.maxUidBytes, false);
-  if (!gift) return {200, json{{"result", "1"}, {"data", "unknown code"}}.dump()};
-  if (!store_->ClaimGift(table, code, uid)) return {200, json{{"result", "1"}, {"data", "already claimed"}}.dump()};
-  return {200, Ok(Md5Hex(uid + gift->privateCode))};
+  if (!gift) return {200, json{{"result", "1"}, {"data", "unknown code"}}.dump(), {}};
+  ServiceReply reply{200, "", {}};
+  Authenticate(uid, path, text, header, reply);
+  const int64_t limit = gift->limit > 0 ? gift->limit : limits_.giftClaimLimit;
+  // A retry by the device that claimed gets the same answer (its first may have been lost);
+  // the game pays a code once.
+  if (store_->ClaimGift(table, code, uid, limit) == GiftClaim::kNoClaimsLeft) {
+    reply.body = json{{"result", "1"}, {"data", "no claims left"}}.dump();
+    return reply;
+  }
+  reply.body = Ok(Md5Hex(uid + gift->privateCode));
+  return reply;
 }
 
 void ScoreService::CountRateLimited(const std::string& client) {

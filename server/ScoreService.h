@@ -7,8 +7,9 @@
 //   /getTop      {"level","count"}                      -> data [[name,score,head],...] or null
 //   /myscore     {"uid","level"}                        -> data [name,score,place] or null
 //   /checkGift   {"giftTable","publicCode"}             -> data [0] known code, [1] unknown
-//   /getGift     {"uid","publicCode","giftTable"}       -> data md5(uid + private code), once
-//                                                          per device and code
+//   /getGift     {"uid","publicCode","giftTable"}       -> data md5(uid + private code): the
+//                     same again on a retry by the device; "result" "1" once the code has paid
+//                     its limit
 // Bad input (malformed JSON, wrong types, values out of range, an unknown path, a body over
 // the cap) answers 4xx with {"result":"1","error":"<short reason>"} and changes nothing.
 #include <atomic>
@@ -19,6 +20,8 @@
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "server/GiftTable.h"
 #include "server/RateLimiter.h"
@@ -28,7 +31,19 @@
 struct ServiceReply {
   int status = 200;
   std::string body;
+  std::vector<std::pair<std::string, std::string>> headers;
 };
+
+// Signed requests: a device gets its key on its first upload or claim, in the answer's header
+// kSecretHeader; later it sends kTimeHeader (milliseconds, rising) and kSignatureHeader, the
+// lower-case hex HMAC-SHA256 under its key of: time, "\n", path, "\n", body. Once a device has
+// signed, its unsigned requests are refused (403).
+inline constexpr const char* kSecretHeader = "X-Slashbeat-Device-Secret";
+inline constexpr const char* kTimeHeader = "X-Slashbeat-Time";
+inline constexpr const char* kSignatureHeader = "X-Slashbeat-Signature";
+// The signature of a request (also what the game computes).
+std::string SignRequest(const std::string& secret, const std::string& time, const std::string& path,
+                        const std::string& body);
 
 struct ServiceLimits {
   size_t maxBodyBytes = 16 * 1024;
@@ -41,6 +56,8 @@ struct ServiceLimits {
   int maxCount = 100;
   double ratePerSecond = 20;  // per client address; 0: no limit
   double rateBurst = 60;
+  bool requireSignatures = false;  // unsigned uploads and claims only for a device's first use
+  int64_t giftClaimLimit = 0;      // devices per code when its table line gives none; 0: no limit
 };
 
 struct ServiceCounters {
@@ -56,8 +73,10 @@ class ScoreService {
   ScoreService(std::unique_ptr<ScoreStore> store, std::map<std::string, GiftTable> giftTables, ServiceLimits limits,
                Logger log, std::optional<SongBounds> bounds = std::nullopt);
 
-  // `client` is the caller's address (for the rate limit and the log).
-  ServiceReply Handle(const std::string& path, const std::string& body, const std::string& client);
+  // `client` is the caller's address (for the rate limit and the log); `header` looks up a
+  // request header by its lower-case name ("" when absent).
+  ServiceReply Handle(const std::string& path, const std::string& body, const std::string& client,
+                      const std::function<std::string(const std::string&)>& header = {});
 
   ScoreStore& store() { return *store_; }
   const ServiceCounters& counters() const { return counters_; }
@@ -67,7 +86,12 @@ class ScoreService {
   bool Healthy();
 
  private:
-  ServiceReply Dispatch(const std::string& path, const std::string& body);
+  ServiceReply Dispatch(const std::string& path, const std::string& body,
+                        const std::function<std::string(const std::string&)>& header);
+  // Checks the signature of a request for `uid`; a device's first use gets its key into
+  // `reply`'s headers. Throws the refusal.
+  void Authenticate(const std::string& uid, const std::string& path, const std::string& body,
+                    const std::function<std::string(const std::string&)>& header, ServiceReply& reply);
   // The "level" of a body, refused when it names no board.
   std::string Board(const nlohmann::json& body) const;
 

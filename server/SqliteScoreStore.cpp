@@ -19,6 +19,9 @@ const char* const kMigrations[] = {
     "CREATE TABLE gift_claims ("
     "  gift_table TEXT NOT NULL, code TEXT NOT NULL, uid TEXT NOT NULL,"
     "  claimed_at TEXT NOT NULL DEFAULT (datetime('now')), PRIMARY KEY (gift_table, code, uid));",
+    "CREATE TABLE devices ("
+    "  uid TEXT PRIMARY KEY, secret TEXT NOT NULL, bound INTEGER NOT NULL DEFAULT 0,"
+    "  last_time INTEGER NOT NULL DEFAULT 0);",
 };
 
 const char* const kUpload =
@@ -35,6 +38,11 @@ const char* const kMine =
     "  AND (o.score > s.score OR (o.score = s.score AND o.seq < s.seq)))"
     " FROM scores s WHERE s.level = ?1 AND s.uid = ?2";
 const char* const kClaim = "INSERT INTO gift_claims (gift_table, code, uid) VALUES (?1, ?2, ?3) ON CONFLICT DO NOTHING";
+const char* const kClaimed = "SELECT 1 FROM gift_claims WHERE gift_table = ?1 AND code = ?2 AND uid = ?3";
+const char* const kClaims = "SELECT COUNT(*) FROM gift_claims WHERE gift_table = ?1 AND code = ?2";
+const char* const kDevice = "SELECT secret, bound, last_time FROM devices WHERE uid = ?1";
+const char* const kIssue = "INSERT INTO devices (uid, secret) VALUES (?1, ?2) ON CONFLICT DO NOTHING";
+const char* const kAccept = "UPDATE devices SET bound = 1, last_time = ?2 WHERE uid = ?1 AND last_time < ?2";
 
 void Check(sqlite3* db, int rc, const char* what) {
   if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW)
@@ -133,9 +141,18 @@ void Migrate(sqlite3* db) {
 
 struct SqliteScoreStore::Connection {
   sqlite3* db;
-  Statement upload, top, mine, claim;
+  Statement upload, top, mine, claim, claimed, claims, device, issue, accept;
   explicit Connection(sqlite3* handle)
-      : db(handle), upload(db, kUpload), top(db, kTop), mine(db, kMine), claim(db, kClaim) {
+      : db(handle),
+        upload(db, kUpload),
+        top(db, kTop),
+        mine(db, kMine),
+        claim(db, kClaim),
+        claimed(db, kClaimed),
+        claims(db, kClaims),
+        device(db, kDevice),
+        issue(db, kIssue),
+        accept(db, kAccept) {
     Exec(db, "PRAGMA synchronous = NORMAL");
     Exec(db, "PRAGMA wal_autocheckpoint = 0");
   }
@@ -162,14 +179,15 @@ struct SqliteScoreStore::Pool {
 
 // One write, queued or in a batch. Lives on the requesting thread's stack.
 struct SqliteScoreStore::Write {
-  enum Kind { kUploadScore, kClaimGift } kind;
+  enum Kind { kUploadScore, kClaimGift, kIssueDevice, kAcceptSigned } kind;
   const std::string& a;  // level, or gift table
   const std::string& b;  // uid, or code
   const std::string& c;  // name, or uid
-  int64_t score = 0;
+  int64_t score = 0;  // score, claim limit, or time stamp
   int head = 0;
   // Set by the batch's leader before `done`.
-  bool claimed = false;
+  bool claimed = false;  // a claim recorded, or a signed request taken
+  GiftClaim claim = GiftClaim::kNoClaimsLeft;
   std::string error;
   bool done = false;
   std::condition_variable wake;
@@ -303,11 +321,11 @@ void SqliteScoreStore::FinishCheckpoint(Connection& c, int& frames) {
 
 void SqliteScoreStore::WriteBatch(Connection& c, std::vector<Write*>& batch) {
   try {
-    const bool claims =
-        std::any_of(batch.begin(), batch.end(), [](const Write* w) { return w->kind == Write::kClaimGift; });
-    if (claims != durable_) {
-      Exec(c.db, claims ? "PRAGMA synchronous = FULL" : "PRAGMA synchronous = NORMAL");
-      durable_ = claims;
+    // Every batch commits with synchronous=FULL (set once on the writer's connection): an
+    // answered upload or claim survives a power cut.
+    if (!durable_) {
+      Exec(c.db, "PRAGMA synchronous = FULL");
+      durable_ = true;
     }
     Exec(c.db, "BEGIN IMMEDIATE");
     for (Write* w : batch) {
@@ -315,8 +333,27 @@ void SqliteScoreStore::WriteBatch(Connection& c, std::vector<Write*>& batch) {
         if (w->kind == Write::kUploadScore) {
           c.upload.Begin().Bind(1, w->a).Bind(2, w->b).Bind(3, w->c).Bind(4, w->score).Bind(5, int64_t(w->head));
           c.upload.Step();
+        } else if (w->kind == Write::kClaimGift) {
+          // The batch is one writer's transaction, so the count and the insert cannot race.
+          const bool before = c.claimed.Begin().Bind(1, w->a).Bind(2, w->b).Bind(3, w->c).Step();
+          c.claimed.Begin();
+          if (before) {
+            w->claim = GiftClaim::kAlreadyClaimed;
+          } else {
+            c.claims.Begin().Bind(1, w->a).Bind(2, w->b).Step();
+            const int64_t taken = c.claims.Int(0);
+            c.claims.Begin();
+            if (w->score > 0 && taken >= w->score) {
+              w->claim = GiftClaim::kNoClaimsLeft;
+            } else {
+              c.claim.Begin().Bind(1, w->a).Bind(2, w->b).Bind(3, w->c).Step();
+              w->claim = sqlite3_changes(c.db) == 1 ? GiftClaim::kClaimed : GiftClaim::kAlreadyClaimed;
+            }
+          }
+        } else if (w->kind == Write::kIssueDevice) {
+          c.issue.Begin().Bind(1, w->a).Bind(2, w->b).Step();
         } else {
-          c.claim.Begin().Bind(1, w->a).Bind(2, w->b).Bind(3, w->c).Step();
+          c.accept.Begin().Bind(1, w->a).Bind(2, w->score).Step();
           w->claimed = sqlite3_changes(c.db) == 1;
         }
       } catch (const StoreError& e) {
@@ -361,8 +398,33 @@ std::optional<OwnRank> SqliteScoreStore::Mine(const std::string& level, const st
   return r;
 }
 
-bool SqliteScoreStore::ClaimGift(const std::string& table, const std::string& code, const std::string& uid) {
+GiftClaim SqliteScoreStore::ClaimGift(const std::string& table, const std::string& code, const std::string& uid,
+                                      int64_t limit) {
   Write w{Write::kClaimGift, table, code, uid};
+  w.score = limit;
+  Submit(w);
+  return w.claim;
+}
+
+std::optional<DeviceKey> SqliteScoreStore::Device(const std::string& uid) {
+  Connection& c = ThisThread();
+  Statement& s = c.device.Begin().Bind(1, uid);
+  if (!s.Step()) return std::nullopt;
+  DeviceKey k{s.Text(0), s.Int(1) != 0, s.Int(2)};
+  c.device.Begin();
+  return k;
+}
+
+void SqliteScoreStore::IssueDevice(const std::string& uid, const std::string& secret) {
+  static const std::string none;
+  Write w{Write::kIssueDevice, uid, secret, none};
+  Submit(w);
+}
+
+bool SqliteScoreStore::AcceptSigned(const std::string& uid, int64_t time) {
+  static const std::string none;
+  Write w{Write::kAcceptSigned, uid, none, none};
+  w.score = time;
   Submit(w);
   return w.claimed;
 }

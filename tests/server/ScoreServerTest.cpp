@@ -172,36 +172,42 @@ TEST_P(ServerTest, BadInputGetsAShortReasonAndChangesNothing) {
   EXPECT_EQ(json::parse(R"([["Ann",900,1]])"), Top()["data"]);
 }
 
-TEST_P(ServerTest, AGiftCodePaysOncePerDeviceUnderConcurrentClaims) {
+TEST_P(ServerTest, AGiftClaimIsAnsweredAlikeOnRetriesAndCodesPayTheirLimit) {
+  ServiceLimits limits;
+  limits.ratePerSecond = 0;
+  limits.giftClaimLimit = 2;  // devices per code
+  Start(limits);
+  // 50 claims of one device at once: all get the device's check code (a retry is answered
+  // as the first claim was), and only one claim is recorded.
   const json claim = {{"uid", "device-1"}, {"publicCode", "IQ62MSjk"}, {"giftTable", "gift1"}};
-  std::atomic<int> paid{0}, refused{0}, other{0};
+  std::atomic<int> same{0};
   std::vector<std::thread> threads;
   for (int i = 0; i < 50; ++i)
     threads.emplace_back([&] {
       const Answer a = Post("/getGift", claim.dump());
       if (a.status == 200 && a.body["result"] == "0" && a.body["data"] == "f6e8bee4ce776fb7c1b407981b0c5b9f")
-        ++paid;
-      else if (a.status == 200 && a.body["data"] == "already claimed")
-        ++refused;
-      else {
-        ++other;
+        ++same;
+      else
         ADD_FAILURE() << a.status << " " << a.body.dump();
-      }
     });
   for (auto& t : threads) t.join();
-  EXPECT_EQ(1, paid.load());
-  EXPECT_EQ(49, refused.load());
-  EXPECT_EQ(0, other.load());
+  EXPECT_EQ(50, same.load());
 
-  // Another device may claim the same code; unknown codes and tables never pay.
   const struct {
     const char* path;
     json body;
     json expected;
   } cases[] = {
+      // A second device is paid: the code's second of two.
       {"/getGift",
        {{"uid", "device-2"}, {"publicCode", "IQ62MSjk"}, {"giftTable", "gift1"}},
        {{"result", "0"}, {"data", "7c3b44b7216fbddf44657d06340ddcf3"}}},
+      // The third device finds the code spent; the first still gets its answer again.
+      {"/getGift",
+       {{"uid", "device-3"}, {"publicCode", "IQ62MSjk"}, {"giftTable", "gift1"}},
+       {{"result", "1"}, {"data", "no claims left"}}},
+      {"/getGift", claim, {{"result", "0"}, {"data", "f6e8bee4ce776fb7c1b407981b0c5b9f"}}},
+      // Unknown codes and tables never pay.
       {"/getGift",
        {{"uid", "device-2"}, {"publicCode", "IQ62MSj"}, {"giftTable", "gift1"}},
        {{"result", "1"}, {"data", "unknown code"}}},
@@ -212,6 +218,64 @@ TEST_P(ServerTest, AGiftCodePaysOncePerDeviceUnderConcurrentClaims) {
       {"/checkGift", {{"giftTable", "gift1"}, {"publicCode", ""}}, {{"result", "0"}, {"data", {1}}}},
   };
   for (const auto& c : cases) EXPECT_EQ(c.expected, Post(c.path, c.body.dump()).body) << c.body.dump();
+}
+
+TEST_P(ServerTest, ADeviceSignsItsUploadsWithTheKeyItGotOnFirstUse) {
+  httplib::Client c("127.0.0.1", server_.port());
+  auto body = [](int64_t score, const char* name = "Ann") {
+    return json{{"uid", "dev"}, {"level", "level3"}, {"name", name}, {"score", score}, {"head", 1}}.dump();
+  };
+  auto post = [&](const std::string& b, const std::string& time, const std::string& signature) {
+    httplib::Headers h;
+    if (!time.empty()) h.emplace(kTimeHeader, time);
+    if (!signature.empty()) h.emplace(kSignatureHeader, signature);
+    auto r = c.Post("/uploadscore", h, b, "application/json");
+    if (!r) return std::make_pair(0, std::string("(no answer)"));
+    return std::make_pair(r->status, r->get_header_value(kSecretHeader) + "|" +
+                                         json::parse(r->body, nullptr, false).value("error", std::string()));
+  };
+  // First use: unsigned, answered with the key.
+  const auto first = post(body(100), "", "");
+  ASSERT_EQ(200, first.first);
+  const std::string secret = first.second.substr(0, first.second.find('|'));
+  ASSERT_EQ(64u, secret.size());
+  // Until it signs, an unsigned upload is taken (and told the key again).
+  EXPECT_EQ(std::make_pair(200, secret + "|"), post(body(150), "", ""));
+
+  const std::string b = body(200);
+  const struct {
+    const char* what;
+    std::string body, time, signature;
+    int status;
+    const char* error;
+  } steps[] = {
+      {"signed", b, "1000", SignRequest(secret, "1000", "/uploadscore", b), 200, ""},
+      {"replayed", b, "1000", SignRequest(secret, "1000", "/uploadscore", b), 403, "replayed request"},
+      {"older", body(300), "999", SignRequest(secret, "999", "/uploadscore", body(300)), 403, "replayed request"},
+      {"wrong key", body(300), "1001", SignRequest("not-the-key", "1001", "/uploadscore", body(300)), 403,
+       "bad signature"},
+      {"body changed", body(9999), "1002", SignRequest(secret, "1002", "/uploadscore", body(300)), 403,
+       "bad signature"},
+      {"unsigned over signed", body(5000, "Mallory"), "", "", 403, "signature required"},
+      {"signed again", body(400), "1003", SignRequest(secret, "1003", "/uploadscore", body(400)), 200, ""},
+  };
+  for (const auto& s : steps) {
+    const auto answer = post(s.body, s.time, s.signature);
+    EXPECT_EQ(s.status, answer.first) << s.what;
+    EXPECT_EQ("|" + std::string(s.error), answer.second) << s.what;
+  }
+  EXPECT_EQ(json::parse(R"(["Ann",400,1])"), Mine("dev")["data"]);
+}
+
+TEST_P(ServerTest, WithSignaturesRequiredOnlyAFirstUseGoesUnsigned) {
+  ServiceLimits limits;
+  limits.ratePerSecond = 0;
+  limits.requireSignatures = true;
+  Start(limits);
+  EXPECT_EQ(200, Upload("new", "Ann", 100).status);
+  const Answer again = Upload("new", "Ann", 200);
+  EXPECT_EQ(403, again.status);
+  EXPECT_EQ("signature required", again.body.value("error", std::string()));
 }
 
 TEST_P(ServerTest, ConcurrentUploadsAreAllKeptWithEachPlayersBest) {
