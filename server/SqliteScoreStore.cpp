@@ -428,3 +428,31 @@ bool SqliteScoreStore::AcceptSigned(const std::string& uid, int64_t time) {
   Submit(w);
   return w.claimed;
 }
+
+bool SqliteScoreStore::Backup(const std::string& path, const std::string& to, std::string& error) {
+  sqlite3* from = nullptr;
+  sqlite3* dest = nullptr;
+  bool ok = false;
+  if (sqlite3_open_v2(path.c_str(), &from, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    error = "cannot open " + path + ": " + sqlite3_errmsg(from);
+  } else if (sqlite3_open_v2(to.c_str(), &dest, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+    error = "cannot create " + to + ": " + sqlite3_errmsg(dest);
+  } else {
+    sqlite3_busy_timeout(from, 5000);
+    sqlite3_backup* b = sqlite3_backup_init(dest, "main", from, "main");
+    if (!b) {
+      error = sqlite3_errmsg(dest);
+    } else {
+      // A few hundred pages a step, so the server's writer is never held for long.
+      int rc;
+      while ((rc = sqlite3_backup_step(b, 256)) == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
+        sqlite3_sleep(rc == SQLITE_OK ? 0 : 5);
+      sqlite3_backup_finish(b);
+      ok = rc == SQLITE_DONE;
+      if (!ok) error = sqlite3_errmsg(dest);
+    }
+  }
+  sqlite3_close(from);
+  sqlite3_close(dest);
+  return ok;
+}

@@ -35,6 +35,10 @@ class SqliteScoreStore : public ScoreStore {
   void IssueDevice(const std::string& uid, const std::string& secret) override;
   bool AcceptSigned(const std::string& uid, int64_t time) override;
 
+  // Copies the database at `path` (which a server may be using) into `to` with SQLite's online
+  // backup; false with `error` on failure.
+  static bool Backup(const std::string& path, const std::string& to, std::string& error);
+
   // The most writes one transaction takes.
   static constexpr size_t kMaxBatch = 512;
   // From this many frames in the log on, the writer works to start the log again from its
