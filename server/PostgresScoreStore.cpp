@@ -16,6 +16,34 @@ const char* const kMigrations[] = {
     "CREATE TABLE devices ("
     "  uid TEXT PRIMARY KEY, secret TEXT NOT NULL, bound BOOLEAN NOT NULL DEFAULT false,"
     "  last_time BIGINT NOT NULL DEFAULT 0);",
+    // Players per level and score bucket (64 points wide): a place is the players of the
+    // buckets above plus those above in its own bucket, never a count over the whole board.
+    // An upload is one call of sb_upload, which keeps the buckets with the scores; a player's
+    // uploads queue on a lock of their own, and the two buckets of a raised score are always
+    // changed lower first, so that no two uploads wait on each other in a circle.
+    "CREATE TABLE rank_buckets ("
+    "  level TEXT NOT NULL, bucket BIGINT NOT NULL, players BIGINT NOT NULL, PRIMARY KEY (level, bucket));"
+    "INSERT INTO rank_buckets SELECT level, score / 64, COUNT(*) FROM scores GROUP BY level, score / 64;"
+    "CREATE FUNCTION sb_upload(p_level TEXT, p_uid TEXT, p_name TEXT, p_score BIGINT, p_head INT)"
+    " RETURNS void AS $$"
+    " DECLARE old BIGINT;"
+    " BEGIN"
+    "  PERFORM pg_advisory_xact_lock(7412303, hashtext(p_level || chr(10) || p_uid));"
+    "  SELECT score INTO old FROM scores WHERE level = p_level AND uid = p_uid;"
+    "  INSERT INTO scores (level, uid, name, score, head, seq)"
+    "   VALUES (p_level, p_uid, p_name, p_score, p_head, nextval('score_seq'))"
+    "   ON CONFLICT (level, uid) DO UPDATE SET"
+    "    name = CASE WHEN EXCLUDED.score >= scores.score THEN EXCLUDED.name ELSE scores.name END,"
+    "    head = CASE WHEN EXCLUDED.score >= scores.score THEN EXCLUDED.head ELSE scores.head END,"
+    "    seq = CASE WHEN EXCLUDED.score > scores.score THEN EXCLUDED.seq ELSE scores.seq END,"
+    "    score = GREATEST(scores.score, EXCLUDED.score);"
+    "  IF old IS NOT NULL AND (p_score <= old OR p_score / 64 = old / 64) THEN RETURN; END IF;"
+    "  IF old IS NOT NULL THEN"
+    "   UPDATE rank_buckets SET players = players - 1 WHERE level = p_level AND bucket = old / 64;"
+    "  END IF;"
+    "  INSERT INTO rank_buckets VALUES (p_level, p_score / 64, 1)"
+    "   ON CONFLICT (level, bucket) DO UPDATE SET players = rank_buckets.players + 1;"
+    " END $$ LANGUAGE plpgsql;",
 };
 
 // Prepared once per connection under these names.
@@ -25,19 +53,14 @@ struct Prepared {
   int params;
 };
 const Prepared kStatements[] = {
-    {"upload",
-     "INSERT INTO scores (level, uid, name, score, head, seq) VALUES ($1, $2, $3, $4::bigint, $5::int,"
-     " nextval('score_seq'))"
-     " ON CONFLICT (level, uid) DO UPDATE SET"
-     "  name = CASE WHEN EXCLUDED.score >= scores.score THEN EXCLUDED.name ELSE scores.name END,"
-     "  head = CASE WHEN EXCLUDED.score >= scores.score THEN EXCLUDED.head ELSE scores.head END,"
-     "  seq = CASE WHEN EXCLUDED.score > scores.score THEN EXCLUDED.seq ELSE scores.seq END,"
-     "  score = GREATEST(scores.score, EXCLUDED.score)",
-     5},
+    {"upload", "SELECT sb_upload($1, $2, $3, $4::bigint, $5::int)", 5},
     {"top", "SELECT name, score, head FROM scores WHERE level = $1 ORDER BY score DESC, seq LIMIT $2::int", 2},
     {"mine",
-     "SELECT s.name, s.score, 1 + (SELECT COUNT(*) FROM scores o WHERE o.level = s.level"
-     "  AND (o.score > s.score OR (o.score = s.score AND o.seq < s.seq)))"
+     "SELECT s.name, s.score, 1 + (SELECT COALESCE(SUM(players), 0) FROM rank_buckets b"
+     "  WHERE b.level = s.level AND b.bucket > s.score / 64)"
+     " + (SELECT COUNT(*) FROM scores o WHERE o.level = s.level AND o.score > s.score"
+     "  AND o.score < (s.score / 64 + 1) * 64)"
+     " + (SELECT COUNT(*) FROM scores o WHERE o.level = s.level AND o.score = s.score AND o.seq < s.seq)"
      " FROM scores s WHERE s.level = $1 AND s.uid = $2",
      2},
     {"claim", "INSERT INTO gift_claims (gift_table, code, uid) VALUES ($1, $2, $3) ON CONFLICT DO NOTHING", 3},

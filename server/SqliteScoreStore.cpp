@@ -22,7 +22,14 @@ const char* const kMigrations[] = {
     "CREATE TABLE devices ("
     "  uid TEXT PRIMARY KEY, secret TEXT NOT NULL, bound INTEGER NOT NULL DEFAULT 0,"
     "  last_time INTEGER NOT NULL DEFAULT 0);",
+    // Players per level and score bucket (kBucket points wide): a place is the players of the
+    // buckets above plus those above in its own bucket, never a count over the whole board.
+    "CREATE TABLE rank_buckets ("
+    "  level TEXT NOT NULL, bucket INTEGER NOT NULL, players INTEGER NOT NULL, PRIMARY KEY (level, bucket))"
+    "  WITHOUT ROWID;"
+    "INSERT INTO rank_buckets SELECT level, score / 64, COUNT(*) FROM scores GROUP BY level, score / 64;",
 };
+constexpr int64_t kBucket = 64;
 
 const char* const kUpload =
     "INSERT INTO scores (level, uid, name, score, head, seq)"
@@ -33,10 +40,15 @@ const char* const kUpload =
     "  seq = CASE WHEN excluded.score > scores.score THEN excluded.seq ELSE scores.seq END,"
     "  score = MAX(scores.score, excluded.score)";
 const char* const kTop = "SELECT name, score, head FROM scores WHERE level = ?1 ORDER BY score DESC, seq LIMIT ?2";
-const char* const kMine =
-    "SELECT s.name, s.score, 1 + (SELECT COUNT(*) FROM scores o WHERE o.level = s.level"
-    "  AND (o.score > s.score OR (o.score = s.score AND o.seq < s.seq)))"
-    " FROM scores s WHERE s.level = ?1 AND s.uid = ?2";
+const char* const kOldScore = "SELECT score FROM scores WHERE level = ?1 AND uid = ?2";
+const char* const kBucketAdd =
+    "INSERT INTO rank_buckets (level, bucket, players) VALUES (?1, ?2, ?3)"
+    " ON CONFLICT (level, bucket) DO UPDATE SET players = players + excluded.players";
+const char* const kMine = "SELECT name, score, seq FROM scores WHERE level = ?1 AND uid = ?2";
+const char* const kAbove = "SELECT IFNULL(SUM(players), 0) FROM rank_buckets WHERE level = ?1 AND bucket > ?2";
+const char* const kWithin =
+    "SELECT (SELECT COUNT(*) FROM scores WHERE level = ?1 AND score > ?2 AND score < ?3)"
+    " + (SELECT COUNT(*) FROM scores WHERE level = ?1 AND score = ?2 AND seq < ?4)";
 const char* const kClaim = "INSERT INTO gift_claims (gift_table, code, uid) VALUES (?1, ?2, ?3) ON CONFLICT DO NOTHING";
 const char* const kClaimed = "SELECT 1 FROM gift_claims WHERE gift_table = ?1 AND code = ?2 AND uid = ?3";
 const char* const kClaims = "SELECT COUNT(*) FROM gift_claims WHERE gift_table = ?1 AND code = ?2";
@@ -141,12 +153,16 @@ void Migrate(sqlite3* db) {
 
 struct SqliteScoreStore::Connection {
   sqlite3* db;
-  Statement upload, top, mine, claim, claimed, claims, device, issue, accept;
+  Statement upload, oldScore, bucketAdd, top, mine, above, within, claim, claimed, claims, device, issue, accept;
   explicit Connection(sqlite3* handle)
       : db(handle),
         upload(db, kUpload),
+        oldScore(db, kOldScore),
+        bucketAdd(db, kBucketAdd),
         top(db, kTop),
         mine(db, kMine),
+        above(db, kAbove),
+        within(db, kWithin),
         claim(db, kClaim),
         claimed(db, kClaimed),
         claims(db, kClaims),
@@ -331,8 +347,15 @@ void SqliteScoreStore::WriteBatch(Connection& c, std::vector<Write*>& batch) {
     for (Write* w : batch) {
       try {
         if (w->kind == Write::kUploadScore) {
+          const bool had = c.oldScore.Begin().Bind(1, w->a).Bind(2, w->b).Step();
+          const int64_t old = had ? c.oldScore.Int(0) : 0;
+          c.oldScore.Begin();
           c.upload.Begin().Bind(1, w->a).Bind(2, w->b).Bind(3, w->c).Bind(4, w->score).Bind(5, int64_t(w->head));
           c.upload.Step();
+          if (!had || (w->score > old && w->score / kBucket != old / kBucket)) {
+            if (had) c.bucketAdd.Begin().Bind(1, w->a).Bind(2, old / kBucket).Bind(3, int64_t(-1)).Step();
+            c.bucketAdd.Begin().Bind(1, w->a).Bind(2, w->score / kBucket).Bind(3, int64_t(1)).Step();
+          }
         } else if (w->kind == Write::kClaimGift) {
           // The batch is one writer's transaction, so the count and the insert cannot race.
           const bool before = c.claimed.Begin().Bind(1, w->a).Bind(2, w->b).Bind(3, w->c).Step();
@@ -391,11 +414,32 @@ std::vector<BoardRow> SqliteScoreStore::Top(const std::string& level, int count)
 
 std::optional<OwnRank> SqliteScoreStore::Mine(const std::string& level, const std::string& uid) {
   Connection& c = ThisThread();
-  Statement& s = c.mine.Begin().Bind(1, level).Bind(2, uid);
-  if (!s.Step()) return std::nullopt;
-  OwnRank r{s.Text(0), s.Int(1), s.Int(2)};
-  c.mine.Begin();
-  return r;
+  // One read transaction: the row and the counts from the same moment.
+  Exec(c.db, "BEGIN");
+  try {
+    Statement& s = c.mine.Begin().Bind(1, level).Bind(2, uid);
+    if (!s.Step()) {
+      c.mine.Begin();
+      Exec(c.db, "COMMIT");
+      return std::nullopt;
+    }
+    OwnRank r{s.Text(0), s.Int(1), 0};
+    const int64_t seq = s.Int(2);
+    c.mine.Begin();
+    const int64_t bucket = r.score / kBucket;
+    c.above.Begin().Bind(1, level).Bind(2, bucket).Step();
+    const int64_t above = c.above.Int(0);
+    c.above.Begin();
+    c.within.Begin().Bind(1, level).Bind(2, r.score).Bind(3, (bucket + 1) * kBucket).Bind(4, seq).Step();
+    const int64_t within = c.within.Int(0);
+    c.within.Begin();
+    Exec(c.db, "COMMIT");
+    r.place = 1 + above + within;
+    return r;
+  } catch (...) {
+    sqlite3_exec(c.db, "ROLLBACK", nullptr, nullptr, nullptr);
+    throw;
+  }
 }
 
 GiftClaim SqliteScoreStore::ClaimGift(const std::string& table, const std::string& code, const std::string& uid,

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <map>
+#include <random>
 #include <thread>
 
 #include "play/Grading.h"
@@ -301,6 +303,33 @@ TEST_P(ServerTest, ConcurrentUploadsAreAllKeptWithEachPlayersBest) {
     expected.push_back({"P" + std::to_string(player), 400 + player, 1});
   EXPECT_EQ(expected, Top("level3", 100)["data"]);
   EXPECT_EQ(json::parse(R"(["P0",400,16])"), Mine("p0")["data"]);
+}
+
+TEST_P(ServerTest, PlacesFromTheBucketCountsMatchTheWholeBoard) {
+  // 60 players raising (and sometimes lowering) their scores across many buckets; every place
+  // must be what ordering the whole board gives.
+  std::mt19937 rng(7);
+  std::map<std::string, std::pair<int64_t, int>> best;  // uid -> score, order reached
+  int order = 0;
+  for (int round = 0; round < 4; ++round)
+    for (int p = 0; p < 60; ++p) {
+      const std::string uid = "p" + std::to_string(p);
+      const int64_t score = int64_t(rng() % 700);
+      ASSERT_EQ(200, Upload(uid, "P", score).status);
+      ++order;
+      auto it = best.find(uid);
+      if (it == best.end() || score > it->second.first) best[uid] = {score, order};
+    }
+  std::vector<std::pair<std::string, std::pair<int64_t, int>>> board(best.begin(), best.end());
+  std::sort(board.begin(), board.end(), [](const auto& a, const auto& b) {
+    return a.second.first != b.second.first ? a.second.first > b.second.first : a.second.second < b.second.second;
+  });
+  for (size_t i = 0; i < board.size(); ++i) {
+    const json mine = Mine(board[i].first)["data"];
+    ASSERT_TRUE(mine.is_array()) << board[i].first;
+    EXPECT_EQ(board[i].second.first, mine[1].get<int64_t>()) << board[i].first;
+    EXPECT_EQ(int64_t(i + 1), mine[2].get<int64_t>()) << board[i].first;
+  }
 }
 
 TEST_P(ServerTest, ClientsOverTheirRateAreTurnedAwayAndEveryAnswerIsDated) {
