@@ -189,6 +189,7 @@ struct HttpFront::Impl {
   HttpFrontOptions o;
   Handler handler;
   Refusal refusal;
+  std::function<bool(const HttpIncoming&)> runInline;
   HttpFrontStats stats;
   int listenFd = -1;
   int port = 0;
@@ -375,6 +376,21 @@ void HttpFront::Impl::Progress(Loop& l, Conn& c) {
         c.deadline = 0;
         p.request.client = c.client;
         p.request.startedMicros = c.started;
+        if (runInline && runInline(p.request)) {
+          // Answered here: no hand-over to a request thread and back.
+          HttpOutgoing answer;
+          try {
+            answer = handler(p.request);
+          } catch (const std::exception&) {
+            answer = refusal(500, "server error", c.client);
+          }
+          c.out = Serialize(answer, p.keepAlive);
+          c.outAt = 0;
+          c.closeAfter = !p.keepAlive;
+          c.state = Conn::kWriting;
+          c.deadline = SteadyMicros() + int64_t(o.writeSeconds * 1e6);
+          continue;
+        }
         {
           std::lock_guard lock(jobMutex);
           jobs.push_back(Job{&l, c.id, std::move(p.request), p.keepAlive});
@@ -562,9 +578,11 @@ void HttpFront::Impl::Work() {
 HttpFront::HttpFront() : impl_(std::make_unique<Impl>()) {}
 HttpFront::~HttpFront() { Stop(); }
 
-bool HttpFront::Start(const HttpFrontOptions& options, Handler handler, Refusal refusal, std::string& error) {
+bool HttpFront::Start(const HttpFrontOptions& options, Handler handler, Refusal refusal, std::string& error,
+                      std::function<bool(const HttpIncoming&)> runInline) {
   Impl& s = *impl_;
   s.o = options;
+  s.runInline = std::move(runInline);
   s.handler = std::move(handler);
   s.refusal = std::move(refusal);
   if (s.o.connectRate > 0) s.connectLimiter = std::make_unique<RateLimiter>(s.o.connectRate, s.o.connectBurst);

@@ -26,7 +26,7 @@
 struct HttpFrontOptions {
   std::string host = "127.0.0.1";
   int port = 8000;  // 0: any free port
-  int eventThreads = 2;
+  int eventThreads = 4;
   int requestThreads = 32;
   int maxConnections = 20000;
   int maxPerAddress = 32;
@@ -78,7 +78,10 @@ class HttpFront {
   HttpFront& operator=(const HttpFront&) = delete;
 
   // Binds, starts the threads and returns once it listens; false with `error` otherwise.
-  bool Start(const HttpFrontOptions& options, Handler handler, Refusal refusal, std::string& error);
+  // Requests for which `runInline` says true are answered on the event thread itself (only
+  // for answers that never wait long: no lock held by a writer, no network).
+  bool Start(const HttpFrontOptions& options, Handler handler, Refusal refusal, std::string& error,
+             std::function<bool(const HttpIncoming&)> runInline = {});
   // Stops accepting, finishes the requests in hand, closes every connection.
   void Stop();
   int port() const;

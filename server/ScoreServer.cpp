@@ -298,7 +298,15 @@ bool ScoreServer::Start(const ScoreServerOptions& o, std::string& error) {
     impl->Access(req, status, 0);
     return out;
   };
-  if (!s.front.Start(f, handler, refusal, error)) {
+  // SQLite reads never wait on the writer (WAL) nor on a network: they are answered where the
+  // request was read. Writes, and every PostgreSQL call, go to the request threads.
+  const bool sqlite = o.db.rfind("sqlite:", 0) == 0;
+  auto runInline = [sqlite](const HttpIncoming& req) {
+    if (req.method == "GET") return req.path != "/healthz" || sqlite;
+    return sqlite && req.method == "POST" &&
+           (req.path == "/getTop" || req.path == "/myscore" || req.path == "/checkGift");
+  };
+  if (!s.front.Start(f, handler, refusal, error, runInline)) {
     s.service.reset();
     if (s.accessFile) std::fclose(s.accessFile), s.accessFile = nullptr;
     return false;

@@ -22,7 +22,7 @@ struct ScoreServerOptions {
   // above their charts' maximum (see SongBounds). Empty: any "level<n>" board, any score.
   std::string resDir;
   int threads = 32;       // request threads (they run the storage calls; connections need none)
-  int eventThreads = 2;   // threads that own the connections
+  int eventThreads = 4;   // threads that own the connections (and answer SQLite reads)
   int dbConnections = 8;  // PostgreSQL connections of this process
   int maxConnections = 20000;
   int maxConnectionsPerAddress = 32;  // also the new connections a second per address: limits.rate*
