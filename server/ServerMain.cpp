@@ -185,7 +185,8 @@ bool Gather(int argc, char** argv, int first, std::vector<std::pair<std::string,
     if (entry.rfind("SLASHBEAT_", 0) != 0) continue;
     const size_t eq = entry.find('=');
     std::string name = entry.substr(10, eq - 10);
-    if (name == "CONFIG") continue;
+    // SERVER_ARGS is the packaged unit's command line, not an option.
+    if (name == "CONFIG" || name == "SERVER_ARGS") continue;
     for (char& c : name) c = c == '_' ? '-' : char(std::tolower(static_cast<unsigned char>(c)));
     out.emplace_back(name, entry.substr(eq + 1));
   }
