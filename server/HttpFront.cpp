@@ -230,6 +230,11 @@ struct HttpFront::Impl {
     bool keepAlive;
   };
 
+  struct Incoming {
+    int fd;
+    std::string client;
+    bool overRate;
+  };
   struct Loop {
     Impl* impl;
     int epfd = -1, wake = -1;
@@ -238,6 +243,7 @@ struct HttpFront::Impl {
     std::unordered_map<int, uint64_t> byFd;
     std::mutex doneMutex;
     std::vector<Done> done;
+    std::vector<Incoming> incoming;  // connections accepted by another event thread
     uint64_t nextId = 1;
     int index = 0;
   };
@@ -250,6 +256,8 @@ struct HttpFront::Impl {
 
   void RunLoop(Loop& l);
   void Accept(Loop& l);
+  void Adopt(Loop& l, int fd, const std::string& client, bool overRate);
+  std::atomic<uint64_t> nextLoop{0};
   void Progress(Loop& l, Conn& c);
   void Close(Loop& l, Conn& c);
   void Refuse(Conn& c, int status, const std::string& reason);
@@ -456,28 +464,44 @@ void HttpFront::Impl::Accept(Loop& l) {
     ++stats.openConnections;
     const int one = 1;
     setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-    auto conn = std::make_unique<Conn>();
-    Conn& c = *conn;
-    c.fd = fd;
-    c.id = l.nextId++;
-    c.client = client;
-    c.overRate = overRate;
-    c.state = Conn::kReading;
-    c.started = SteadyMicros();
-    c.deadline = c.started + int64_t(o.requestSeconds * 1e6);
-    if (tls) {
-      c.ssl = SSL_new(tls);
-      SSL_set_fd(c.ssl, fd);
-      SSL_set_accept_state(c.ssl);
+    // Connections are dealt to the event threads in turn (one thread may accept a whole burst).
+    Loop& target = *loops[size_t(nextLoop++ % loops.size())];
+    if (&target == &l) {
+      Adopt(l, fd, client, overRate);
+    } else {
+      {
+        std::lock_guard lock(target.doneMutex);
+        target.incoming.push_back({fd, client, overRate});
+      }
+      const uint64_t wake = 1;
+      while (::write(target.wake, &wake, sizeof wake) < 0 && errno == EINTR) {
+      }
     }
-    l.byFd[fd] = c.id;
-    l.conns.emplace(c.id, std::move(conn));
-    epoll_event ev{};
-    ev.events = EPOLLIN | EPOLLOUT | EPOLLRDHUP | EPOLLET;
-    ev.data.fd = fd;
-    epoll_ctl(l.epfd, EPOLL_CTL_ADD, fd, &ev);
-    Progress(l, c);
   }
+}
+
+void HttpFront::Impl::Adopt(Loop& l, int fd, const std::string& client, bool overRate) {
+  auto conn = std::make_unique<Conn>();
+  Conn& c = *conn;
+  c.fd = fd;
+  c.id = l.nextId++;
+  c.client = client;
+  c.overRate = overRate;
+  c.state = Conn::kReading;
+  c.started = SteadyMicros();
+  c.deadline = c.started + int64_t(o.requestSeconds * 1e6);
+  if (tls) {
+    c.ssl = SSL_new(tls);
+    SSL_set_fd(c.ssl, fd);
+    SSL_set_accept_state(c.ssl);
+  }
+  l.byFd[fd] = c.id;
+  l.conns.emplace(c.id, std::move(conn));
+  epoll_event ev{};
+  ev.events = EPOLLIN | EPOLLOUT | EPOLLRDHUP | EPOLLET;
+  ev.data.fd = fd;
+  epoll_ctl(l.epfd, EPOLL_CTL_ADD, fd, &ev);
+  Progress(l, c);
 }
 
 void HttpFront::Impl::Expire(Loop& l, int64_t now) {
@@ -511,12 +535,17 @@ void HttpFront::Impl::RunLoop(Loop& l) {
       }
       if (fd == l.wake) {
         uint64_t v;
-        (void)::read(l.wake, &v, sizeof v);
+        if (::read(l.wake, &v, sizeof v) < 0) {
+          // Nothing to read: another wake-up took it; the queue is looked at all the same.
+        }
         std::vector<Done> finished;
+        std::vector<Incoming> adopted;
         {
           std::lock_guard lock(l.doneMutex);
           finished.swap(l.done);
+          adopted.swap(l.incoming);
         }
+        for (const Incoming& in : adopted) Adopt(l, in.fd, in.client, in.overRate);
         for (Done& d : finished) {
           auto it = l.conns.find(d.connId);
           if (it == l.conns.end()) continue;
@@ -543,6 +572,11 @@ void HttpFront::Impl::RunLoop(Loop& l) {
       lastScan = now;
       Expire(l, now);
     }
+  }
+  {
+    std::lock_guard lock(l.doneMutex);
+    for (const Incoming& in : l.incoming) Adopt(l, in.fd, in.client, in.overRate);
+    l.incoming.clear();
   }
   std::vector<uint64_t> all;
   for (auto& [id, c] : l.conns) all.push_back(id);
@@ -571,7 +605,8 @@ void HttpFront::Impl::Work() {
       job.loop->done.push_back(std::move(d));
     }
     const uint64_t one = 1;
-    (void)::write(job.loop->wake, &one, sizeof one);
+    while (::write(job.loop->wake, &one, sizeof one) < 0 && errno == EINTR) {
+    }
   }
 }
 

@@ -27,7 +27,7 @@ struct HttpFrontOptions {
   std::string host = "127.0.0.1";
   int port = 8000;  // 0: any free port
   int eventThreads = 4;
-  int requestThreads = 32;
+  int requestThreads = 128;
   int maxConnections = 20000;
   int maxPerAddress = 32;
   double connectRate = 20;  // new connections per second per address; 0: no limit

@@ -21,7 +21,7 @@ struct ScoreServerOptions {
   // The game's resource folder: with it, boards exist only for its songs and hold no score
   // above their charts' maximum (see SongBounds). Empty: any "level<n>" board, any score.
   std::string resDir;
-  int threads = 32;       // request threads (they run the storage calls; connections need none)
+  int threads = 128;      // request threads (they run the writes and PostgreSQL calls; connections need none)
   int eventThreads = 4;   // threads that own the connections (and answer SQLite reads)
   int dbConnections = 8;  // PostgreSQL connections of this process
   int maxConnections = 20000;

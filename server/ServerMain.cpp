@@ -44,7 +44,7 @@ const char* kUsage =
     "  --max-connections-per-address N   (default 32)   --max-connections N   (default 20000)\n"
     "  --request-seconds S       a request's headers and body must arrive within S (default 5)\n"
     "  --idle-seconds S          an idle keep-alive connection is closed after S (default 30)\n"
-    "  --threads N               request threads (default 32)   --event-threads N   (default 4)\n"
+    "  --threads N               request threads (default 128)   --event-threads N   (default 4)\n"
     "  --db-connections N        PostgreSQL connections of this process (default 8)\n"
     "  --tls-cert FILE --tls-key FILE   serve HTTPS (PEM certificate chain and key)\n"
     "  --access-log FILE         one line per request (\"-\": the log on stderr; default none)\n"

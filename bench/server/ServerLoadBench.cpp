@@ -257,7 +257,8 @@ void AgainstNginx(int port, double seconds) {
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   const Result ours = Load({port}, 64, seconds, true);
   const Result theirs = Load({nginxPort}, 64, seconds, true, "/top.json");
-  std::system((std::string(nginx) + " -p " + dir + " -c " + dir + "/nginx.conf -s stop").c_str());
+  if (std::system((std::string(nginx) + " -p " + dir + " -c " + dir + "/nginx.conf -s stop").c_str()) != 0)
+    std::fprintf(stderr, "nginx did not stop\n");
   Print("server_sqlite_reads_64_clients", ours);
   Print("nginx_static_same_answer_64_clients", theirs);
   std::printf("server_reads_share_of_nginx: %.2f ratio\n", theirs.perSecond > 0 ? ours.perSecond / theirs.perSecond : 0);
@@ -316,6 +317,7 @@ void MillionSqlite() {
   }
   httplib::Client c("127.0.0.1", server.port());
   c.set_keep_alive(true);
+  c.set_tcp_nodelay(true);
   std::vector<float> ms;
   for (int i = 1; i <= 2000; i += 10) {
     const std::string body = R"({"uid":")" + std::to_string(i) + R"(","level":"level1"})";
@@ -340,7 +342,7 @@ void MillionPostgres(const std::string& url) {
   }
   PGconn* pg = PQconnectdb(url.c_str());
   PQclear(PQexec(pg,
-                 "INSERT INTO scores SELECT 'level1', g::text, 'P', (g * 7919) % 200000, 1, g"
+                 "INSERT INTO scores SELECT 'level1', g::text, 'P', (hashtext(g::text)::bigint & 2147483647) % 200000, 1, g"
                  " FROM generate_series(1, 1000000) g;"
                  "INSERT INTO rank_buckets SELECT level, score / 64, COUNT(*) FROM scores WHERE level = 'level1'"
                  " GROUP BY level, score / 64;"
@@ -362,6 +364,7 @@ void MillionPostgres(const std::string& url) {
   if (!server.Start(Options(url), error)) return;
   httplib::Client c("127.0.0.1", server.port());
   c.set_keep_alive(true);
+  c.set_tcp_nodelay(true);
   std::vector<float> ms;
   for (int i = 1; i <= 2000; i += 10) {
     const std::string body = R"({"uid":")" + std::to_string(i) + R"(","level":"level1"})";
