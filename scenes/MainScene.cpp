@@ -30,6 +30,7 @@
 #include "online/rank.h"
 #include "play/AudioPeer.h"
 #include "scenes/EnergyParts.h"
+#include "scenes/IAPShopPanel.h"
 #include "scenes/ScreenParts.h"
 #include "screens/BuyTiLi.h"
 #include "screens/Calibration.h"
@@ -546,7 +547,7 @@ void BuildMainScene() {
   // The energy buy panel, above the settings and below the loading panel.
   start->buyTiLi = EnergyParts::BuildBuyPanel(ui, 35)->gameObject();
   nav->buyTiLi = start->buyTiLi;
-  nav->overlays = {board, gifts};
+  nav->overlays = {board, gifts, BuildIAPShopPanel(ui, top)};
   settings->SetActive(false);
 
   (void)gradePic;

@@ -1,4 +1,5 @@
 #include "bridges/MyADManager.h"
+#include "bridges/MyIAP.h"
 #include "bridges/NewAD.h"
 #include "data/CSV.h"
 #include "data/FileController.h"
@@ -11,6 +12,7 @@
 #include "engine/platform/Settings.h"
 #include "play/GameCenter.h"
 #include "scenes/GameScene.h"
+#include "scenes/IAPFront.h"
 #include "scenes/MainScene.h"
 #include "scenes/Scenes.h"
 #include "screens/LoadNextScene.h"
@@ -73,6 +75,7 @@ void BuildStart() {
   GameObject::Create("FileController", root)->AddComponent<FileController>();
   GameObject::Create("FixedData", root)->AddComponent<FixedData>();
   if (!MyADManager::Instance()) BuildAdFront();
+  if (!MyIAP::Instance()) BuildIAPFront();
   GameObject::Create("StartUp")->AddComponent<StartUp>();
 }
 
