@@ -17,7 +17,7 @@ void HideSibling(GameObject* button, const char* name) {
 
 }  // namespace
 
-void ProductButton::Start() {
+void ProductButton::Awake() {
   if (!btn) return;
   std::weak_ptr<void> alive = LifeToken();
   btn->onClick.push_back([this, alive] {

@@ -28,7 +28,8 @@ class ProductButton : public Component {
   void OnClick();
 
  protected:
-  void Start() override;
+  // Hooks up the button: set the fields before the object wakes (build it inactive).
+  void Awake() override;
   void LateUpdate() override;
 
  private:

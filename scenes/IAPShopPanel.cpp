@@ -44,6 +44,7 @@ void ProductCard(GameObject* parent, const Card& c) {
 
 GameObject* BuildIAPShopPanel(GameObject* ui, GameObject* top) {
   GameObject* root = Node(ui, "IAPShop");
+  root->SetActive(false);  // its buttons wake once their fields are set; opened by ShopBtn
   root->AddComponent<UIPanel>()->depth = 32;
   Blocker(root, "Dim", 0.75f, 0);
   Sprite(root, "Back", {0, 0}, {660, 1060}, "rounded", kPanel, 1);
@@ -75,7 +76,6 @@ GameObject* BuildIAPShopPanel(GameObject* ui, GameObject* top) {
   ProductCard(products, {ProductID::buy_golden_sword, {150, -345}, {280, 190}, {0.55f, 0.42f, 0.15f, 1}, "star"});
 
   Button(root, "closeBtn", {0, -480}, {260, 76}, "Done", {0.2f, 0.6f, 0.4f, 1}, [shop] { shop->Close(); }, 32);
-  root->SetActive(false);
 
   Button(top, "ShopBtn", {200, 505}, {100, 60}, "SHOP", {0.85f, 0.5f, 0.15f, 1}, [shop] { shop->Open(); }, 24);
   return root;
