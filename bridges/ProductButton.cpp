@@ -33,7 +33,11 @@ void ProductButton::OnClick() {
   }
 }
 
-void ProductButton::LateUpdate() {
+void ProductButton::OnEnable() { Refresh(); }
+
+void ProductButton::LateUpdate() { Refresh(); }
+
+void ProductButton::Refresh() {
   if (!lbProductName || !lbProductPrice) {
     SetEnabled(false);
     return;

@@ -5,7 +5,7 @@
 // is disabled and, by product, siblings (children of the button's parent) are hidden:
 //   remove_inter_ad: "NoneAllAD";  remove_award_ad: "1", "2", "3", "NoneAllAD";
 //   remove_all_ad: "1", "2", "3", "NoneAD1", "NoneAD2".
-// It refreshes itself after every frame's updates; without both labels it switches itself off.
+// It refreshes itself when shown and after every frame's updates; without both labels it switches itself off.
 // Main thread only.
 #include <functional>
 
@@ -30,8 +30,10 @@ class ProductButton : public Component {
  protected:
   // Hooks up the button: set the fields before the object wakes (build it inactive).
   void Awake() override;
+  void OnEnable() override;
   void LateUpdate() override;
 
  private:
+  void Refresh();
   bool swordTold_ = false;
 };

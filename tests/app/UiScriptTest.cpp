@@ -2,6 +2,7 @@
 // stored is read back from its SQLite file afterwards.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/UiScript.h"
 #include "economy/LocalDateTime.h"
@@ -64,6 +66,29 @@ TEST(NewPlayerRun, TutorialThenSongThreeFromTheListStoresItsResult) {
   EXPECT_EQ(store.GetInt("NowStarNum3", 0), 2);  // 3 stars: passed, and SS on "d1"
   EXPECT_EQ(store.GetInt("RankScore3", 0), store.GetInt("NowLevelScore3d1", -1));
   EXPECT_FLOAT_EQ(store.GetFloat("hitVolume", 0), 0.75f);
+}
+
+TEST(ShopRun, ANewPlayerBuysTheSmallDiamondPackThroughTheBillingCard) {
+  GameRun run;
+  run.Game(std::string(SB_SCRIPTS_DIR) + "/shop-purchase.txt");
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  {
+    SqlitePreferenceStore store((run.dir / "data" / "prefs.sqlite").string());
+    EXPECT_EQ(store.GetInt("IsAgreePrivacy", 0), 1);
+    EXPECT_EQ(store.GetInt("CoinNum", 0), 60);
+    EXPECT_EQ(store.GetInt("IAPOwn_dim_p1", 0), 1);
+  }
+  // The billing service used the pack up, and the analytics service wrote the events.
+  std::ifstream billing(run.dir / "data" / "billing.json");
+  const nlohmann::json account = nlohmann::json::parse(billing, nullptr, false);
+  EXPECT_TRUE(account.value("pending", nlohmann::json::array()).empty()) << account.dump();
+  std::ifstream events(run.dir / "data" / "analytics.jsonl");
+  std::vector<std::string> names;
+  for (std::string line; std::getline(events, line);)
+    names.push_back(nlohmann::json::parse(line, nullptr, false).value("event", ""));
+  const auto purchase = std::find(names.begin(), names.end(), "purchase");
+  ASSERT_NE(purchase, names.end());
+  EXPECT_NE(std::find(purchase, names.end(), "gem_gain"), names.end()) << "the bought diamonds after the purchase";
 }
 
 TEST(ReviveRun, AVideoReviveThenTheFinishedPlaysMedalAndMultipliedCoins) {
