@@ -21,7 +21,6 @@ GameObject* BuildConsentPanel(std::function<void()> onAgreed) {
   GameObject* view = Node(root, "View");
   view->AddComponent<UIPanel>()->depth = 60;
   Blocker(view, "Dim", 1.0f, 0);
-  Sprite(view, "Glow", {0, 340}, {300, 300}, "circle", {0.55f, 0.35f, 1.0f, 0.25f}, 3);
   Sprite(view, "Back", {0, -10}, {640, 900}, "rounded", kPanel, 2);
   Sprite(view, "Icon", {0, 340}, {110, 110}, "ring", kCyan, 3);
   Sprite(view, "IconHub", {0, 340}, {40, 40}, "circle", kPink, 4);

@@ -75,7 +75,7 @@ GameObject* BuildIAPShopPanel(GameObject* ui, GameObject* top) {
   ProductCard(products, {ProductID::unlock_all_songs, {-150, -345}, {280, 190}, {0.2f, 0.45f, 0.4f, 1}, "star"});
   ProductCard(products, {ProductID::buy_golden_sword, {150, -345}, {280, 190}, {0.55f, 0.42f, 0.15f, 1}, "star"});
 
-  Button(root, "closeBtn", {0, -480}, {260, 76}, "Done", {0.2f, 0.6f, 0.4f, 1}, [shop] { shop->Close(); }, 32);
+  Button(root, "closeBtn", {0, -490}, {240, 64}, "Done", {0.2f, 0.6f, 0.4f, 1}, [shop] { shop->Close(); }, 30);
 
   Button(top, "ShopBtn", {200, 505}, {100, 60}, "SHOP", {0.85f, 0.5f, 0.15f, 1}, [shop] { shop->Open(); }, 24);
   return root;
