@@ -4,6 +4,7 @@
 #include "bridges/MyEventManager.h"
 #include "bridges/ProductID.h"
 #include "bridges/Util.h"
+#include "data/AnalyticsHooks.h"
 #include "data/CSV.h"
 #include "data/LevelData.h"
 #include "data/PerWorld.h"
@@ -72,4 +73,16 @@ void AnalyticsAgent::FillHooks() {
   SavedDataHooks& hooks = SavedDataHooks::Current();
   hooks.gem_gain = [](int32_t amount, gain_source source) { MyEventBusiness::gem_gain(amount, source); };
   hooks.gem_spend = [](int32_t amount, spend_source source) { MyEventBusiness::gem_spend(amount, source); };
+  AnalyticsHooks& events = AnalyticsHooks::Current();
+  events.level_start = [] { MyEventBusiness::level_start(); };
+  events.level_fail = [](int stars, int song, song_mode mode, int times) {
+    MyEventBusiness::level_fail(stars, song, mode, times);
+  };
+  events.level_complete = [] { MyEventBusiness::level_complete(); };
+  events.unlimited_mode = [](int stars, int song, float speed) { MyEventBusiness::unlimited_mode(stars, song, speed); };
+  events.game_over = [](float progress, float speed) { MyEventBusiness::game_over(progress, speed); };
+  events.touch_signin = [] { MyEventBusiness::touch_signin(); };
+  events.touch_turntable = [] { MyEventBusiness::touch_turntable(); };
+  events.purchase = [](const std::string& product) { MyEventBusiness::purchase(product); };
+  events.agent_event = [](const std::string& label) { AgentEvent(label); };
 }

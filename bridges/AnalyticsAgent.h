@@ -2,7 +2,8 @@
 // The analytics front's start-up object, made first thing in the start scene (its object
 // survives scene loads; Inst() is the last one made). When it wakes it logs the application's
 // version, runs the first-start check of the store, fills the saved data's coin hooks with the
-// "gem_gain" and "gem_spend" events, and starts MyEventManager.
+// "gem_gain" and "gem_spend" events and the analytics hooks (data/AnalyticsHooks.h) with the
+// rest of the events, and starts MyEventManager.
 //
 // The first-start check: a store without "isZhengShiBan" is wiped only when it holds no player
 // progress (no coins, unlocks, records, purchases, tutorial or selection); a store with
@@ -22,7 +23,7 @@ class AnalyticsAgent : public Component {
   static bool FirstStartCheck();
   // Whether the store holds any of the progress keys.
   static bool HoldsProgress();
-  // Points the saved data's coin hooks at the analytics events.
+  // Points the saved data's coin hooks and the analytics hooks at the events.
   static void FillHooks();
 
   void OnGameStart() {}

@@ -8,9 +8,7 @@
 #include "data/CSV.h"
 #include "data/LevelData.h"
 #include "data/PrefKeys.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "play/RhythmGameController.h"
 
 namespace Velnor::MyEvent {
 
@@ -159,16 +157,6 @@ void MyEventBusiness::game_over(float gameProgress, float wjSpeed) {
   } else {
     level_fail(TotalStars(), song, SongMode(), CurrentPlayCount());
   }
-}
-
-void MyEventBusiness::game_over() {
-  GameObject* go = GameObject::Find("GameController");
-  RhythmGameController* c = go ? go->GetComponent<RhythmGameController>() : nullptr;
-  if (!c) {
-    Log::Warning("MyEventBusiness.game_over: no play controller");
-    return;
-  }
-  game_over(c->state().gameProgress, c->WJSpeed);
 }
 
 }  // namespace Velnor::MyEvent

@@ -13,11 +13,12 @@
 //   touch_signin, touch_turntable   no parameters
 #include <string>
 
+#include "data/AnalyticsHooks.h"
 #include "data/CoinSources.h"
 
 namespace Velnor::MyEvent {
 
-enum class song_mode { easy = 0, hard = 1, professional = 2 };
+// song_mode (easy, hard, professional) is declared with the analytics hooks.
 enum class stage_obtain { W = 0, F = 1, D = 2, C = 3, B = 4, A = 5, S = 6, SS = 7, SSS = 8 };
 enum class level_status { Yes = 0, No = 1 };
 
@@ -51,8 +52,6 @@ class MyEventBusiness {
   // The end of the music: endless mode reports unlimited_mode with `wjSpeed`; otherwise a
   // play at `gameProgress` 0.95 or more reports level_complete, anything less level_fail.
   static void game_over(float gameProgress, float wjSpeed);
-  // The same, read from the play scene's controller (nothing without one).
-  static void game_over();
 };
 
 }  // namespace Velnor::MyEvent

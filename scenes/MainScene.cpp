@@ -30,6 +30,7 @@
 #include "online/rank.h"
 #include "play/AudioPeer.h"
 #include "scenes/EnergyParts.h"
+#include "scenes/EventButtons.h"
 #include "scenes/IAPShopPanel.h"
 #include "scenes/ScreenParts.h"
 #include "screens/BuyTiLi.h"
@@ -419,6 +420,7 @@ void BuildMainScene() {
       Button(
           startGo, "wjBtn", {0, -98}, {260, 72}, "ENDLESS", {0.35f, 0.24f, 0.7f, 1}, [start] { start->StartWJ(); }, 32)
           ->gameObject();
+  for (GameObject* b : {start->playBtn, start->wjBtn}) ReportOnClick(b, MyEventBtn::BtnName::level_start);
   start->tryPlayBtn = Button(
                           startGo, "tryPlayBtn", {-160, 0}, {290, 100}, "TRIAL", {0.72f, 0.25f, 0.55f, 1},
                           [start] { start->StartGame(); }, 42)
