@@ -91,6 +91,27 @@ TEST(ShopRun, ANewPlayerBuysTheSmallDiamondPackThroughTheBillingCard) {
   EXPECT_NE(std::find(purchase, names.end(), "gem_gain"), names.end()) << "the bought diamonds after the purchase";
 }
 
+TEST(AnalyticsRun, APlayWritesItsEventsToTheAnalyticsFile) {
+  GameRun run;
+  run.Game(run.Script("wait-for award/get_btn_2 300\nclick award/get_btn_2\nwait 1\nquit\n"),
+           "--song 10 --autoplay");
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  std::ifstream in(run.dir / "data" / "analytics.jsonl");
+  std::vector<nlohmann::json> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line, nullptr, false));
+  ASSERT_EQ(lines.size(), 2u) << run.output;
+  // The music's end, then the result's coins.
+  EXPECT_EQ(lines[0]["event"], "level_complete");
+  EXPECT_EQ(lines[0]["params"]["song_index"], "10");
+  EXPECT_EQ(lines[0]["params"]["time_index"], "1");
+  EXPECT_EQ(lines[0]["params"]["stage_obtain"], "SSS");
+  EXPECT_EQ(lines[1]["event"], "gem_gain");
+  EXPECT_EQ(lines[1]["params"]["gain_source"], "结算奖励");
+  SqlitePreferenceStore store((run.dir / "data" / "prefs.sqlite").string());
+  EXPECT_EQ(lines[1]["params"]["gemgain_amount"], std::to_string(store.GetInt("CoinNum", 0)));
+  for (const auto& line : lines) EXPECT_TRUE(line["time"].is_string());
+}
+
 TEST(ReviveRun, AVideoReviveThenTheFinishedPlaysMedalAndMultipliedCoins) {
   GameRun run;
   run.Game(run.Script("quit\n"), "--song 1 --frames 2");
