@@ -337,7 +337,8 @@ int main(int argc, char** argv) {
   DesktopAdHost::Install(world, DesktopAdHostConfig::FromSettings(Settings::Current(), o.headless));
   // So do the desktop's billing and analytics services the purchase and analytics fronts.
   const bool nobodyDrives = o.headless && o.uiScript.empty();
-  DesktopBillingHost::Install(world, DesktopBillingHostConfig::FromSettings(Settings::Current(), nobodyDrives, dataDir));
+  DesktopBillingHost::Install(world,
+                              DesktopBillingHostConfig::FromSettings(Settings::Current(), nobodyDrives, dataDir));
   DesktopAnalyticsHost::Install(world, dataDir);
   // Runs somebody drives ask for the consent; a play asked for on the command line passes.
   SetConsentAsked(!nobodyDrives && o.song <= 0);

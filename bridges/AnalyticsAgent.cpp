@@ -33,8 +33,9 @@ void AnalyticsAgent::Awake() {
 bool AnalyticsAgent::HoldsProgress() {
   using namespace PrefKeys;
   if (CoinNum.Has() || MaxCanTryLevel.Has() || USER_NAME.Has() || ICON_INDEX.Has() || NowMusicID.Has() ||
-      isFirstPlayed.Has() || UnlockAllSongs.Has() || RemoveAwardAd.Has() || RemoveInterAd.Has() || goldSwordGift.Has() ||
-      isFirstLiBao.Has() || TestEnergy.Has() || wuxianleft.Has() || IAPGranted.Has() || ad_gameOverCount.Has())
+      isFirstPlayed.Has() || UnlockAllSongs.Has() || RemoveAwardAd.Has() || RemoveInterAd.Has() ||
+      goldSwordGift.Has() || isFirstLiBao.Has() || TestEnergy.Has() || wuxianleft.Has() || IAPGranted.Has() ||
+      ad_gameOverCount.Has())
     return true;
   for (int p = 0; p < kProductCount; ++p)
     if (IAPOwn(ProductName(ProductID(p))).Has()) return true;
@@ -68,21 +69,30 @@ bool AnalyticsAgent::FirstStartCheck() {
   return wiped;
 }
 
+namespace {
+// Sets a hook that nobody has set yet (a hook set before the start, by a test, is kept).
+template <class Fn, class Value>
+void Fill(Fn& hook, Value value) {
+  if (!hook) hook = std::move(value);
+}
+}  // namespace
+
 void AnalyticsAgent::FillHooks() {
   using namespace Velnor::MyEvent;
   SavedDataHooks& hooks = SavedDataHooks::Current();
-  hooks.gem_gain = [](int32_t amount, gain_source source) { MyEventBusiness::gem_gain(amount, source); };
-  hooks.gem_spend = [](int32_t amount, spend_source source) { MyEventBusiness::gem_spend(amount, source); };
+  Fill(hooks.gem_gain, [](int32_t amount, gain_source source) { MyEventBusiness::gem_gain(amount, source); });
+  Fill(hooks.gem_spend, [](int32_t amount, spend_source source) { MyEventBusiness::gem_spend(amount, source); });
   AnalyticsHooks& events = AnalyticsHooks::Current();
-  events.level_start = [] { MyEventBusiness::level_start(); };
-  events.level_fail = [](int stars, int song, song_mode mode, int times) {
+  Fill(events.level_start, [] { MyEventBusiness::level_start(); });
+  Fill(events.level_fail, [](int stars, int song, song_mode mode, int times) {
     MyEventBusiness::level_fail(stars, song, mode, times);
-  };
-  events.level_complete = [] { MyEventBusiness::level_complete(); };
-  events.unlimited_mode = [](int stars, int song, float speed) { MyEventBusiness::unlimited_mode(stars, song, speed); };
-  events.game_over = [](float progress, float speed) { MyEventBusiness::game_over(progress, speed); };
-  events.touch_signin = [] { MyEventBusiness::touch_signin(); };
-  events.touch_turntable = [] { MyEventBusiness::touch_turntable(); };
-  events.purchase = [](const std::string& product) { MyEventBusiness::purchase(product); };
-  events.agent_event = [](const std::string& label) { AgentEvent(label); };
+  });
+  Fill(events.level_complete, [] { MyEventBusiness::level_complete(); });
+  Fill(events.unlimited_mode,
+       [](int stars, int song, float speed) { MyEventBusiness::unlimited_mode(stars, song, speed); });
+  Fill(events.game_over, [](float progress, float speed) { MyEventBusiness::game_over(progress, speed); });
+  Fill(events.touch_signin, [] { MyEventBusiness::touch_signin(); });
+  Fill(events.touch_turntable, [] { MyEventBusiness::touch_turntable(); });
+  Fill(events.purchase, [](const std::string& product) { MyEventBusiness::purchase(product); });
+  Fill(events.agent_event, [](const std::string& label) { AgentEvent(label); });
 }

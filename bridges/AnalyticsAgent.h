@@ -23,7 +23,8 @@ class AnalyticsAgent : public Component {
   static bool FirstStartCheck();
   // Whether the store holds any of the progress keys.
   static bool HoldsProgress();
-  // Points the saved data's coin hooks and the analytics hooks at the events.
+  // Points the saved data's coin hooks and the analytics hooks at the events (each one that is
+  // not set yet).
   static void FillHooks();
 
   void OnGameStart() {}

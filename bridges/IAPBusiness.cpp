@@ -77,5 +77,6 @@ bool IAPBusiness::OnPurchaseRestore(const std::string& productId) {
 }
 
 void IAPBusiness::Grant(ProductID id) {
-  if (!ShopGrants::Grant(ProductName(id))) Log::Error("unknown productId:" + ProductName(id) + ",pId:" + std::to_string(int(id)));
+  if (!ShopGrants::Grant(ProductName(id)))
+    Log::Error("unknown productId:" + ProductName(id) + ",pId:" + std::to_string(int(id)));
 }

@@ -14,30 +14,42 @@ namespace Velnor::MyEvent {
 
 std::string toCNString(song_mode v) {
   switch (v) {
-    case song_mode::easy: return "简单";
-    case song_mode::hard: return "困难";
-    case song_mode::professional: return "专业";
+    case song_mode::easy:
+      return "简单";
+    case song_mode::hard:
+      return "困难";
+    case song_mode::professional:
+      return "专业";
   }
   return std::to_string(int(v));
 }
 
 std::string toCNString(gain_source v) {
   switch (v) {
-    case gain_source::level: return "结算奖励";
-    case gain_source::buy: return "内购";
-    case gain_source::sign_in: return "签到";
-    case gain_source::exchange: return "兑换";
-    case gain_source::libao: return "礼包";
-    case gain_source::AD: return "广告";
+    case gain_source::level:
+      return "结算奖励";
+    case gain_source::buy:
+      return "内购";
+    case gain_source::sign_in:
+      return "签到";
+    case gain_source::exchange:
+      return "兑换";
+    case gain_source::libao:
+      return "礼包";
+    case gain_source::AD:
+      return "广告";
   }
   return std::to_string(int(v));
 }
 
 std::string toCNString(spend_source v) {
   switch (v) {
-    case spend_source::level: return "3点体力";
-    case spend_source::tili: return "补全体力";
-    case spend_source::unlock: return "解锁歌曲";
+    case spend_source::level:
+      return "3点体力";
+    case spend_source::tili:
+      return "补全体力";
+    case spend_source::unlock:
+      return "解锁歌曲";
   }
   return std::to_string(int(v));
 }

@@ -12,8 +12,9 @@ int MyIAP::Event::Add(Listener listener) {
 }
 
 void MyIAP::Event::Remove(int token) {
-  listeners_.erase(std::remove_if(listeners_.begin(), listeners_.end(), [token](const auto& l) { return l.first == token; }),
-                   listeners_.end());
+  listeners_.erase(
+      std::remove_if(listeners_.begin(), listeners_.end(), [token](const auto& l) { return l.first == token; }),
+      listeners_.end());
 }
 
 bool MyIAP::Event::Raise(const std::string& productId) {

@@ -75,7 +75,8 @@ inline constexpr SettingInfo billing_answer{
 inline constexpr SettingInfo billing_fail{
     "billing_fail", "none",
     "desktop billing: none, connect (every connection attempt fails), throw (every connection-state call "
-    "throws), decline (the store declines every purchase)"};
+    "throws), decline (the store declines every purchase), crash_on_ack (the process is killed when a purchase is "
+    "acknowledged, before the store records it: for tests of a crash between a grant and its acknowledgement)"};
 
 // Input actions: the lanes read "lane1" and "lane2"; each key list is a setting.
 inline constexpr InputActionInfo lane1{"lane1", "key_lane1", "F,LeftArrow",

@@ -50,7 +50,8 @@ std::shared_ptr<DesktopAnalyticsHost> DesktopAnalyticsHost::Install(World& world
       }
       nlohmann::ordered_json line;
       line["event"] = in["eventName"];
-      line["params"] = in.contains("params") && in["params"].is_object() ? in["params"] : nlohmann::ordered_json::object();
+      line["params"] =
+          in.contains("params") && in["params"].is_object() ? in["params"] : nlohmann::ordered_json::object();
       line["time"] = time;
       h->Write(line.dump());
     });

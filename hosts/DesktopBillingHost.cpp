@@ -1,5 +1,7 @@
 #include "hosts/DesktopBillingHost.h"
 
+#include <unistd.h>
+
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -7,7 +9,6 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
-#include <unistd.h>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -302,8 +303,10 @@ void DesktopBillingHost::StartPurchase(const std::string& json) {
     for (const std::string& id : ids) {
       if (!refusal.empty()) break;
       const BillingProduct* p = Product(id);
-      if (!p) refusal = "no such product: " + id;
-      else if (!p->consumable && owned_.count(id)) refusal = "already owned: " + id;
+      if (!p)
+        refusal = "no such product: " + id;
+      else if (!p->consumable && owned_.count(id))
+        refusal = "already owned: " + id;
       products.push_back(p);
     }
     if (!refusal.empty()) {
@@ -378,8 +381,7 @@ void DesktopBillingHost::Load() {
     // Kept for a look, never silently replaced.
     std::error_code ec;
     std::filesystem::rename(path, path.string() + ".unreadable", ec);
-    Log::Error("billing host: " + path.string() + " is not readable; moved aside to " + path.string() +
-               ".unreadable");
+    Log::Error("billing host: " + path.string() + " is not readable; moved aside to " + path.string() + ".unreadable");
     return;
   }
   std::lock_guard lock(mutex_);
@@ -413,8 +415,8 @@ void DesktopBillingHost::SaveFile() {
       return;
     }
     const std::string text = j.dump(2) + "\n";
-    const bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size() && std::fflush(f) == 0 &&
-                    ::fsync(fileno(f)) == 0;
+    const bool ok =
+        std::fwrite(text.data(), 1, text.size(), f) == text.size() && std::fflush(f) == 0 && ::fsync(fileno(f)) == 0;
     std::fclose(f);
     if (!ok) {
       Log::Error("billing host: cannot write " + tmp);

@@ -68,15 +68,17 @@ GameObject* BuildIAPShopPanel(GameObject* ui, GameObject* top) {
   for (int i = 0; i < 3; ++i)
     Sprite(products, std::to_string(i + 1), {-40.0f + 40.0f * float(i), -175}, {28, 28}, "play", kPink, 12);
   UISprite* ribbon = Sprite(products, "NoneAllAD", {205, 92}, {170, 36}, "rounded", kGold, 24);
-  Text(ribbon->gameObject(), "Label", {0, 0}, 20, "BEST VALUE", {0.2f, 0.1f, 0.02f, 1}, UIPivot::Center, 25)->effectStyle =
-      UILabelEffect::None;
+  Text(ribbon->gameObject(), "Label", {0, 0}, 20, "BEST VALUE", {0.2f, 0.1f, 0.02f, 1}, UIPivot::Center, 25)
+      ->effectStyle = UILabelEffect::None;
 
   Text(products, "ForGoodCaption", {0, -225}, 28, "Yours for good", kCyan, UIPivot::Center, 12);
   ProductCard(products, {ProductID::unlock_all_songs, {-150, -345}, {280, 190}, {0.2f, 0.45f, 0.4f, 1}, "star"});
   ProductCard(products, {ProductID::buy_golden_sword, {150, -345}, {280, 190}, {0.55f, 0.42f, 0.15f, 1}, "star"});
 
-  Button(root, "closeBtn", {0, -490}, {240, 64}, "Done", {0.2f, 0.6f, 0.4f, 1}, [shop] { shop->Close(); }, 30);
+  Button(
+      root, "closeBtn", {0, -490}, {240, 64}, "Done", {0.2f, 0.6f, 0.4f, 1}, [shop] { shop->Close(); }, 30);
 
-  Button(top, "ShopBtn", {200, 505}, {100, 60}, "SHOP", {0.85f, 0.5f, 0.15f, 1}, [shop] { shop->Open(); }, 24);
+  Button(
+      top, "ShopBtn", {200, 505}, {100, 60}, "SHOP", {0.85f, 0.5f, 0.15f, 1}, [shop] { shop->Open(); }, 24);
   return root;
 }

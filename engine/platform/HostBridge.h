@@ -116,8 +116,8 @@ class HostBridge {
   static HostValue ToHost(HostObjectRef o) { return o; }
 
   HostObjectRef FindClassLogged(const std::string& className) const;
-  HostValue Invoke(const HostObjectRef& target, const std::string& who, const std::string& method,
-                   const HostArgs& args, bool rethrow = false);
+  HostValue Invoke(const HostObjectRef& target, const std::string& who, const std::string& method, const HostArgs& args,
+                   bool rethrow = false);
   static void WrongType(const std::string& call, const char* expected);
 
   template <class R>

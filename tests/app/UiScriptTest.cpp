@@ -93,8 +93,7 @@ TEST(ShopRun, ANewPlayerBuysTheSmallDiamondPackThroughTheBillingCard) {
 
 TEST(AnalyticsRun, APlayWritesItsEventsToTheAnalyticsFile) {
   GameRun run;
-  run.Game(run.Script("wait-for award/get_btn_2 300\nclick award/get_btn_2\nwait 1\nquit\n"),
-           "--song 10 --autoplay");
+  run.Game(run.Script("wait-for award/get_btn_2 300\nclick award/get_btn_2\nwait 1\nquit\n"), "--song 10 --autoplay");
   ASSERT_EQ(run.exitCode, 0) << run.output;
   std::ifstream in(run.dir / "data" / "analytics.jsonl");
   std::vector<nlohmann::json> lines;

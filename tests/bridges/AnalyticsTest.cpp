@@ -119,11 +119,26 @@ TEST(AnalyticsEvents, TheEventTable) {
     LevelData::SetWJ(wj);
   };
   const std::vector<Case> cases = {
-      {"5 stars on d1: hard", [&] { song(1, "d1"); MyEventBusiness::level_start(); }, "level_start",
+      {"5 stars on d1: hard",
+       [&] {
+         song(1, "d1");
+         MyEventBusiness::level_start();
+       },
+       "level_start",
        Params({{"star_index", "0"}, {"song_index", "1"}, {"song_mode", "困难"}, {"level_status", "No"}})},
-      {"5 stars on d2: expert", [&] { song(1, "d2"); MyEventBusiness::level_start(); }, "level_start",
+      {"5 stars on d2: expert",
+       [&] {
+         song(1, "d2");
+         MyEventBusiness::level_start();
+       },
+       "level_start",
        Params({{"star_index", "0"}, {"song_index", "1"}, {"song_mode", "专业"}, {"level_status", "No"}})},
-      {"3 stars on d2: hard", [&] { song(2, "d2"); MyEventBusiness::level_start(); }, "level_start",
+      {"3 stars on d2: hard",
+       [&] {
+         song(2, "d2");
+         MyEventBusiness::level_start();
+       },
+       "level_start",
        Params({{"star_index", "0"}, {"song_index", "2"}, {"song_mode", "困难"}, {"level_status", "No"}})},
       {"3 stars on d1: easy, played before",
        [&] {
@@ -131,8 +146,14 @@ TEST(AnalyticsEvents, TheEventTable) {
          LevelData::SetPlayTime(2, LevelData::Diff::d1, 1);
          MyEventBusiness::level_start();
        },
-       "level_start", Params({{"star_index", "0"}, {"song_index", "2"}, {"song_mode", "简单"}, {"level_status", "Yes"}})},
-      {"4 stars on d1: hard", [&] { song(3, "d1"); MyEventBusiness::level_start(); }, "level_start",
+       "level_start",
+       Params({{"star_index", "0"}, {"song_index", "2"}, {"song_mode", "简单"}, {"level_status", "Yes"}})},
+      {"4 stars on d1: hard",
+       [&] {
+         song(3, "d1");
+         MyEventBusiness::level_start();
+       },
+       "level_start",
        Params({{"star_index", "0"}, {"song_index", "3"}, {"song_mode", "困难"}, {"level_status", "No"}})},
       {"game over at 94 %",
        [&] {
@@ -166,10 +187,18 @@ TEST(AnalyticsEvents, TheEventTable) {
                {"song_mode", "简单"},
                {"time_index", "0"},
                {"stage_obtain", "F"}})},
-      {"endless: the play's speed", [&] { song(3, "d2", 1); MyEventBusiness::game_over(0.2f, 1.255f); },
+      {"endless: the play's speed",
+       [&] {
+         song(3, "d2", 1);
+         MyEventBusiness::game_over(0.2f, 1.255f);
+       },
        "unlimited_mode", Params({{"star_index", "0"}, {"song_index", "3"}, {"song_speed", "1.25"}})},
-      {"spaces as -", [&] { song(4, "d1"); MyEventBusiness::ad_reward("广告 开局 双倍血"); }, "ad_reward2",
-       Params({{"level_index", "level4"}, {"star_index", "0"}, {"ad_sceen", "广告-开局-双倍血"}})},
+      {"spaces as -",
+       [&] {
+         song(4, "d1");
+         MyEventBusiness::ad_reward("广告 开局 双倍血");
+       },
+       "ad_reward2", Params({{"level_index", "level4"}, {"star_index", "0"}, {"ad_sceen", "广告-开局-双倍血"}})},
       {"spend", [&] { MyEventBusiness::gem_spend(3, spend_source::tili); }, "gem_spend",
        Params({{"star_index", "0"}, {"gemspend_amount", "3"}, {"spend_source", "补全体力"}})},
       {"purchase of an unknown product: no value", [&] { MyEventBusiness::purchase("gold_bar"); }, "purchase",

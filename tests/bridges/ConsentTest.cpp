@@ -127,7 +127,8 @@ TEST(Consent, TheLinksOpenThePagesWithTheirValuesPercentEncoded) {
       {"Slashbeat Placeholder Company", "Placeholder Street 1, Placeholder Town",
        "https://pages.test/game_sdk/fe/dealNew?game=Moonquill_android&company=Slashbeat%20Placeholder%20Company",
        "https://pages.test/game_sdk/fe/clauseNew?game=Moonquill_android&company=Slashbeat%20Placeholder%20Company"
-       "&register_address=Placeholder%20Street%201%2C%20Placeholder%20Town&update_date=2020-12-20&valid_date=2021-12-20"},
+       "&register_address=Placeholder%20Street%201%2C%20Placeholder%20Town&update_date=2020-12-20&valid_date=2021-12-"
+       "20"},
       {"A&B #1 Co=op", "星月路 1号?x",
        "https://pages.test/game_sdk/fe/dealNew?game=Moonquill_android&company=A%26B%20%231%20Co%3Dop",
        "https://pages.test/game_sdk/fe/clauseNew?game=Moonquill_android&company=A%26B%20%231%20Co%3Dop"

@@ -173,8 +173,9 @@ TEST(Purchases, BuyingTheBigCoinPackTwicePaysTwiceAsBought) {
   EXPECT_EQ(UserData::GetCoinNum(), 2000);
   EXPECT_EQ(LogLinesWith(R"(log event:gem_gain, par:{"star_index":"0","gemgain_amount":"1000","gain_source":"内购"})"),
             2);
-  EXPECT_EQ(LogLinesWith(R"(log event:purchase, par:{"star_index":"0","purchase_value":"$9.99","purchase_sceen":"dim_p3"})"),
-            2);
+  EXPECT_EQ(
+      LogLinesWith(R"(log event:purchase, par:{"star_index":"0","purchase_value":"$9.99","purchase_sceen":"dim_p3"})"),
+      2);
   EXPECT_EQ(CountOf(s.calls(), "PurchasedHandled"), 2);
   EXPECT_EQ(s.billing->pendingCount(), 0u) << "both acknowledged, the packs used up";
   EXPECT_TRUE(s.billing->owned().empty());
