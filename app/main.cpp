@@ -251,6 +251,7 @@ int main(int argc, char** argv) {
   runOptions.plays = o.plays;
   runOptions.autoplay = o.autoplay;
   // Somebody answers the pre-play offer: a player at the window or the UI driver.
+  runOptions.startsNextPlay = o.headless && o.uiScript.empty();
   runOptions.offersWait = !o.autoplay && o.inputScript.empty() && (!o.headless || !o.uiScript.empty());
   if (!o.inputScript.empty()) {
     std::string text;

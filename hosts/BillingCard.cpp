@@ -6,7 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
-#include "engine/ui/UIBuild.h"
+#include "engine/ui/UIKit.h"
 #include "engine/ui/UICollider.h"
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UIPanel.h"
@@ -16,20 +16,17 @@
 
 namespace {
 
-const Color kInk{0.97f, 0.96f, 1.0f, 1};
-const Color kDimInk{0.72f, 0.74f, 0.86f, 1};
-const Color kSheet{0.07f, 0.09f, 0.16f, 1};
-const Color kMint{0.3f, 0.95f, 0.75f, 1};
-const Color kSun{1.0f, 0.82f, 0.3f, 1};
+// The desktop hosts' own look (the ad card's palette).
+const UITheme& theme = UITheme::Current();
 
 constexpr float kAnswerAfter = 0.5f;  // how long a card nobody answers stays up
 
-using UIBuild::Node;
-using UIBuild::Sprite;
+using UIKit::Node;
+using UIKit::Sprite;
 
 UILabel* Text(GameObject* parent, const std::string& name, Vector2 pos, int size, const std::string& text, Color color,
               int depth) {
-  return UIBuild::Label(parent, name, pos, size, text, color, UIPivot::Center, depth);
+  return UIKit::Label(parent, name, pos, size, text, color, UIPivot::Center, depth);
 }
 
 AudioMixer* Mixer() {
@@ -52,23 +49,21 @@ void BillingCard::Awake() { Build(); }
 void BillingCard::Build() {
   card_ = Node(gameObject(), "BillingCard", {0, 0});
   card_->AddComponent<UIPanel>()->depth = 1010;
-  Sprite(card_, "Dimmer", {0, 0}, {2400, 2400}, "white", {0.0f, 0.0f, 0.03f, 0.72f}, 0)
-      ->gameObject()
-      ->AddComponent<UICollider>();
+  UIKit::Blocker(card_, "Dimmer", theme.adDimmer, 0);
   // A sheet rising from the bottom edge, as a phone's store puts it up.
-  GameObject* sheet = Sprite(card_, "Sheet", {0, -390}, {700, 500}, "rounded", kSheet, 1)->gameObject();
-  Sprite(sheet, "Edge", {0, 246}, {700, 4}, "white", kMint, 2);
-  Sprite(sheet, "Badge", {-280, 190}, {56, 56}, "diamond", kMint, 3);
-  Text(sheet, "Store", {-90, 190}, 30, "Slashbeat Store", kDimInk, 3);
-  product_ = Text(sheet, "Product", {0, 100}, 40, "", kInk, 3);
-  price_ = Text(sheet, "Price", {0, 40}, 46, "", kSun, 3);
-  Text(sheet, "Note", {0, -20}, 22, "Test store: no money changes hands", kDimInk, 3);
-  UISprite* buy = Sprite(sheet, "Buy", {140, -140}, {260, 96}, "rounded", kMint, 4);
-  Text(buy->gameObject(), "Label", {0, 0}, 40, "Buy", {0.04f, 0.1f, 0.08f, 1}, 6);
-  UIBuild::MakeButton(buy, [this] { Answer("buy"); });
-  UISprite* cancel = Sprite(sheet, "Cancel", {-140, -140}, {260, 96}, "rounded", {0.22f, 0.24f, 0.34f, 1}, 4);
-  Text(cancel->gameObject(), "Label", {0, 0}, 40, "Cancel", kInk, 6);
-  UIBuild::MakeButton(cancel, [this] { Answer("cancel"); });
+  GameObject* sheet = Sprite(card_, "Sheet", {0, -390}, {700, 500}, "rounded", theme.adCard, 1)->gameObject();
+  Sprite(sheet, "Edge", {0, 246}, {700, 4}, "white", theme.adMint, 2);
+  Sprite(sheet, "Badge", {-280, 190}, {56, 56}, "diamond", theme.adMint, 3);
+  Text(sheet, "Store", {-90, 190}, 30, "Slashbeat Store", theme.adDimInk, 3);
+  product_ = Text(sheet, "Product", {0, 100}, 40, "", theme.adInk, 3);
+  price_ = Text(sheet, "Price", {0, 40}, 46, "", theme.adSun, 3);
+  Text(sheet, "Note", {0, -20}, 22, "Test store: no money changes hands", theme.adDimInk, 3);
+  UISprite* buy = Sprite(sheet, "Buy", {140, -140}, {260, 96}, "rounded", theme.adMint, 4);
+  Text(buy->gameObject(), "Label", {0, 0}, 40, "Buy", theme.adCard, 6);
+  UIKit::MakeButton(buy, [this] { Answer("buy"); });
+  UISprite* cancel = Sprite(sheet, "Cancel", {-140, -140}, {260, 96}, "rounded", theme.buttonQuiet, 4);
+  Text(cancel->gameObject(), "Label", {0, 0}, 40, "Cancel", theme.adInk, 6);
+  UIKit::MakeButton(cancel, [this] { Answer("cancel"); });
   card_->SetActive(false);
 }
 
