@@ -83,6 +83,6 @@ GameObject* BuildIAPShopPanel(GameObject* ui, GameObject* top) {
       root, "closeBtn", {0, -490}, {240, 64}, "Done", theme.buttonDone, [shop] { shop->Close(); }, 30);
 
   Button(
-      top, "ShopBtn", {200, 505}, {100, 60}, "SHOP", theme.buttonCoin, [shop] { shop->Open(); }, 24);
+      top, "ShopBtn", {300, 440}, {86, 60}, "SHOP", theme.buttonCoin, [shop] { shop->Open(); }, 24);
   return root;
 }
