@@ -46,6 +46,8 @@
 #include "engine/ui/UIFont.h"
 #include "engine/ui/UISystem.h"
 #include "hosts/DesktopAdHost.h"
+#include "hosts/DesktopAnalyticsHost.h"
+#include "hosts/DesktopBillingHost.h"
 #include "scenes/InputRoute.h"
 #include "scenes/Scenes.h"
 #include "scenes/SongClips.h"
@@ -327,6 +329,9 @@ int main(int argc, char** argv) {
   ro.screenshotFile = o.screenshotFile;
   ro.screenshotFrame = o.screenshotFrame;
   std::shared_ptr<Renderer> renderer = Renderer::Install(world, ro);
+  // A headless UI script draws only the frames its shots take (a dump reads the scene, not
+  // pixels): drawing every frame on the software rasteriser costs some 60 times the play.
+  if (o.headless && uiScript && !o.drawEveryFrame) renderer->SetDrawEveryFrame(false);
   const int surfaceW = renderer->hasContext() ? renderer->width() : o.width;
   const int surfaceH = renderer->hasContext() ? renderer->height() : o.height;
   ui->SetScreenSize(surfaceW, surfaceH);
@@ -334,6 +339,13 @@ int main(int argc, char** argv) {
 
   // The desktop's ad network answers the game's ad slot as the phone's host class would.
   DesktopAdHost::Install(world, DesktopAdHostConfig::FromSettings(Settings::Current(), o.headless));
+  // So do the desktop's billing and analytics services the purchase and analytics fronts.
+  const bool nobodyDrives = o.headless && o.uiScript.empty();
+  DesktopBillingHost::Install(world,
+                              DesktopBillingHostConfig::FromSettings(Settings::Current(), nobodyDrives, dataDir));
+  DesktopAnalyticsHost::Install(world, dataDir);
+  // Runs somebody drives ask for the consent; a play asked for on the command line passes.
+  SetConsentAsked(!nobodyDrives && o.song <= 0);
   RegisterScenes();
   InstallSongClips();
   // Built now rather than by the first frame that needs them (a scene entry would stall).

@@ -1,8 +1,7 @@
 // The main menu's entries to the daily rewards (under the top bar, on the left) with their red
-// dots, and the starter gift pack (on the right, under GIFT).
+// dots, and the starter gift pack (on the right, under GIFT and SHOP).
 #include <string>
 
-#include "data/AnalyticsHooks.h"
 #include "data/PrefKeys.h"
 #include "economy/ChoujiangData.h"
 #include "economy/DailyCount.h"
@@ -14,6 +13,7 @@
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UISprite.h"
 #include "scenes/DailyPanels.h"
+#include "scenes/EventButtons.h"
 #include "screens/GetLiBao.h"
 #include "screens/MainUI.h"
 #include "screens/SetRedDot.h"
@@ -65,7 +65,7 @@ GameObject* Dot(GameObject* entry, const std::string& name = "redDot") {
 namespace DailyPanels {
 
 GameObject* BuildGiftPack(GameObject* parent) {
-  GameObject* root = Node(parent, "firstLiBao", {300, 420});
+  GameObject* root = Node(parent, "firstLiBao", {300, 362});
   GetLiBao* pack = root->AddComponent<GetLiBao>();
   UIButton* btn = Button(root, "Btn", {0, 0}, {86, 74}, "", {0.86f, 0.3f, 0.45f, 1}, [pack] { pack->GetCoin(); });
   Sprite(btn->gameObject(), "icon", {0, 9}, {32, 32}, "diamond", theme.text, 23);
@@ -96,7 +96,7 @@ Entries BuildMainMenuEntries(GameObject* ui, GameObject* top, MainUI* mainUI, St
   UIButton* signInBtn = Entry(top, "DayRewardBtn", 490, "check", theme.green, "DAILY", signIn);
   signInBtn->gameObject()->AddComponent<SetRedDot>()->redDot3 = Dot(signInBtn->gameObject(), "redDot3");
   UIButton* lotteryBtn = Entry(top, "LotteryMeBtn", 405, "star", theme.gold, "SPIN", lottery);
-  lotteryBtn->onClick.push_back([] { AnalyticsHooks::Report(&AnalyticsHooks::touch_turntable); });
+  ReportOnClick(lotteryBtn->gameObject(), MyEventBtn::BtnName::turntable);
   EntryDot* spins = lotteryBtn->gameObject()->AddComponent<EntryDot>();
   spins->kind = EntryDot::Kind::Spins;
   spins->dot = Dot(lotteryBtn->gameObject());

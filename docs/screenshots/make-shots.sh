@@ -53,6 +53,9 @@ run goldbox --headless --song 1 --frames 2
 sqlite3 "$work/goldbox/prefs.sqlite" "INSERT OR REPLACE INTO prefs(key, type, value) VALUES ('allBoxNum', 0, 10)"
 run goldbox --headless --ui-script $shots/gold-box.txt
 
+echo "the consent panel, the shop (two products owned) and the billing card"
+run shop --headless --autoplay --ui-script $shots/shop.txt
+
 if command -v xvfb-run >/dev/null; then
   echo "calibration (in a window)"
   run calibration --headless --song 1 --frames 2
