@@ -35,7 +35,7 @@ GameObject* BuildCoinShop(GameObject* ui, int depth) {
   root->AddComponent<UIPanel>()->depth = depth;
   Blocker(root, "Dim", 0.7f, 0);
   Sprite(root, "Back", {0, 0}, {660, 760}, "rounded", theme.panel, 1);
-  Text(root, "Title", {0, 320}, 50, "Diamond Shop", theme.gold, UIPivot::Center, 12);
+  Text(root, "Title", {0, 320}, 50, "Free Diamonds", theme.gold, UIPivot::Center, 12);
   GetCoin* shop = root->AddComponent<GetCoin>();
   shop->CoinNum = 10;
 

@@ -100,7 +100,7 @@ Entries BuildMainMenuEntries(GameObject* ui, GameObject* top, MainUI* mainUI, St
   EntryDot* spins = lotteryBtn->gameObject()->AddComponent<EntryDot>();
   spins->kind = EntryDot::Kind::Spins;
   spins->dot = Dot(lotteryBtn->gameObject());
-  UIButton* shopBtn = Entry(top, "GetCoinBtn", 320, "diamond", theme.cyan, "SHOP", shop);
+  UIButton* shopBtn = Entry(top, "GetCoinBtn", 320, "diamond", theme.cyan, "FREE", shop);
   shopBtn->gameObject()->AddComponent<EntryDot>()->dot = Dot(shopBtn->gameObject());
   if (mainUI) mainUI->lottery = lotteryBtn->gameObject();
   // The spins' clock runs from the menu on (and a prize a quit left unpaid is paid).
