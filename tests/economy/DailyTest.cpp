@@ -96,7 +96,7 @@ TEST(SignIn, WithoutATimeNothingIsResetOrClaimed) {
   };
   const Case cases[] = {
       {"no server time", 503, ""},
-      {"a server date before the first day", 200, "1994-11-20 00:00:00.0000000"},
+      {"a server date before the first day", 200, "2099-11-20 00:00:00.0000000"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -147,15 +147,15 @@ TEST(DailyCounters, CountPerServerDayAndStartAgainOnANewDate) {
   DailyCount* daily = DailyCount::Instance();
   ASSERT_TRUE(w.Settle());
   PlayerPrefs::SetInt("libao", 2);
-  PlayerPrefs::SetString("libaotime", "1994-11-14");
+  PlayerPrefs::SetString("libaotime", "2099-11-14");
   EXPECT_EQ(std::make_pair(false, 100), daily->libaoGetCount());
   EXPECT_EQ(std::make_pair(false, 100), daily->coingetCount());
   EXPECT_EQ(2, Stored("libao"));
-  EXPECT_EQ("1994-11-14", PlayerPrefs::GetString("libaotime", ""));
+  EXPECT_EQ("2099-11-14", PlayerPrefs::GetString("libaotime", ""));
   EXPECT_FALSE(PlayerPrefs::HasKey("coinget"));
 
   ASSERT_TRUE(w.Fetch(0));
-  EXPECT_EQ("1994-11-15", daily->nowdaystr());
+  EXPECT_EQ("2099-11-15", daily->nowdaystr());
   EXPECT_EQ(std::make_pair(true, 0), daily->libaoGetCount());
   daily->libaoGet();
   daily->libaoGet();
@@ -166,15 +166,15 @@ TEST(DailyCounters, CountPerServerDayAndStartAgainOnANewDate) {
   ASSERT_TRUE(w.Fetch(13 * 3600 + 47 * 60 + 28));
   EXPECT_EQ(std::make_pair(true, 2), daily->libaoGetCount());
   ASSERT_TRUE(w.Fetch(13 * 3600 + 47 * 60 + 29));
-  EXPECT_EQ("1994-11-16", daily->nowdaystr());
+  EXPECT_EQ("2099-11-16", daily->nowdaystr());
   EXPECT_EQ(std::make_pair(true, 0), daily->libaoGetCount());
   EXPECT_EQ(std::make_pair(true, 0), daily->coingetCount());
-  EXPECT_EQ("1994-11-16", PlayerPrefs::GetString("coingettime", ""));
+  EXPECT_EQ("2099-11-16", PlayerPrefs::GetString("coingettime", ""));
 }
 
 TEST(ClockTampering, AClockMovedBackAndForthPaysEachSpanOnce) {
   EconomyWorld w;
-  const std::string start = EconomyWorld::Local(1994, 11, 15, 10, 12, 31);
+  const std::string start = EconomyWorld::Local(2099, 11, 15, 10, 12, 31);
   PlayerPrefs::SetInt("TestEnergy", 0);
   PlayerPrefs::SetInt("ExitGameEnergyTime_tili", 300);
   PlayerPrefs::SetString("endGameTime_tili", start);
@@ -195,7 +195,7 @@ TEST(ClockTampering, AClockMovedBackAndForthPaysEachSpanOnce) {
   const Move moves[] = {
       {"the start", 0, 0, 0, 1, 0},
       {"a day ahead: a full meter, three spins, day 2", kDay, 20, 3, 2, 0},
-      {"back to the start: nothing changes", 0, 0, 0, 2, 3},
+      {"back half a day: nothing changes", kDay / 2, 0, 0, 2, 3},
       {"a day ahead again: nothing more", kDay, 0, 0, 2, 3},
       {"two days ahead: the second day is paid", 2 * kDay, 20, 3, 3, 0},
   };
@@ -206,9 +206,9 @@ TEST(ClockTampering, AClockMovedBackAndForthPaysEachSpanOnce) {
     EXPECT_EQ(m.spins, spins->ChoujiangLeft());
     EXPECT_EQ(m.day, net->LoginedDays());
     EXPECT_EQ(std::make_pair(true, m.gifts), daily->libaoGetCount());
-    if (m.at == 0 && m.day == 2) {
+    if (m.at == kDay / 2) {
       EXPECT_TRUE(net->heldBack());
-      EXPECT_TRUE(w.tw.LogHas("server time: the date went back to " + start +
+      EXPECT_TRUE(w.tw.LogHas("server time: the date went back to " + EconomyWorld::Local(2099, 11, 15, 22, 12, 31) +
                               ", before the latest one seen; nothing recovers until it is passed"));
       // Held back, the countdowns stand.
       w.Pass(0.5);

@@ -12,6 +12,7 @@
 
 #include "economy/LocalDateTime.h"
 #include "economy/MyNetTimer.h"
+#include "engine/platform/Device.h"
 #include "engine/platform/Http.h"
 #include "engine/platform/MemoryPreferenceStore.h"
 #include "engine/platform/Settings.h"
@@ -53,12 +54,13 @@ struct EconomyWorld {
       tw.SetFrameTime(step);
     }
   }
-  // The Date header `seconds` after Tue, 15 Nov 1994 08:12:31 GMT (12:31 local, UTC+2).
+  // The Date header `seconds` after Sun, 15 Nov 2099 08:12:31 GMT (10:12:31 local, UTC+2; a
+  // date after any build's, which the server clock requires).
   static std::string HttpDate(long long seconds) {
     static const char* const days[7] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
     static const char* const months[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                            "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-    const time_t t = time_t(784887151LL + seconds);
+    const time_t t = time_t(4098413551LL + seconds);
     std::tm tm{};
     gmtime_r(&t, &tm);
     char buf[64];
@@ -66,9 +68,13 @@ struct EconomyWorld {
                   months[tm.tm_mon], tm.tm_year + 1900, tm.tm_hour, tm.tm_min, tm.tm_sec);
     return buf;
   }
-  // Sets the site's time and fetches it (subscribers are told).
+  // The game away and back (the window loses and regains its focus: the time held is
+  // forgotten), then the site's time fetched (subscribers are told). A time far from the one
+  // held is only taken after such a break.
   bool Fetch(long long seconds) {
     site.Answer(200, HttpDate(seconds));
+    Device::Current().SetFocus(false);
+    Device::Current().SetFocus(true);
     MyNetTimer::Instance()->getServerTime();
     return Settle();
   }

@@ -19,7 +19,7 @@ namespace {
 
 LocalDateTime ServerNow() {
   LocalDateTime t;
-  LocalDateTime::FromFields(1994, 11, 15, 10, 12, 31, t);
+  LocalDateTime::FromFields(2099, 11, 15, 10, 12, 31, t);
   return t;
 }
 

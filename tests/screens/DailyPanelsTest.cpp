@@ -246,7 +246,7 @@ TEST(SignInPanel, OpenedWithoutATimeItWaitsAndSetsUpWhenOneArrives) {
   PlayerPrefs::SetInt("dayHasGet1", 1);
   PlayerPrefs::SetInt("getTime", 1);
   PlayerPrefs::SetInt("reFreshTime", 0);
-  PlayerPrefs::SetString("_firsttime", EconomyWorld::Local(1994, 11, 15, 0, 0, 0));
+  PlayerPrefs::SetString("_firsttime", EconomyWorld::Local(2099, 11, 15, 0, 0, 0));
   GameObject* panel = DailyPanels::BuildDayReward(m.ui, 38);
   panel->SetActive(true);
   m.w.tw.Step();
