@@ -9,7 +9,7 @@ constexpr int kSongSampleRate = 48000;
 
 // Changes whenever the composer or the synthesiser would give other samples for the same song:
 // audio stored from an earlier generator is stale when its version differs.
-constexpr int kSongGeneratorVersion = 2;
+constexpr int kSongGeneratorVersion = 3;
 
 enum class Voice : uint8_t { Kick, Snare, Clap, HatClosed, HatOpen, Crash, Bass, Chord, Lead, Arp, Count };
 
@@ -27,6 +27,9 @@ struct SongEvent {
   uint8_t pitch = 60;      // MIDI note number (pitched voices)
   uint8_t velocity = 100;  // 1..127
   uint8_t flags = 0;
+  // Lead notes: the motif's own scale degree before the phrase is moved or fitted to its chord,
+  // so that a phrase played again a step higher reads the same way.
+  int8_t figure = 0;
 };
 
 struct SongSection {

@@ -320,6 +320,7 @@ class Builder {
     const int arpShape = rng_.Range(0, 2);  // up, up and down, broken
     const int fillEvery = rng_.Chance(50) ? 4 : 8;
     const int fillLen = fastTempo ? 8 : (rng_.Chance(50) ? 4 : 8);
+    const bool hatStream = !tutorial && ((stars >= 8 && bpm < 125) || (stars >= 5 && bpm < 100));
 
     // Melodic motifs: a call and an answer per section kind, reused so that the song has a
     // recognisable hook.
@@ -391,8 +392,9 @@ class Builder {
           const char h = hatP[st];
           if (h == 'o' && (chorus || verse)) {
             Add(at16, 6000, Voice::HatOpen, 0, vel(60 * lift / 100), 0);
-          } else if (h != '.') {
-            int v = (st % 4 == 2) ? 70 : (st % 2 == 0 ? 55 : 38);
+          } else if (h != '.' || (hatStream && (chorus || verse))) {
+            // The hardest songs at slower tempos keep a running sixteenth on the hats.
+            int v = (st % 4 == 2) ? 70 : (st % 2 == 0 ? 55 : (hatStream ? 58 : 38));
             Add(at16, 1500, Voice::HatClosed, 0, vel(v * lift / 100), 0);
           }
         }
@@ -469,7 +471,9 @@ class Builder {
             int len = n.length * song_.stepSamples - song_.stepSamples / 3;
             int pitch = song_.root + 12 + DegreeToSemis(deg);
             uint8_t v = vel((n.step % 4 == 0 ? 100 : 88) * lift / 100);
-            Add(start, len, Voice::Lead, static_cast<uint8_t>(pitch), v, 0);
+            if (SongEvent* added = Add(start, len, Voice::Lead, static_cast<uint8_t>(pitch), v, 0)) {
+              added->figure = static_cast<int8_t>(n.degree);
+            }
             if (sd.echo) {
               Add(start + 3 * song_.stepSamples, len, Voice::Lead, static_cast<uint8_t>(pitch),
                   static_cast<uint8_t>(v * 35 / 100), kEcho);
@@ -499,8 +503,9 @@ class Builder {
     return barStart + static_cast<int64_t>(step) * song_.stepSamples + ((step & 1) ? swingFrames_ : 0);
   }
 
-  void Add(int64_t start, int length, Voice v, uint8_t pitch, uint8_t vel, uint8_t flags) {
-    if (start >= song_.totalFrames - 1) return;
+  // The event added, or null when it would start after the song.
+  SongEvent* Add(int64_t start, int length, Voice v, uint8_t pitch, uint8_t vel, uint8_t flags) {
+    if (start >= song_.totalFrames - 1) return nullptr;
     SongEvent e;
     e.start = start;
     e.length = std::max(1, length);
@@ -509,6 +514,7 @@ class Builder {
     e.velocity = std::max<uint8_t>(1, vel);
     e.flags = flags;
     song_.events.push_back(e);
+    return &song_.events.back();
   }
 
   int Interval(int degree) const {

@@ -1,8 +1,9 @@
-// content_check [--songs N,N,...] [--threads N] [--markdown]: renders every song and measures
+// content_check [--songs N,N,...] [--threads N] [--markdown] [--charts] [--per-song]: renders every song and measures
 // its charts and its mix. Prints, by star count and difficulty, how dense and how varied the
 // charts read; how far every chart note is from an onset heard in the rendered mix; the stereo
 // width by style; and, for the songs named with --songs, band energies, part levels and verse
-// against chorus. --markdown prints the difficulty table as content/README.md shows it.
+// against chorus. --markdown prints the difficulty table as content/README.md shows it; --charts
+// measures the charts only, without rendering; --per-song lists every song's chart measures.
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -29,7 +30,7 @@ struct ChartRow {
 };
 
 struct SongResult {
-  int number = 0, style = 0;
+  int number = 0, style = 0, bpm = 0;
   double correlation = 0;
   std::vector<ChartRow> charts;
   std::vector<double> distancesMs;             // every note of both charts
@@ -65,18 +66,24 @@ double Percentile(std::vector<double> v, double p) {
   return v[std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size() - 1) + 0.5))];
 }
 
-SongResult Examine(const SongInfo& info) {
+SongResult Examine(const SongInfo& info, bool chartsOnly) {
   SongResult r;
   r.number = info.number;
   const Song song = SongComposer::Compose(info);
   r.style = song.style;
-  std::vector<float> mix(static_cast<size_t>(song.totalFrames) * 2);
-  SongRenderer::RenderAll(song, mix.data());
-  r.correlation = SongAnalysis::Correlation(mix.data(), song.totalFrames);
-  const std::vector<int64_t> onsets = SongAnalysis::Onsets(mix.data(), song.totalFrames);
+  r.bpm = song.bpmTimes100 / 100;
+  std::vector<float> mix;
+  std::vector<int64_t> onsets;
+  if (!chartsOnly) {
+    mix.resize(static_cast<size_t>(song.totalFrames) * 2);
+    SongRenderer::RenderAll(song, mix.data());
+    r.correlation = SongAnalysis::Correlation(mix.data(), song.totalFrames);
+    onsets = SongAnalysis::Onsets(mix.data(), song.totalFrames);
+  }
   for (int diff = 1; diff <= 2; ++diff) {
     const Chart chart = ChartBuilder::Build(song, info, diff);
     r.charts.push_back({info.stars, diff, SongAnalysis::Measure(chart, song)});
+    if (chartsOnly) continue;
     for (const auto* list : {&chart.taps, &chart.holds}) {
       for (const ChartEvent& e : *list) {
         const double ms =
@@ -154,7 +161,7 @@ void Describe(const SongInfo& info) {
 int main(int argc, char** argv) {
   std::vector<int> describe;
   int threads = std::max(1u, std::thread::hardware_concurrency() / 2);
-  bool markdown = false;
+  bool markdown = false, chartsOnly = false, perSong = false;
   for (int i = 1; i < argc; ++i) {
     if (!std::strcmp(argv[i], "--songs") && i + 1 < argc) {
       for (char* tok = std::strtok(argv[++i], ","); tok; tok = std::strtok(nullptr, ","))
@@ -163,8 +170,12 @@ int main(int argc, char** argv) {
       threads = std::max(1, std::atoi(argv[++i]));
     } else if (!std::strcmp(argv[i], "--markdown")) {
       markdown = true;
+    } else if (!std::strcmp(argv[i], "--charts")) {
+      chartsOnly = true;
+    } else if (!std::strcmp(argv[i], "--per-song")) {
+      perSong = true;
     } else {
-      std::fprintf(stderr, "usage: content_check [--songs N,N,...] [--threads N] [--markdown]\n");
+      std::fprintf(stderr, "usage: content_check [--songs N,N,...] [--threads N] [--markdown] [--charts] [--per-song]\n");
       return 2;
     }
   }
@@ -174,59 +185,105 @@ int main(int argc, char** argv) {
   std::vector<std::thread> pool;
   for (int t = 0; t < threads; ++t) {
     pool.emplace_back([&] {
-      for (size_t i; (i = next.fetch_add(1)) < songs.size();) results[i] = Examine(songs[i]);
+      for (size_t i; (i = next.fetch_add(1)) < songs.size();) results[i] = Examine(songs[i], chartsOnly);
     });
   }
   for (std::thread& t : pool) t.join();
 
   // Difficulty by star count (the tutorial is row "tut").
-  struct Acc {
-    int n = 0;
-    double nps = 0, npsMin = 1e9, npsMax = 0, top = 0, topMax = 0, holdsPerMin = 0, lengths = 0, doublesPerMin = 0,
-           offbeat = 0;
-  };
-  std::map<std::pair<int, int>, Acc> acc;
+  std::map<std::pair<int, int>, std::vector<SongAnalysis::ChartMeasure>> byLevel;
   std::vector<double> all;
   double worstP95 = 0;
   int worstSong = 0;
   std::map<int, std::pair<double, int>> corr;
   std::map<int, std::vector<double>> byVoice;
   for (const SongResult& r : results) {
-    for (const ChartRow& c : r.charts) {
-      Acc& a = acc[{r.number == 0 ? 0 : c.stars, c.diff}];
-      const double minutes = c.m.notes / std::max(1e-9, c.m.notesPerSecond) / 60.0;
-      ++a.n;
-      a.nps += c.m.notesPerSecond, a.npsMin = std::min(a.npsMin, c.m.notesPerSecond);
-      a.npsMax = std::max(a.npsMax, c.m.notesPerSecond);
-      a.top += c.m.topPatternShare, a.topMax = std::max(a.topMax, c.m.topPatternShare);
-      a.holdsPerMin += c.m.holds / minutes, a.doublesPerMin += c.m.doubles / minutes;
-      a.lengths += c.m.holdLengths, a.offbeat += c.m.offbeatShare;
-    }
+    for (const ChartRow& c : r.charts) byLevel[{r.number == 0 ? 0 : c.stars, c.diff}].push_back(c.m);
     all.insert(all.end(), r.distancesMs.begin(), r.distancesMs.end());
     for (const auto& [v, d] : r.byVoice) byVoice[v].insert(byVoice[v].end(), d.begin(), d.end());
     const double p95 = Percentile(r.distancesMs, 0.95);
     if (p95 > worstP95) worstP95 = p95, worstSong = r.number;
     if (r.number) corr[r.style].first += r.correlation, ++corr[r.style].second;
   }
+  auto column = [](const std::vector<SongAnalysis::ChartMeasure>& v, double SongAnalysis::ChartMeasure::*field) {
+    std::vector<double> out;
+    for (const auto& m : v) out.push_back(m.*field);
+    return out;
+  };
+  auto perMinute = [](const std::vector<SongAnalysis::ChartMeasure>& v, int SongAnalysis::ChartMeasure::*field) {
+    double sum = 0;
+    for (const auto& m : v) sum += m.*field / std::max(1e-9, m.notes / std::max(1e-9, m.notesPerSecond) / 60.0);
+    return v.empty() ? 0.0 : sum / static_cast<double>(v.size());
+  };
+  auto mean = [](const std::vector<double>& v) {
+    double sum = 0;
+    for (double x : v) sum += x;
+    return v.empty() ? 0.0 : sum / static_cast<double>(v.size());
+  };
   if (markdown) {
     std::printf(
-        "| stars | diff | songs | notes/s (min-max) | top 8-note pattern | holds/min | hold lengths | "
-        "both-lane/min | off-beat |\n|---|---|---|---|---|---|---|---|---|\n");
+        "| stars | diff | songs | notes/s median (min-max) | busiest 2 s median (max) | first note max | longest gap "
+        "max | 8-note runs heard once | top 8-note run (max) | notes in a repeated 12-note run (min) | holds/min | hold lengths | "
+        "both-lane/min | off-beat |\n|---|---|---|---|---|---|---|---|---|---|---|---|---|---|\n");
   } else {
-    std::printf("stars diff songs notes/s(min-max)  top8(max)     holds/min lengths doubles/min offbeat\n");
+    std::printf(
+        "stars diff songs notes/s med (min-max)  peak2s med (max)  first max  gap max  once8  top8  rep12 (min)  "
+        "holds/min lengths doubles/min offbeat\n");
   }
-  for (const auto& [key, a] : acc) {
+  for (const auto& [key, v] : byLevel) {
     const std::string stars = key.first == 0 ? "tut" : std::to_string(key.first);
-    if (markdown) {
-      std::printf("| %s | d%d | %d | %.2f (%.2f-%.2f) | %.0f %% (max %.0f %%) | %.1f | %.1f | %.1f | %.0f %% |\n",
-                  stars.c_str(), key.second, a.n, a.nps / a.n, a.npsMin, a.npsMax, 100 * a.top / a.n, 100 * a.topMax,
-                  a.holdsPerMin / a.n, a.lengths / a.n, a.doublesPerMin / a.n, 100 * a.offbeat / a.n);
-    } else {
-      std::printf("%5s d%d %5d %5.2f (%.2f-%.2f) %5.1f%% (%4.1f%%) %8.1f %7.1f %10.1f %6.0f%%\n", stars.c_str(),
-                  key.second, a.n, a.nps / a.n, a.npsMin, a.npsMax, 100 * a.top / a.n, 100 * a.topMax,
-                  a.holdsPerMin / a.n, a.lengths / a.n, a.doublesPerMin / a.n, 100 * a.offbeat / a.n);
+    const std::vector<double> nps = column(v, &SongAnalysis::ChartMeasure::notesPerSecond);
+    const std::vector<double> peak = column(v, &SongAnalysis::ChartMeasure::peakPerSecond);
+    const std::vector<double> first = column(v, &SongAnalysis::ChartMeasure::firstNoteSeconds);
+    const std::vector<double> gap = column(v, &SongAnalysis::ChartMeasure::longestGapSeconds);
+    const std::vector<double> once = column(v, &SongAnalysis::ChartMeasure::uniqueRuns8);
+    const std::vector<double> rep = column(v, &SongAnalysis::ChartMeasure::repeatedNotes12);
+    std::vector<double> lengths;
+    for (const auto& m : v) lengths.push_back(m.holdLengths);
+    const double offbeat = mean(column(v, &SongAnalysis::ChartMeasure::offbeatShare));
+    const char* fmt = markdown ? "| %s | d%d | %zu | %.2f (%.2f-%.2f) | %.1f (%.1f) | %.1f s | %.1f s | %.0f %% | %.1f %% | %.0f %% "
+                                 "(%.0f %%) | %.1f | %.1f | %.1f | %.0f %% |\n"
+                               : "%5s d%d %5zu %5.2f (%.2f-%.2f) %8.1f (%4.1f) %8.1fs %7.1fs %5.0f%% %4.1f%% %5.0f%% (%3.0f%%) "
+                                 "%8.1f %7.1f %10.1f %6.0f%%\n";
+    std::printf(fmt, stars.c_str(), key.second, v.size(), Percentile(nps, 0.5), Percentile(nps, 0.0),
+                Percentile(nps, 1.0), Percentile(peak, 0.5), Percentile(peak, 1.0), Percentile(first, 1.0),
+                Percentile(gap, 1.0), 100 * mean(once), 100 * Percentile(column(v, &SongAnalysis::ChartMeasure::topPatternShare), 1.0), 100 * mean(rep), 100 * Percentile(rep, 0.0),
+                perMinute(v, &SongAnalysis::ChartMeasure::holds), mean(lengths),
+                perMinute(v, &SongAnalysis::ChartMeasure::doubles), 100 * offbeat);
+  }
+  // The climb: each rating's slowest chart against the median two ratings below, and the top two
+  // ratings against the two below them.
+  for (int d = 1; d <= 2; ++d) {
+    std::printf("%sd%d climb:", markdown ? "\n" : "", d);
+    auto levelOf = [&](std::initializer_list<int> stars) {
+      std::vector<double> out;
+      for (int st : stars) {
+        auto it = byLevel.find({st, d});
+        if (it == byLevel.end()) continue;
+        for (const auto& m : it->second) out.push_back(m.notesPerSecond);
+      }
+      return out;
+    };
+    for (int st = 4; st <= 10; ++st) {
+      std::printf(" %d: slowest %.2f vs median(%d) %.2f%s", st, Percentile(levelOf({st}), 0.0), st - 2,
+                  Percentile(levelOf({st - 2}), 0.5), Percentile(levelOf({st}), 0.0) > Percentile(levelOf({st - 2}), 0.5) ? "" : " (NOT above)");
+    }
+    std::printf("; 9-10 median %.2f = %.2f x the 7-8 median\n", Percentile(levelOf({9, 10}), 0.5),
+                Percentile(levelOf({9, 10}), 0.5) / std::max(1e-9, Percentile(levelOf({7, 8}), 0.5)));
+  }
+  if (perSong) {
+    std::printf("\nsong style bpm stars: per difficulty notes/s, busiest 2 s, first note, longest gap, repeated-12 share, top 8-note run\n");
+    for (const SongResult& r : results) {
+      const SongInfo& info = songs[static_cast<size_t>(r.number)];
+      std::printf("%3d %-8s %3d %2d", r.number, StyleName(r.style), r.bpm, info.stars);
+      for (const ChartRow& c : r.charts) {
+        std::printf("  d%d %.2f %.1f %.1fs %.1fs %3.0f%% %4.1f%%", c.diff, c.m.notesPerSecond, c.m.peakPerSecond,
+                    c.m.firstNoteSeconds, c.m.longestGapSeconds, 100 * c.m.repeatedNotes12, 100 * c.m.topPatternShare);
+      }
+      std::printf("\n");
     }
   }
+  if (chartsOnly) return 0;
   std::printf(
       "\nonset distance over %zu notes: median %.1f ms, p95 %.1f ms, p99 %.1f ms, max %.1f ms; worst chart "
       "p95 %.1f ms (song %d)\n",

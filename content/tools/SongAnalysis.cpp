@@ -213,5 +213,50 @@ SongAnalysis::ChartMeasure SongAnalysis::Measure(const Chart& chart, const Song&
     }
     m.topPatternShare = static_cast<double>(best) / static_cast<double>(tokens.size() - 7);
   }
+  if (!notes.empty() && !song.sections.empty()) {
+    m.firstNoteSeconds = static_cast<double>(notes.front().start - song.sections.front().start) / kSongSampleRate;
+    int64_t reach = notes.front().end, longest = 0;
+    for (size_t i = 1; i < notes.size(); ++i) {
+      longest = std::max(longest, notes[i].start - reach);
+      reach = std::max(reach, notes[i].end);
+    }
+    m.longestGapSeconds = static_cast<double>(longest) / kSongSampleRate;
+    size_t busiest = 0;
+    for (size_t i = 0, j = 0; i < notes.size(); ++i) {
+      while (j < notes.size() && notes[j].start < notes[i].start + 2 * kSongSampleRate) ++j;
+      busiest = std::max(busiest, j - i);
+    }
+    m.peakPerSecond = static_cast<double>(busiest) / 2.0;
+  }
+  // Runs by lane and gap only.
+  std::vector<int> laneGap;
+  for (size_t i = 0; i < notes.size(); ++i) {
+    const int64_t gap = i == 0 ? 0 : std::min<int64_t>(32, (notes[i].start - notes[i - 1].start + step / 2) / step);
+    laneGap.push_back(static_cast<int>(gap) * 64 + notes[i].payload);
+  }
+  auto runs = [&](size_t len) {
+    std::map<std::vector<int>, std::vector<size_t>> at;
+    for (size_t i = 0; i + len <= laneGap.size(); ++i) {
+      std::vector<int> g(laneGap.begin() + static_cast<long>(i), laneGap.begin() + static_cast<long>(i + len));
+      g[0] %= 64;  // the gap before the run is not part of it
+      at[g].push_back(i);
+    }
+    return at;
+  };
+  if (laneGap.size() >= 8) {
+    const auto at = runs(8);
+    size_t once = 0;
+    for (const auto& [g, where] : at) once += where.size() == 1 ? 1 : 0;
+    m.uniqueRuns8 = static_cast<double>(once) / static_cast<double>(at.size());
+  }
+  if (laneGap.size() >= 12) {
+    std::vector<bool> covered(laneGap.size(), false);
+    for (const auto& [g, where] : runs(12)) {
+      if (where.size() < 2) continue;
+      for (size_t i : where) std::fill(covered.begin() + static_cast<long>(i), covered.begin() + static_cast<long>(i + 12), true);
+    }
+    m.repeatedNotes12 = static_cast<double>(std::count(covered.begin(), covered.end(), true)) /
+                        static_cast<double>(covered.size());
+  }
   return m;
 }

@@ -35,6 +35,14 @@ class SongAnalysis {
     int notes = 0, holds = 0, doubles = 0;
     int holdLengths = 0;      // distinct held-note lengths, in sixteenths
     double offbeatShare = 0;  // share of notes off the eighth-note grid
+    double firstNoteSeconds = 0;   // from the music's first beat to the first note
+    double longestGapSeconds = 0;  // longest stretch without a note (a held note counts while held)
+    double peakPerSecond = 0;      // notes per second over the busiest two seconds
+    // Runs of notes read as lanes and the gaps between them (in sixteenths): the share of the
+    // distinct 8-note runs that occur only once, and the share of notes that lie in a 12-note
+    // run occurring again in the same chart (a repeat the player can learn).
+    double uniqueRuns8 = 0;
+    double repeatedNotes12 = 0;
   };
   static ChartMeasure Measure(const Chart& chart, const Song& song);
 };
