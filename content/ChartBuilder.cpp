@@ -306,9 +306,9 @@ Chart ChartBuilder::Build(const Song& song, const SongInfo& info, int difficulty
           // Long notes are sometimes let go a quarter early, on a step, so held notes vary in
           // length; an answer phrase lets go where its call held on, a chorus where a verse did.
           const int64_t part = (e.length * 3 / 4 + step / 2) / step * step;
-          const bool early = part >= kSongSampleRate * 3 / 10 && part >= 2 * step &&
-                             ((chance(ph, e.start, 1) % 3 == 0) != (ph.id % 2 == 1)) !=
-                                 (sec->kind == SectionKind::Chorus);
+          const bool early =
+              part >= kSongSampleRate * 3 / 10 && part >= 2 * step &&
+              ((chance(ph, e.start, 1) % 3 == 0) != (ph.id % 2 == 1)) != (sec->kind == SectionKind::Chorus);
           c.end = e.start + (early ? part : e.length);
           base += 8;
         }

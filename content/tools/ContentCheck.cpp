@@ -1,9 +1,11 @@
-// content_check [--songs N,N,...] [--threads N] [--markdown] [--charts] [--per-song]: renders every song and measures
-// its charts and its mix. Prints, by star count and difficulty, how dense and how varied the
-// charts read; how far every chart note is from an onset heard in the rendered mix; the stereo
-// width by style; and, for the songs named with --songs, band energies, part levels and verse
-// against chorus. --markdown prints the difficulty table as content/README.md shows it; --charts
-// measures the charts only, without rendering; --per-song lists every song's chart measures.
+// content_check [--songs N,N,...] [--threads N] [--markdown] [--charts] [--per-song] [--levels FILE]: renders every
+// song and measures its charts and its mix. Prints, by star count and difficulty, how dense and how varied the charts
+// read; how far every chart note is from an onset heard in the rendered mix; the stereo width by style; and, for the
+// songs named with --songs, band energies, part levels and verse against chorus. --markdown prints the difficulty table
+// as content/README.md shows it; --charts measures the charts only, without rendering; --per-song lists every song's
+// chart measures;
+// --levels FILE measures every song's loudness (EBU R128) and writes the levels that bring them
+// to the common loudness (content/SongLevels.inc).
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -19,6 +21,7 @@
 #include "content/ChartBuilder.h"
 #include "content/SongCatalog.h"
 #include "content/SongComposer.h"
+#include "content/SongLevels.h"
 #include "content/SongRenderer.h"
 #include "content/tools/SongAnalysis.h"
 
@@ -31,7 +34,8 @@ struct ChartRow {
 
 struct SongResult {
   int number = 0, style = 0, bpm = 0;
-  double correlation = 0;
+  double correlation = 0, lufs = 0, rmsDb = 0;
+  SongAnalysis::TopEnd top;
   std::vector<ChartRow> charts;
   std::vector<double> distancesMs;             // every note of both charts
   std::map<int, std::vector<double>> byVoice;  // the same by the loudest-charted voice at the note
@@ -78,6 +82,9 @@ SongResult Examine(const SongInfo& info, bool chartsOnly) {
     mix.resize(static_cast<size_t>(song.totalFrames) * 2);
     SongRenderer::RenderAll(song, mix.data());
     r.correlation = SongAnalysis::Correlation(mix.data(), song.totalFrames);
+    r.lufs = SongAnalysis::LoudnessLufs(mix.data(), song.totalFrames);
+    r.rmsDb = SongAnalysis::RmsDb(mix.data(), 0, song.totalFrames);
+    r.top = SongAnalysis::MeasureTopEnd(mix.data(), 0, song.totalFrames);
     onsets = SongAnalysis::Onsets(mix.data(), song.totalFrames);
   }
   for (int diff = 1; diff <= 2; ++diff) {
@@ -106,8 +113,13 @@ void Describe(const SongInfo& info) {
   std::printf("  bands dB:");
   for (int b = 0; b < SongAnalysis::kBands; ++b)
     std::printf(" %s %.1f", SongAnalysis::BandName(b), bands[static_cast<size_t>(b)]);
-  std::printf("\n  mix %.1f dBFS, L/R correlation %.3f\n", SongAnalysis::RmsDb(mix.data(), 0, song.totalFrames),
-              SongAnalysis::Correlation(mix.data(), song.totalFrames));
+  const SongAnalysis::TopEnd top = SongAnalysis::MeasureTopEnd(mix.data(), 0, song.totalFrames);
+  std::printf(
+      "\n  mix %.1f dBFS RMS, %.1f LUFS, L/R correlation %.3f; above 5 kHz %+.1f dB against 2-5 kHz, octaves "
+      "2.5-5/5-10/10-20 kHz %.1f/%.1f/%.1f dB (%+.1f dB per octave)\n",
+      SongAnalysis::RmsDb(mix.data(), 0, song.totalFrames), SongAnalysis::LoudnessLufs(mix.data(), song.totalFrames),
+      SongAnalysis::Correlation(mix.data(), song.totalFrames), top.above5kDb, top.octaveDb[0], top.octaveDb[1],
+      top.octaveDb[2], top.slopeDbPerOctave);
   struct Part {
     const char* name;
     uint32_t mask;
@@ -156,12 +168,57 @@ void Describe(const SongInfo& info) {
   }
 }
 
+// Measures every song's loudness and writes the levels that bring each to kSongLoudnessLufs (the
+// limiter makes loudness not quite linear in the gain, so each song is measured again until it
+// is within a tenth of a LU).
+int WriteLevels(const char* path, int threads) {
+  const auto& songs = SongCatalog::Get().Songs();
+  std::vector<int> levels(songs.size(), 0);
+  std::vector<double> measured(songs.size(), 0);
+  std::atomic<size_t> next{0};
+  std::vector<std::thread> pool;
+  for (int t = 0; t < threads; ++t) {
+    pool.emplace_back([&] {
+      for (size_t i; (i = next.fetch_add(1)) < songs.size();) {
+        Song song = SongComposer::Compose(songs[i]);
+        std::vector<float> mix(static_cast<size_t>(song.totalFrames) * 2);
+        int cdb = 0;
+        for (int round = 0; round < 6; ++round) {
+          song.timbre.gain = static_cast<float>(std::pow(10.0, cdb / 2000.0));
+          SongRenderer::RenderAll(song, mix.data());
+          measured[i] = SongAnalysis::LoudnessLufs(mix.data(), song.totalFrames);
+          const double off = kSongLoudnessLufs - measured[i];
+          if (std::fabs(off) < 0.1) break;
+          cdb += static_cast<int>(std::lround(off * 100.0));
+        }
+        levels[i] = cdb;
+      }
+    });
+  }
+  for (std::thread& t : pool) t.join();
+  std::string text = "// Generated by content_check --levels: hundredths of a dB per song, the tutorial first.\n";
+  for (size_t i = 0; i < levels.size(); ++i) {
+    text += std::to_string(levels[i]) + (i + 1 < levels.size() ? ((i + 1) % 16 == 0 ? ",\n" : ", ") : ",\n");
+  }
+  FILE* f = std::fopen(path, "wb");
+  if (!f || std::fwrite(text.data(), 1, text.size(), f) != text.size() || std::fclose(f) != 0) {
+    std::fprintf(stderr, "content_check: cannot write %s\n", path);
+    return 1;
+  }
+  double lo = 1e9, hi = -1e9;
+  for (double v : measured) lo = std::min(lo, v), hi = std::max(hi, v);
+  std::printf("levels for %zu songs written to %s; measured %.2f to %.2f LUFS with them\n", levels.size(), path, lo,
+              hi);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::vector<int> describe;
   int threads = std::max(1u, std::thread::hardware_concurrency() / 2);
   bool markdown = false, chartsOnly = false, perSong = false;
+  const char* levelsPath = nullptr;
   for (int i = 1; i < argc; ++i) {
     if (!std::strcmp(argv[i], "--songs") && i + 1 < argc) {
       for (char* tok = std::strtok(argv[++i], ","); tok; tok = std::strtok(nullptr, ","))
@@ -174,11 +231,16 @@ int main(int argc, char** argv) {
       chartsOnly = true;
     } else if (!std::strcmp(argv[i], "--per-song")) {
       perSong = true;
+    } else if (!std::strcmp(argv[i], "--levels") && i + 1 < argc) {
+      levelsPath = argv[++i];
     } else {
-      std::fprintf(stderr, "usage: content_check [--songs N,N,...] [--threads N] [--markdown] [--charts] [--per-song]\n");
+      std::fprintf(stderr,
+                   "usage: content_check [--songs N,N,...] [--threads N] [--markdown] [--charts] [--per-song] "
+                   "[--levels FILE]\n");
       return 2;
     }
   }
+  if (levelsPath) return WriteLevels(levelsPath, threads);
   const auto& songs = SongCatalog::Get().Songs();
   std::vector<SongResult> results(songs.size());
   std::atomic<size_t> next{0};
@@ -223,7 +285,8 @@ int main(int argc, char** argv) {
   if (markdown) {
     std::printf(
         "| stars | diff | songs | notes/s median (min-max) | busiest 2 s median (max) | first note max | longest gap "
-        "max | 8-note runs heard once | top 8-note run (max) | notes in a repeated 12-note run (min) | holds/min | hold lengths | "
+        "max | 8-note runs heard once | top 8-note run (max) | notes in a repeated 12-note run (min) | holds/min | "
+        "hold lengths | "
         "both-lane/min | off-beat |\n|---|---|---|---|---|---|---|---|---|---|---|---|---|---|\n");
   } else {
     std::printf(
@@ -241,14 +304,16 @@ int main(int argc, char** argv) {
     std::vector<double> lengths;
     for (const auto& m : v) lengths.push_back(m.holdLengths);
     const double offbeat = mean(column(v, &SongAnalysis::ChartMeasure::offbeatShare));
-    const char* fmt = markdown ? "| %s | d%d | %zu | %.2f (%.2f-%.2f) | %.1f (%.1f) | %.1f s | %.1f s | %.0f %% | %.1f %% | %.0f %% "
-                                 "(%.0f %%) | %.1f | %.1f | %.1f | %.0f %% |\n"
-                               : "%5s d%d %5zu %5.2f (%.2f-%.2f) %8.1f (%4.1f) %8.1fs %7.1fs %5.0f%% %4.1f%% %5.0f%% (%3.0f%%) "
-                                 "%8.1f %7.1f %10.1f %6.0f%%\n";
+    const char* fmt =
+        markdown ? "| %s | d%d | %zu | %.2f (%.2f-%.2f) | %.1f (%.1f) | %.1f s | %.1f s | %.0f %% | %.1f %% | %.0f %% "
+                   "(%.0f %%) | %.1f | %.1f | %.1f | %.0f %% |\n"
+                 : "%5s d%d %5zu %5.2f (%.2f-%.2f) %8.1f (%4.1f) %8.1fs %7.1fs %5.0f%% %4.1f%% %5.0f%% (%3.0f%%) "
+                   "%8.1f %7.1f %10.1f %6.0f%%\n";
     std::printf(fmt, stars.c_str(), key.second, v.size(), Percentile(nps, 0.5), Percentile(nps, 0.0),
                 Percentile(nps, 1.0), Percentile(peak, 0.5), Percentile(peak, 1.0), Percentile(first, 1.0),
-                Percentile(gap, 1.0), 100 * mean(once), 100 * Percentile(column(v, &SongAnalysis::ChartMeasure::topPatternShare), 1.0), 100 * mean(rep), 100 * Percentile(rep, 0.0),
-                perMinute(v, &SongAnalysis::ChartMeasure::holds), mean(lengths),
+                Percentile(gap, 1.0), 100 * mean(once),
+                100 * Percentile(column(v, &SongAnalysis::ChartMeasure::topPatternShare), 1.0), 100 * mean(rep),
+                100 * Percentile(rep, 0.0), perMinute(v, &SongAnalysis::ChartMeasure::holds), mean(lengths),
                 perMinute(v, &SongAnalysis::ChartMeasure::doubles), 100 * offbeat);
   }
   // The climb: each rating's slowest chart against the median two ratings below, and the top two
@@ -266,13 +331,16 @@ int main(int argc, char** argv) {
     };
     for (int st = 4; st <= 10; ++st) {
       std::printf(" %d: slowest %.2f vs median(%d) %.2f%s", st, Percentile(levelOf({st}), 0.0), st - 2,
-                  Percentile(levelOf({st - 2}), 0.5), Percentile(levelOf({st}), 0.0) > Percentile(levelOf({st - 2}), 0.5) ? "" : " (NOT above)");
+                  Percentile(levelOf({st - 2}), 0.5),
+                  Percentile(levelOf({st}), 0.0) > Percentile(levelOf({st - 2}), 0.5) ? "" : " (NOT above)");
     }
     std::printf("; 9-10 median %.2f = %.2f x the 7-8 median\n", Percentile(levelOf({9, 10}), 0.5),
                 Percentile(levelOf({9, 10}), 0.5) / std::max(1e-9, Percentile(levelOf({7, 8}), 0.5)));
   }
   if (perSong) {
-    std::printf("\nsong style bpm stars: per difficulty notes/s, busiest 2 s, first note, longest gap, repeated-12 share, top 8-note run\n");
+    std::printf(
+        "\nsong style bpm stars: per difficulty notes/s, busiest 2 s, first note, longest gap, repeated-12 share, top "
+        "8-note run\n");
     for (const SongResult& r : results) {
       const SongInfo& info = songs[static_cast<size_t>(r.number)];
       std::printf("%3d %-8s %3d %2d", r.number, StyleName(r.style), r.bpm, info.stars);
@@ -283,7 +351,12 @@ int main(int argc, char** argv) {
       std::printf("\n");
     }
   }
-  if (chartsOnly) return 0;
+  if (chartsOnly) {
+    for (int n : describe) {
+      if (n >= 0 && n < static_cast<int>(songs.size())) Describe(songs[static_cast<size_t>(n)]);
+    }
+    return 0;
+  }
   std::printf(
       "\nonset distance over %zu notes: median %.1f ms, p95 %.1f ms, p99 %.1f ms, max %.1f ms; worst chart "
       "p95 %.1f ms (song %d)\n",
@@ -297,6 +370,29 @@ int main(int argc, char** argv) {
   std::printf("L/R correlation by style:");
   for (const auto& [style, c] : corr) std::printf(" %s %.3f", StyleName(style), c.first / c.second);
   std::printf("\n");
+  // Loudness and top end, by style and over all songs.
+  {
+    std::map<int, std::vector<const SongResult*>> byStyle;
+    for (const SongResult& r : results) byStyle[r.number == 0 ? -1 : r.style].push_back(&r);
+    auto line = [](const char* name, const std::vector<const SongResult*>& v) {
+      std::vector<double> lufs, rms, above, slope;
+      for (const SongResult* r : v) {
+        lufs.push_back(r->lufs), rms.push_back(r->rmsDb), above.push_back(r->top.above5kDb);
+        slope.push_back(r->top.slopeDbPerOctave);
+      }
+      std::printf(
+          "  %-9s %3zu songs: %.1f to %.1f LUFS (spread %.1f LU), RMS %.1f to %.1f dBFS, above 5 kHz against "
+          "2-5 kHz %+.1f to %+.1f dB, top octaves %+.1f to %+.1f dB per octave\n",
+          name, v.size(), Percentile(lufs, 0), Percentile(lufs, 1), Percentile(lufs, 1) - Percentile(lufs, 0),
+          Percentile(rms, 0), Percentile(rms, 1), Percentile(above, 0), Percentile(above, 1), Percentile(slope, 0),
+          Percentile(slope, 1));
+    };
+    std::printf("loudness (EBU R128, target %.1f LUFS) and top end:\n", kSongLoudnessLufs);
+    std::vector<const SongResult*> every;
+    for (const SongResult& r : results) every.push_back(&r);
+    line("all", every);
+    for (const auto& [style, v] : byStyle) line(style < 0 ? "tutorial" : StyleName(style), v);
+  }
   for (int n : describe) {
     if (n >= 0 && n < static_cast<int>(songs.size())) Describe(songs[static_cast<size_t>(n)]);
   }

@@ -181,8 +181,8 @@ TEST(ContentCharts, ChartsStartAtOnceClimbWithTheStarsAndRepeatWithTheMusic) {
         for (const ChartEvent& h : chart.holds) {
           for (const auto* list : {&chart.taps, &chart.holds}) {
             for (const ChartEvent& e : *list) {
-              EXPECT_FALSE(e.start > h.start && e.start < h.end) << name << ": a note at " << e.start
-                                                                 << " while the one at " << h.start << " is held";
+              EXPECT_FALSE(e.start > h.start && e.start < h.end)
+                  << name << ": a note at " << e.start << " while the one at " << h.start << " is held";
             }
           }
         }
