@@ -1,6 +1,6 @@
 // The desktop game: parses the command line, installs the world's services, and runs the
 // frame loop (a window on the real clock, or headless on a fixed step). What a play needs
-// from the app (the session, the report, the headless stand-ins) is play/HeadlessRun.
+// from the app (the session, the report, the headless stand-ins) is app/HeadlessRun.
 #include <SDL.h>
 
 #include <chrono>
@@ -18,6 +18,7 @@
 #include "app/BuiltinServer.h"
 #include "app/FramePacer.h"
 #include "app/FullscreenKeys.h"
+#include "app/HeadlessRun.h"
 #include "app/Options.h"
 #include "app/StopSignals.h"
 #include "app/UiScript.h"
@@ -45,7 +46,8 @@
 #include "engine/ui/UIFont.h"
 #include "engine/ui/UISystem.h"
 #include "hosts/DesktopAdHost.h"
-#include "play/HeadlessRun.h"
+#include "hosts/DesktopAnalyticsHost.h"
+#include "hosts/DesktopBillingHost.h"
 #include "scenes/InputRoute.h"
 #include "scenes/Scenes.h"
 #include "scenes/SongClips.h"
@@ -58,11 +60,20 @@ std::string ExecutableDir() {
   return ec ? std::string(".") : exe.parent_path().string();
 }
 
-// Resources: --res-dir, else $SB_RES_DIR, else the build tree's res/ beside app/.
+// Resources: --res-dir, else $SB_RES_DIR, else found from where the binary is: the build
+// tree's res/ beside app/ (build/<tree>/app/slashbeat), or the installed data folder beside the
+// binary's folder (/usr/games/slashbeat and /usr/share/games/slashbeat, also when a package is
+// unpacked anywhere else). Nothing of the build tree is compiled in. Empty: none found.
 std::string ResolveResDir(const Options& o) {
   if (!o.resDir.empty()) return o.resDir;
-  if (const char* env = std::getenv("SB_RES_DIR")) return env;
-  return (std::filesystem::path(ExecutableDir()).parent_path() / "res").string();
+  if (const char* env = std::getenv("SB_RES_DIR"); env && *env) return env;
+  const std::filesystem::path prefix = std::filesystem::path(ExecutableDir()).parent_path();
+  for (const std::filesystem::path& dir : {prefix / "res", prefix / "share" / "games" / "slashbeat",
+                                           prefix / "share" / "slashbeat"}) {
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(dir / "music.txt", ec)) return dir.string();
+  }
+  return {};
 }
 
 bool ReadFile(const std::string& path, std::string& out) {
@@ -223,7 +234,15 @@ int main(int argc, char** argv) {
   // Before SDL starts, which then leaves these signals to the game.
   InstallStopSignals(!o.headless);
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  Resources::SetRoot(ResolveResDir(o));
+  const std::string resDir = ResolveResDir(o);
+  if (resDir.empty()) {
+    std::fprintf(stderr,
+                 "slashbeat: cannot find the game's resources (the song table music.txt) beside the binary %s; "
+                 "give them with --res-dir DIR\n",
+                 ExecutableDir().c_str());
+    return 2;
+  }
+  Resources::SetRoot(resDir);
   // The terminal shows warnings and errors; the log file in the data directory keeps everything.
   Log::SetEchoLevel(LogLevel::Warning);
 
@@ -232,6 +251,7 @@ int main(int argc, char** argv) {
   runOptions.plays = o.plays;
   runOptions.autoplay = o.autoplay;
   // Somebody answers the pre-play offer: a player at the window or the UI driver.
+  runOptions.startsNextPlay = o.headless && o.uiScript.empty();
   runOptions.offersWait = !o.autoplay && o.inputScript.empty() && (!o.headless || !o.uiScript.empty());
   if (!o.inputScript.empty()) {
     std::string text;
@@ -309,6 +329,9 @@ int main(int argc, char** argv) {
   ro.screenshotFile = o.screenshotFile;
   ro.screenshotFrame = o.screenshotFrame;
   std::shared_ptr<Renderer> renderer = Renderer::Install(world, ro);
+  // A headless UI script draws only the frames its shots take (a dump reads the scene, not
+  // pixels): drawing every frame on the software rasteriser costs some 60 times the play.
+  if (o.headless && uiScript && !o.drawEveryFrame) renderer->SetDrawEveryFrame(false);
   const int surfaceW = renderer->hasContext() ? renderer->width() : o.width;
   const int surfaceH = renderer->hasContext() ? renderer->height() : o.height;
   ui->SetScreenSize(surfaceW, surfaceH);
@@ -316,6 +339,13 @@ int main(int argc, char** argv) {
 
   // The desktop's ad network answers the game's ad slot as the phone's host class would.
   DesktopAdHost::Install(world, DesktopAdHostConfig::FromSettings(Settings::Current(), o.headless));
+  // So do the desktop's billing and analytics services the purchase and analytics fronts.
+  const bool nobodyDrives = o.headless && o.uiScript.empty();
+  DesktopBillingHost::Install(world,
+                              DesktopBillingHostConfig::FromSettings(Settings::Current(), nobodyDrives, dataDir));
+  DesktopAnalyticsHost::Install(world, dataDir);
+  // Runs somebody drives ask for the consent; a play asked for on the command line passes.
+  SetConsentAsked(!nobodyDrives && o.song <= 0);
   RegisterScenes();
   InstallSongClips();
   // Built now rather than by the first frame that needs them (a scene entry would stall).

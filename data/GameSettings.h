@@ -20,6 +20,9 @@ inline constexpr SettingInfo score_server{
     "server on loopback, keeping the boards in the data directory"};
 inline constexpr SettingInfo gift_table{
     "gift_table", "", "gift table file (public,private,group per line); empty: the development table"};
+// The gift table used while "gift_table" is empty: the development table that the build puts
+// into the resource folder (gifts/gift1.txt), wherever the resources are.
+std::string GiftTablePath(const Settings& settings);
 inline constexpr SettingInfo time_site{
     "time_site", "score_server",
     "address whose Date response header gives the server time (any HTTPS site serves), or score_server: the "
@@ -61,6 +64,19 @@ inline constexpr SettingInfo ad_video{
 inline constexpr SettingInfo ad_test_panel{
     "ad_test_panel", "0",
     "1: the developers' ad test panel (an ADS tab at the left edge: load and show each kind of ad)"};
+
+// The desktop billing service (hosts/DesktopBillingHost).
+inline constexpr SettingInfo billing_connect_delay{
+    "billing_connect_delay", "1", "desktop billing: seconds of game time a connection takes (0 to 600)"};
+inline constexpr SettingInfo billing_answer{
+    "billing_answer", "player",
+    "desktop billing: who answers the purchase card: player (the player presses Buy or Cancel; headless runs "
+    "without a UI script buy), buy, cancel, fail (the store reports an error)"};
+inline constexpr SettingInfo billing_fail{
+    "billing_fail", "none",
+    "desktop billing: none, connect (every connection attempt fails), throw (every connection-state call "
+    "throws), decline (the store declines every purchase), crash_on_ack (the process is killed when a purchase is "
+    "acknowledged, before the store records it: for tests of a crash between a grant and its acknowledgement)"};
 
 // Input actions: the lanes read "lane1" and "lane2"; each key list is a setting.
 inline constexpr InputActionInfo lane1{"lane1", "key_lane1", "F,LeftArrow",

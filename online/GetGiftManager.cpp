@@ -8,13 +8,11 @@
 #include "data/GameSettings.h"
 #include "data/UserData.h"
 #include "engine/core/Log.h"
+#include "engine/platform/PlayerPrefs.h"
 #include "engine/platform/Settings.h"
 #include "engine/ui/UIInput.h"
 #include "online/NetScore.h"
 
-#ifndef SB_DEV_GIFT_TABLE
-#define SB_DEV_GIFT_TABLE "assets/gifts/gift1.txt"
-#endif
 
 using nlohmann::json;
 
@@ -31,6 +29,10 @@ std::vector<std::string> Split(const std::string& text, char at) {
 }
 }  // namespace
 
+std::string GetGiftManager::PaidKey(const std::string& table, const std::string& code) {
+  return "gift_paid_" + table + "_" + code;
+}
+
 int GetGiftManager::CoinsOfGroup(int group) {
   switch (group) {
     case 1:
@@ -44,8 +46,20 @@ int GetGiftManager::CoinsOfGroup(int group) {
   }
 }
 
+namespace {
+// The table's lines, each without the carriage return of a CR-LF line end: the server reads
+// its copy of the table so (server/GiftTable), and a check code hashed with the return in it
+// would never match the server's.
+std::vector<std::string> TableLines(const std::string& tableText) {
+  std::vector<std::string> lines = Split(tableText, '\n');
+  for (std::string& line : lines)
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+  return lines;
+}
+}  // namespace
+
 std::string GetGiftManager::PrivateCodeOf(const std::string& tableText, const std::string& code) {
-  for (const std::string& line : Split(tableText, '\n')) {
+  for (const std::string& line : TableLines(tableText)) {
     if (line.compare(0, code.size(), code) != 0) continue;
     const std::vector<std::string> fields = Split(line, ',');
     return fields.size() > 1 ? fields[1] : std::string();
@@ -54,7 +68,7 @@ std::string GetGiftManager::PrivateCodeOf(const std::string& tableText, const st
 }
 
 int GetGiftManager::GroupOf(const std::string& tableText, const std::string& code) {
-  for (const std::string& line : Split(tableText, '\n')) {
+  for (const std::string& line : TableLines(tableText)) {
     const std::vector<std::string> fields = Split(line, ',');
     if (fields.size() > 2 && fields[0] == code) return std::atoi(fields[2].c_str());
   }
@@ -62,8 +76,7 @@ int GetGiftManager::GroupOf(const std::string& tableText, const std::string& cod
 }
 
 std::string GetGiftManager::LoadGiftTableText() {
-  std::string path = Settings::Current().GetString(GameSettings::gift_table.key);
-  if (path.empty()) path = SB_DEV_GIFT_TABLE;
+  const std::string path = GameSettings::GiftTablePath(Settings::Current());
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     Log::Error("gift codes: cannot read the gift table " + path);
@@ -87,7 +100,8 @@ void GetGiftManager::GetGift() {
   const std::string checkCode = NetScore::MD5_32(UserData::Uid() + PrivateCodeOf(giftTableText, publicCode));
   const int coins = CoinsOfGroup(GroupOf(giftTableText, code));
   const std::string claimed = code;
-  NetScore::Instance()->GetGift(giftTable, publicCode, [checkCode, coins, claimed](const std::string& text) {
+  const std::string table = giftTable;
+  NetScore::Instance()->GetGift(giftTable, publicCode, [checkCode, coins, claimed, table](const std::string& text) {
     Log::Info(text);
     if (text.empty()) return;
     const json answer = json::parse(text, nullptr, false);
@@ -96,6 +110,14 @@ void GetGiftManager::GetGift() {
       auto data = answer.find("data");
       if (result != answer.end() && *result == "0" && data != answer.end() && data->is_string() &&
           data->get_ref<const std::string&>() == checkCode) {
+        // The server answers a retry as it answered the claim (the first answer may have been
+        // lost), so the device remembers what it was paid for.
+        const std::string paidKey = PaidKey(table, claimed);
+        if (PlayerPrefs::GetInt(paidKey) == 1) {
+          Log::Info("礼物码:" + claimed + "，已领取");
+          return;
+        }
+        PlayerPrefs::SetInt(paidKey, 1);
         if (coins > 0) UserData::AddCoinNum(coins, Velnor::MyEvent::gain_source::exchange);
         Log::Info("礼物码:" + claimed + "，领取成功");
         return;

@@ -3,10 +3,12 @@
 #include <cmath>
 #include <cstdio>
 
+#include "data/AnalyticsHooks.h"
 #include "data/CSV.h"
 #include "data/FixedData.h"
 #include "data/LevelData.h"
 #include "data/OwnedProducts.h"
+#include "data/PrefKeys.h"
 #include "data/UserData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -29,6 +31,8 @@ void GameCenter::Awake() {
   isBuyOnce = false;
   diff = LevelData::GetNowLevelDiff();
   GameState = 0;
+  // A play that opens with the tutorial.
+  if (PrefKeys::isFirstPlayed.Get() != 1) AnalyticsHooks::Report(&AnalyticsHooks::agent_event, std::string("First_teach"));
   if (Time123) Time123->SetActive(false);
   if (endEff) endEff->SetActive(false);
   if (summaryUI) summaryUI->SetActive(false);
@@ -55,6 +59,8 @@ void GameCenter::Close321() {
 }
 
 void GameCenter::InTheEnd() {
+  if (endRan_) return;
+  endRan_ = endReached_ = true;
   isEnd = true;
   const PlayState& s = state();
   score = s.nowScore;
@@ -68,7 +74,10 @@ void GameCenter::InTheEnd() {
 }
 
 void GameCenter::InTheEndAD() {
-  if (onPlayEnded) onPlayEnded();
+  if (trialEndRan_) return;
+  trialEndRan_ = endReached_ = true;
+  // The play has ended once what it stores is stored: a trial's progress at once, its coins
+  // a moment later, and a trial that unlocks the song ends as a play of an open song does.
   if (tryEndUI) tryEndUI->SetActive(true);
   const int id = LevelData::GetNowMusicID();
   const int t = CSV::GetInstance()->getInt(id, 9);
@@ -109,13 +118,14 @@ void GameCenter::InTheEndAD() {
     }
     show(ad ? ad->FindChild("unlock") : nullptr, false);
     show(ad ? ad->FindChild("lock") : nullptr, true);
-    Invoke("TryOverGetCoin", 1.5f, [this] { TryOverGetCoin(); });
-  } else if (t == 1) {
-    show(ad, false);
-    show(star, true);
+    Invoke("TryOverGetCoin", 1.5f, [this] {
+      TryOverGetCoin();
+      if (onPlayEnded) onPlayEnded();
+    });
   } else {
     show(ad, false);
-    show(star, false);
+    show(star, t == 1);
+    if (onPlayEnded) onPlayEnded();
   }
   Invoke("ReturnToMainNow", 3.0f, [this] { ReturnToMainNow(); });
 }
@@ -190,6 +200,8 @@ void GameCenter::MusicEnd() {
   if (rhythmGameController && rhythmGameController->HPUI) rhythmGameController->HPUI->SetActive(false);
   if (isWuJin == 1) WJEnd();
   Log::Info("GAME OVER!");
+  AnalyticsHooks::Report(&AnalyticsHooks::game_over, state().gameProgress,
+                         rhythmGameController ? rhythmGameController->WJSpeed : 1.0f);
   if (medalUI) medalUI->SetActive(true);
   if (TopUI) TopUI->SetActive(true);
   if (summaryUI && !medalUI) summaryUI->SetActive(true);

@@ -1,0 +1,5 @@
+#include "economy/CoinCollections.h"
+
+std::pair<bool, int> CoinCollections::coingetCount() { return {false, 100}; }
+
+void CoinCollections::coingetGet() {}

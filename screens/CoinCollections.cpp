@@ -1,5 +1,0 @@
-#include "screens/CoinCollections.h"
-
-std::pair<bool, int> CoinCollections::coingetCount() { return {false, 100}; }
-
-void CoinCollections::coingetGet() {}
