@@ -3,7 +3,9 @@
 // random moments between frames, and each injection's moment is compared with the stamp the
 // game gave the event (both on the system's monotonic clock; the game writes its stamps to
 // SB_INPUT_STAMPS). Median and 99th percentile, with vsync off and on, beside the same figure
-// for a bare X window of the benchmark's own (what the X server adds). Skips, saying why, when
+// for a bare X window of the benchmark's own (what the X server adds), and the game's p99 as
+// a difference from the bare window's. Then all of it again with every core busy with a loop
+// of its own (as a phone with work in the background: "_loaded"). Skips, saying why, when
 // Xvfb or XTest is missing.
 #include <benchmark/benchmark.h>
 
@@ -166,8 +168,13 @@ Figures MeasureBareWindow(const std::string& display, int presses) {
 }
 
 // One run of the game on display `display`: `presses` injected key presses.
-Figures Measure(const std::string& display, bool vsync, int presses, const std::filesystem::path& dir) {
+// `pumpFigures` gets the same for the moment the game's pump took each press (the stamp of a
+// system whose events carry no time of their own).
+Figures Measure(const std::string& display, bool vsync, int presses, const std::filesystem::path& dir,
+                Figures* pumpFigures) {
   Figures f;
+  std::vector<int64_t> pumpStamps;
+  std::vector<int64_t>* pumps = &pumpStamps;
   const std::string stampsFile = (dir / (vsync ? "stamps-vsync.txt" : "stamps.txt")).string();
   std::filesystem::remove(stampsFile);
   const pid_t game = Spawn({SB_APP_EXE, "--data-dir", (dir / "data").string(), "--res-dir", SB_BENCH_RES_DIR},
@@ -192,8 +199,12 @@ Figures Measure(const std::string& display, bool vsync, int presses, const std::
   Stop(game);
   std::ifstream in(stampsFile);
   std::vector<int64_t> stamps;
-  for (long long v; in >> v;) stamps.push_back(v);
+  for (long long v, pumped; in >> v >> pumped;) {
+    stamps.push_back(v);
+    pumps->push_back(pumped);
+  }
   Gaps(injected, stamps, f);
+  Gaps(injected, *pumps, *pumpFigures);
   return f;
 }
 
@@ -229,18 +240,41 @@ void Run() {
     Stop(xvfb);
     return;
   }
-  const auto report = [](const char* tag, const Figures& f) {
+  const auto report = [](const std::string& tag, const Figures& f, const Figures* bare) {
     if (!f.ok) {
-      std::printf("%s: skipped (%s)\n", tag, f.why.c_str());
+      std::printf("%s: skipped (%s)\n", tag.c_str(), f.why.c_str());
       return;
     }
-    std::printf("%s_median: %.3f ms\n", tag, Quantile(f.gapsMs, 0.5));
-    std::printf("%s_p99: %.3f ms\n", tag, Quantile(f.gapsMs, 0.99));
-    std::printf("%s_max: %.3f ms\n", tag, f.gapsMs.back());
+    std::printf("%s_median: %.3f ms\n", tag.c_str(), Quantile(f.gapsMs, 0.5));
+    std::printf("%s_p99: %.3f ms\n", tag.c_str(), Quantile(f.gapsMs, 0.99));
+    std::printf("%s_max: %.3f ms\n", tag.c_str(), f.gapsMs.back());
+    if (bare && bare->ok)
+      std::printf("%s_p99_above_bare_x_window: %.3f ms\n", tag.c_str(),
+                  Quantile(f.gapsMs, 0.99) - Quantile(bare->gapsMs, 0.99));
   };
-  report("desktop_input_bare_x_window", MeasureBareWindow(display, 200));
-  for (bool vsync : {false, true})
-    report(vsync ? "desktop_input_stamp_vsync" : "desktop_input_stamp", Measure(display, vsync, 200, dir));
+  for (const bool loaded : {false, true}) {
+    // A busy loop on every core, below the game's and the X server's priority as background
+    // work would be: not at all (the same nice level).
+    std::atomic<bool> stop{false};
+    std::vector<std::thread> busy;
+    if (loaded)
+      for (unsigned i = 0; i < std::max(1u, std::thread::hardware_concurrency()); ++i)
+        busy.emplace_back([&stop] {
+          volatile uint64_t x = 0;
+          while (!stop.load(std::memory_order_relaxed)) x = x + 1;
+        });
+    const std::string suffix = loaded ? "_loaded" : "";
+    const Figures bare = MeasureBareWindow(display, 200);
+    report("desktop_input_bare_x_window" + suffix, bare, nullptr);
+    for (bool vsync : {false, true}) {
+      Figures pumped;
+      const std::string name = vsync ? "desktop_input_stamp_vsync" : "desktop_input_stamp";
+      report(name + suffix, Measure(display, vsync, 200, dir, &pumped), &bare);
+      report(name + "_pump" + suffix, pumped, &bare);
+    }
+    stop = true;
+    for (std::thread& t : busy) t.join();
+  }
   Stop(xvfb);
   std::error_code ec;
   std::filesystem::remove_all(dir, ec);

@@ -102,8 +102,8 @@ ScoreServerOptions Options(const std::string& db) {
   ScoreServerOptions o;
   o.port = 0;
   o.db = db;
-  o.threads = kClients + 8;
-  o.dbConnections = 16;
+  // The request threads and database connections the server ships with (64 keep-alive
+  // clients against 32 threads: half of them wait for a thread).
   o.limits.ratePerSecond = 0;  // every client comes from one address
   o.log = [](const std::string&) {};
   return o;
