@@ -350,6 +350,9 @@ int main(int argc, char** argv) {
   ro.screenshotFile = o.screenshotFile;
   ro.screenshotFrame = o.screenshotFrame;
   std::shared_ptr<Renderer> renderer = Renderer::Install(world, ro);
+  // A headless UI script draws only the frames its shots take (a dump reads the scene, not
+  // pixels): drawing every frame on the software rasteriser costs some 60 times the play.
+  if (o.headless && uiScript && !o.drawEveryFrame) renderer->SetDrawEveryFrame(false);
   const int surfaceW = renderer->hasContext() ? renderer->width() : o.width;
   const int surfaceH = renderer->hasContext() ? renderer->height() : o.height;
   ui->SetScreenSize(surfaceW, surfaceH);
