@@ -164,8 +164,8 @@ int RunWindow(World& world, Renderer& renderer, UISystem& ui, const Options& o, 
             (pacer.displayPaces() ? "by the display (vsync)" : std::to_string(pacer.targetFps()) + " fps"));
   // SB_FRAME_TIMES=<file>: one line per frame, "<frame> <scene> <ms of work> <ms of this
   // thread's CPU> <ms of the last frame's swap> <ms of the whole process's CPU since the last
-  // line> <the system's monotonic clock in ns>" (the benchmarks read it; the wait for the next
-  // frame is not counted in the work).
+  // line> <the system's monotonic clock in ns> <ms of the song synthesis's CPU since the last
+  // line>" (the benchmarks read it; the wait for the next frame is not counted in the work).
   std::FILE* frameTimes = nullptr;
   if (const char* path = std::getenv("SB_FRAME_TIMES"); path && *path) frameTimes = std::fopen(path, "w");
   // SB_INPUT_STAMPS=<file>: one line per key press taken, its stamp and the moment the pump
@@ -186,7 +186,7 @@ int RunWindow(World& world, Renderer& renderer, UISystem& ui, const Options& o, 
     });
   }
   int frames = 0;
-  double processCpu = ProcessCpuMs();
+  double processCpu = ProcessCpuMs(), synthesisCpu = frameTimes ? SongLibrary::SynthesisCpuSeconds() * 1e3 : 0;
   while (!world.quitRequested() && StopSignal() == 0) {
     const auto workStart = std::chrono::steady_clock::now();
     const double cpuStart = ThreadCpuMs();
@@ -198,13 +198,15 @@ int RunWindow(World& world, Renderer& renderer, UISystem& ui, const Options& o, 
     ++frames;
     if (frameTimes) {
       const auto end = std::chrono::steady_clock::now();
-      const double cpuNow = ProcessCpuMs();
-      std::fprintf(frameTimes, "%d %s %.3f %.3f %.3f %.3f %lld\n", frames, world.activeSceneName().c_str(),
+      const double cpuNow = ProcessCpuMs(), synthesisNow = SongLibrary::SynthesisCpuSeconds() * 1e3;
+      std::fprintf(frameTimes, "%d %s %.3f %.3f %.3f %.3f %lld %.3f\n", frames, world.activeSceneName().c_str(),
                    std::chrono::duration<double, std::milli>(end - workStart).count(), ThreadCpuMs() - cpuStart,
                    swapMs, cpuNow - processCpu,
                    static_cast<long long>(
-                       std::chrono::duration_cast<std::chrono::nanoseconds>(end.time_since_epoch()).count()));
+                       std::chrono::duration_cast<std::chrono::nanoseconds>(end.time_since_epoch()).count()),
+                   synthesisNow - synthesisCpu);
       processCpu = cpuNow;
+      synthesisCpu = synthesisNow;
     }
     if (FullscreenKeyPressed(Input::System())) renderer.ToggleFullscreen();
     if (!o.screenshotFile.empty() && frames > o.screenshotFrame + 1) break;

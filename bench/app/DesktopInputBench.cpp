@@ -107,7 +107,7 @@ std::vector<int64_t> Inject(Display* d, int presses) {
     XTestFakeKeyEvent(d, key, False, CurrentTime);
     XFlush(d);
   }
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  std::this_thread::sleep_for(std::chrono::seconds(1));  // the last press's stamp, on a loaded machine
   return injected;
 }
 
@@ -128,8 +128,13 @@ bool Gaps(const std::vector<int64_t>& injected, const std::vector<int64_t>& stam
 // and the scheduler's share of the game's figure.
 Figures MeasureBareWindow(const std::string& display, int presses) {
   Figures f;
-  Display* wd = XOpenDisplay(display.c_str());
-  Display* d = XOpenDisplay(display.c_str());
+  Display* wd = nullptr;
+  Display* d = nullptr;
+  for (int i = 0; i < 100 && !(wd && d); ++i) {
+    if (!wd) wd = XOpenDisplay(display.c_str());
+    if (!d) d = XOpenDisplay(display.c_str());
+    if (!(wd && d)) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
   if (!wd || !d) {
     f.why = "the display did not open";
     if (wd) XCloseDisplay(wd);
@@ -183,10 +188,10 @@ Figures Measure(const std::string& display, bool vsync, int presses, const std::
                            (dir / (vsync ? "game-vsync.log" : "game.log")).string());
   Display* d = XOpenDisplay(display.c_str());
   Window w = 0;
-  for (int i = 0; d && i < 200 && !(w = FindGameWindow(d)); ++i)
+  for (int i = 0; d && i < 600 && !(w = FindGameWindow(d)); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   if (!d || !w) {
-    f.why = "the game's window did not open";
+    f.why = pumpFigures->why = "the game's window did not open";
     if (d) XCloseDisplay(d);
     Stop(game);
     return f;

@@ -84,7 +84,7 @@ long Wait(pid_t pid, double seconds, const std::function<bool()>& over) {
 
 struct Frame {
   std::string scene;
-  double work = 0, swap = 0, cpu = 0;
+  double work = 0, swap = 0, cpu = 0, synthesis = 0;
   int64_t ns = 0;
 };
 
@@ -97,7 +97,7 @@ std::vector<Frame> ReadFrames(const std::string& path) {
     double threadCpu = 0;
     Frame fr;
     long long ns = 0;
-    if (f >> n >> fr.scene >> fr.work >> threadCpu >> fr.swap >> fr.cpu >> ns) {
+    if (f >> n >> fr.scene >> fr.work >> threadCpu >> fr.swap >> fr.cpu >> ns >> fr.synthesis) {
       fr.ns = ns;
       frames.push_back(fr);
     }
@@ -114,6 +114,7 @@ double Median(std::vector<double> v) {
 struct Run {
   bool ok = false;
   double cpu = 0;         // median process CPU per frame, ms
+  double drawCpu = 0;     // the same without the song synthesis's (which runs ahead of the play)
   double workSwap = 0;    // median wall of a frame's work and its swap, ms
   double startMs = 0;     // process start to the first frame of the scene, ms
   long peakKb = 0;
@@ -140,7 +141,7 @@ Run Measure(const std::vector<std::string>& args, std::vector<std::string> env, 
   r.peakKb = Wait(Spawn(args, env, (dir / (tag + ".log")).string()), seconds,
                   untilSceneEnds ? std::function<bool()>(left) : std::function<bool()>());
   const std::vector<Frame> frames = ReadFrames(log);
-  std::vector<double> cpu, workSwap;
+  std::vector<double> cpu, drawCpu, workSwap;
   int seen = 0;
   for (size_t i = 0; i < frames.size(); ++i) {
     if (frames[i].scene != scene) continue;
@@ -149,11 +150,13 @@ Run Measure(const std::vector<std::string>& args, std::vector<std::string> env, 
     // The next line holds this frame's swap and the process's CPU up to the next frame's end;
     // the CPU of one frame is the one between this line and the next.
     cpu.push_back(frames[i + 1].cpu);
+    drawCpu.push_back(frames[i + 1].cpu - frames[i + 1].synthesis);
     workSwap.push_back(frames[i].work + frames[i + 1].swap);
   }
   r.frames = int(cpu.size());
   r.ok = r.frames > 0;
   r.cpu = Median(cpu);
+  r.drawCpu = Median(drawCpu);
   r.workSwap = Median(workSwap);
   return r;
 }
@@ -216,6 +219,9 @@ void RunAll() {
       std::printf("frame_menu_cpu_ratio_to_floor_%s: %.2f x\n", tag.c_str(), menu.cpu / floor.cpu);
       std::printf("frame_play_cpu_%s: %.3f ms\n", tag.c_str(), play.cpu);
       std::printf("frame_play_cpu_ratio_to_floor_%s: %.2f x\n", tag.c_str(), play.cpu / floor.cpu);
+      std::printf("frame_play_cpu_without_synthesis_%s: %.3f ms\n", tag.c_str(), play.drawCpu);
+      std::printf("frame_play_cpu_without_synthesis_ratio_to_floor_%s: %.2f x\n", tag.c_str(),
+                  play.drawCpu / floor.cpu);
       std::printf("frame_floor_work_and_swap_%s: %.3f ms\n", tag.c_str(), floor.workSwap);
       std::printf("frame_menu_work_and_swap_%s: %.3f ms\n", tag.c_str(), menu.workSwap);
       std::printf("frame_play_work_and_swap_%s: %.3f ms\n", tag.c_str(), play.workSwap);

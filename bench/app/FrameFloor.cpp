@@ -5,7 +5,7 @@
 //   sb_frame_floor --size WxH --frames N
 // SB_FRAME_TIMES=<file> gets the game's frame-times lines ("<frame> floor <ms of work> <ms of
 // this thread's CPU> <ms of the last swap> <ms of the process's CPU since the last line>
-// <monotonic ns>").
+// <monotonic ns> <ms of song synthesis: 0>").
 #include <SDL.h>
 #include <SDL_opengl.h>
 #include <time.h>
@@ -67,7 +67,7 @@ int main(int argc, char** argv) {
     const auto end = Clock::now();
     if (log) {
       const double cpuNow = CpuMs(CLOCK_PROCESS_CPUTIME_ID);
-      std::fprintf(log, "%d floor %.3f %.3f %.3f %.3f %lld\n", frame,
+      std::fprintf(log, "%d floor %.3f %.3f %.3f %.3f %lld 0\n", frame,
                    std::chrono::duration<double, std::milli>(end - start).count(),
                    CpuMs(CLOCK_THREAD_CPUTIME_ID) - threadCpu, swapMs, cpuNow - processCpu,
                    static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(end.time_since_epoch()).count()));
