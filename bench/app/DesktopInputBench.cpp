@@ -25,6 +25,8 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 #include <poll.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -258,13 +260,14 @@ void Run() {
                   Quantile(f.gapsMs, 0.99) - Quantile(bare->gapsMs, 0.99));
   };
   for (const bool loaded : {false, true}) {
-    // A busy loop on every core, below the game's and the X server's priority as background
-    // work would be: not at all (the same nice level).
+    // A busy loop on every core, at the lowest priority (nice 19), as background work on a
+    // phone would run.
     std::atomic<bool> stop{false};
     std::vector<std::thread> busy;
     if (loaded)
       for (unsigned i = 0; i < std::max(1u, std::thread::hardware_concurrency()); ++i)
         busy.emplace_back([&stop] {
+          setpriority(PRIO_PROCESS, pid_t(syscall(SYS_gettid)), 19);
           volatile uint64_t x = 0;
           while (!stop.load(std::memory_order_relaxed)) x = x + 1;
         });
