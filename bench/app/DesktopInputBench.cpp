@@ -128,8 +128,17 @@ bool Gaps(const std::vector<int64_t>& injected, const std::vector<int64_t>& stam
 // The control: the same injections against a bare X window of this process whose own thread
 // stamps each key press the moment its connection has it. What this shows is the X server's
 // and the scheduler's share of the game's figure.
-Figures MeasureBareWindow(const std::string& display, int presses) {
+// With `busyDisplay`, the clear-and-swap floor (sb_frame_floor) draws a 540x960 window on the
+// same display meanwhile: the X server then takes a frame's image 60 times a second, as it
+// does while the game runs, and an injected press can wait behind one.
+Figures MeasureBareWindow(const std::string& display, int presses, bool busyDisplay = false) {
   Figures f;
+  pid_t floor = -1;
+  if (busyDisplay) {
+    floor = Spawn({SB_FLOOR_EXE, "--size", "540x960", "--frames", "100000"},
+                  {"DISPLAY=" + display, "SDL_VIDEODRIVER=x11", "SB_VSYNC=0"}, "/dev/null");
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+  }
   Display* wd = nullptr;
   Display* d = nullptr;
   for (int i = 0; i < 100 && !(wd && d); ++i) {
@@ -170,6 +179,7 @@ Figures MeasureBareWindow(const std::string& display, int presses) {
   XDestroyWindow(wd, w);
   XCloseDisplay(wd);
   XCloseDisplay(d);
+  if (floor > 0) Stop(floor);
   Gaps(injected, stamps, f);
   return f;
 }
@@ -274,6 +284,7 @@ void Run() {
     const std::string suffix = loaded ? "_loaded" : "";
     const Figures bare = MeasureBareWindow(display, 200);
     report("desktop_input_bare_x_window" + suffix, bare, nullptr);
+    report("desktop_input_bare_x_window_beside_floor" + suffix, MeasureBareWindow(display, 200, true), nullptr);
     for (bool vsync : {false, true}) {
       Figures pumped;
       const std::string name = vsync ? "desktop_input_stamp_vsync" : "desktop_input_stamp";

@@ -60,8 +60,9 @@ int main(int argc, char** argv) {
   for (int frame = 1; frame <= frames; ++frame) {
     const auto start = Clock::now();
     const double threadCpu = CpuMs(CLOCK_THREAD_CPUTIME_ID);
-    for (SDL_Event e; SDL_PollEvent(&e);) {
-    }
+    bool quit = false;
+    for (SDL_Event e; SDL_PollEvent(&e);) quit = quit || e.type == SDL_QUIT;
+    if (quit) break;
     glClearColor(0.05f, 0.02f, 0.12f, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     const auto end = Clock::now();
