@@ -46,6 +46,7 @@
 #include "engine/ui/UISystem.h"
 #include "hosts/DesktopAdHost.h"
 #include "play/HeadlessRun.h"
+#include "play/PlaySession.h"
 #include "scenes/InputRoute.h"
 #include "scenes/Scenes.h"
 #include "scenes/SongClips.h"
@@ -324,6 +325,8 @@ int main(int argc, char** argv) {
   renderer->Upload(*UIAtlas::Default()->texture());
   if (std::shared_ptr<UIFont> font = UIFont::Default()) renderer->Upload(*font->texture());
   HeadlessRun run(world, std::move(runOptions));
+  // A headless run without a UI script has nobody to press the result chain's continue buttons.
+  run.session()->panelsWait = !o.headless || uiScript.has_value();
   if (o.song > 0) {
     // Choosing a song on the command line skips the tutorial.
     LevelData::SetNowMusicID(o.song);

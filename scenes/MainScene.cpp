@@ -30,6 +30,7 @@
 #include "online/rank.h"
 #include "play/AudioPeer.h"
 #include "scenes/EnergyParts.h"
+#include "scenes/PuzzlePanels.h"
 #include "scenes/ScreenParts.h"
 #include "screens/BuyTiLi.h"
 #include "screens/Calibration.h"
@@ -535,6 +536,7 @@ void BuildMainScene() {
   MainUI* mainUI = deco->AddComponent<MainUI>();
   mainUI->lightCenter.push_back(glow);
   mainUI->gradePic = gradeInner;
+  mainUI->redDot = PuzzlePanels::BuildPuzzleBtn(top, -295, 505);
   AudioPeer* peer = deco->AddComponent<AudioPeer>();
   peer->audioSource = preview;
   MainMenuNav* nav = deco->AddComponent<MainMenuNav>();

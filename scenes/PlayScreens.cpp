@@ -21,6 +21,7 @@
 #include "play/GameCenter.h"
 #include "play/RhythmGameController.h"
 #include "scenes/EnergyParts.h"
+#include "scenes/PuzzlePanels.h"
 #include "scenes/ScreenParts.h"
 #include "screens/BuyDoubleHP.h"
 #include "screens/BuyTiLi.h"
@@ -494,8 +495,7 @@ void BuildPlayScreens(GameObject* ui, GameCenter* center, RhythmGameController* 
   Sprite(chain, "Dim", {0, 0}, {2400, 2400}, "white", {0.03f, 0.02f, 0.08f, 0.97f}, 0);
   GameObject* result = BuildResult(chain, controller);
   result->SetActive(false);
-  GameObject* puzzle = Node(chain, "puzzle");
-  puzzle->AddComponent<PassOn>()->next = result;
+  GameObject* puzzle = PuzzlePanels::BuildPuzzleUI(chain, result);
   GameObject* goldBox = Node(chain, "goldBox");
   goldBox->AddComponent<PassOn>()->next = puzzle;
   GameObject* medal = BuildMedal(chain, controller, goldBox);

@@ -12,6 +12,7 @@
 #include "play/GameCenter.h"
 #include "scenes/GameScene.h"
 #include "scenes/MainScene.h"
+#include "scenes/PuzzleScene.h"
 #include "scenes/Scenes.h"
 #include "screens/LoadNextScene.h"
 
@@ -84,4 +85,5 @@ void RegisterScenes() {
   SceneManager::Register("Start", BuildStart);
   SceneManager::Register("main", BuildMainScene);
   SceneManager::Register("Game", BuildGameScene);
+  RegisterPuzzleScenes();
 }

@@ -1,0 +1,207 @@
+#include "scenes/PuzzleScene.h"
+
+#include "content/PuzzleContent.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioClips.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/ui/UIButton.h"
+#include "engine/ui/UIEventListener.h"
+#include "engine/ui/UILabel.h"
+#include "engine/ui/UIPanel.h"
+#include "engine/ui/UIRoot.h"
+#include "engine/ui/UISlider.h"
+#include "engine/ui/UITexture.h"
+#include "puzzle/GameControl.h"
+#include "puzzle/IntoPuzzleScene.h"
+#include "puzzle/PazzleControl.h"
+#include "puzzle/PuzzleKeys.h"
+#include "puzzle/PuzzleSongsInfo.h"
+#include "puzzle/PuzzleView.h"
+#include "puzzle/Puzzle_UI_Manager.h"
+#include "puzzle/TitleSceneControl.h"
+#include "puzzle/pressRotBtn.h"
+#include "scenes/PuzzleModels.h"
+#include "scenes/ScreenParts.h"
+
+using namespace ScreenParts;
+
+namespace PuzzleSounds {
+
+std::shared_ptr<AudioClip> Get(const std::string& name) {
+  if (AudioClips::Has(name))
+    if (auto clip = AudioClips::Get(name)) return clip;
+  PuzzleContent::Sound sound = PuzzleContent::Sound::Button;
+  if (name == "Puzzle/attach") sound = PuzzleContent::Sound::Attach;
+  if (name == "Puzzle/complete") sound = PuzzleContent::Sound::Complete;
+  if (name == "Puzzle/jingle") sound = PuzzleContent::Sound::Jingle;
+  const std::vector<float> pcm = PuzzleContent::Render(sound);
+  auto clip = AudioClip::Create(name, int64_t(pcm.size()), 1, PuzzleContent::kRate, pcm.data());
+  AudioClips::Register(name, clip);
+  return clip;
+}
+
+}  // namespace PuzzleSounds
+
+namespace {
+
+std::vector<std::string> Titles() {
+  std::vector<std::string> t;
+  for (int p = 1; p <= PuzzleContent::kPuzzles; ++p) t.push_back(PuzzleContent::Title(p));
+  return t;
+}
+
+// Keeps the camera's fit on the shown puzzle's board.
+class PuzzleViewFollow : public Component {
+ public:
+  PuzzleView* view = nullptr;
+  Puzzle_UI_Manager* picker = nullptr;
+
+ protected:
+  void Update() override {
+    if (view && picker && picker->nowPuzzleID <= Puzzle_UI_Manager::endPuzzleNum)
+      view->board = PuzzleModels::BoardRect(picker->nowPuzzleID);
+  }
+};
+
+// The completion picture of the current puzzle, loaded when it is shown.
+class CompletePicture : public Component {
+ public:
+  UITexture* picture = nullptr;
+  UILabel* title = nullptr;
+
+ protected:
+  void OnEnable() override {
+    const int p = PuzzleSongsInfo::Clamp(PuzzleKeys::nowPuzzleID.Get());
+    if (picture) picture->Load(PuzzleContent::PictureResource(p));
+    if (title) title->text = PuzzleContent::Title(p) + " complete!";
+  }
+};
+
+// "GameScene0": straight back to the picker, which opens the puzzle just completed.
+class BackToPicker : public Component {
+ protected:
+  void Start() override { SceneManager::LoadScene("puzzleScene"); }
+};
+
+const Color kBtn{0.3f, 0.22f, 0.6f, 1};
+
+}  // namespace
+
+void BuildPuzzleScene() {
+  RenderSettings::Current().fog = false;
+  // The table, seen from above.
+  GameObject* camGo = GameObject::Create("Main Camera");
+  camGo->tag = "MainCamera";
+  Camera* cam = camGo->AddComponent<Camera>();
+  cam->fieldOfView = 40;
+  cam->backgroundColor = {0.07f, 0.05f, 0.13f, 1};
+  PuzzleView* view = camGo->AddComponent<PuzzleView>();
+  view->Fit(cam->pixelWidth, cam->pixelHeight);
+
+  GameObject* gcGo = GameObject::Create("GameController");
+  gcGo->tag = "GameController";
+  gcGo->AddComponent<AudioSource>();
+  GameControl* gc = gcGo->AddComponent<GameControl>();
+  for (int p = 1; p <= PuzzleContent::kPuzzles; ++p) gc->pazzlePrefab.push_back(PuzzleModels::Template(p));
+  gc->audio_clips[size_t(GameControl::SE::ATTACH)] = PuzzleSounds::Get("Puzzle/attach");
+  gc->audio_clips[size_t(GameControl::SE::COMPLETE)] = PuzzleSounds::Get("Puzzle/complete");
+  gc->audio_clips[size_t(GameControl::SE::BUTTON)] = PuzzleSounds::Get("Puzzle/button");
+
+  GameObject* ui = UIRoot::Create("UI Root");
+  ui->SetActive(false);
+
+  // The picker along the top: previous and next, the title, the songs, the progress.
+  GameObject* pickerGo = Node(ui, "Puzzle_UI_Manager");
+  Puzzle_UI_Manager* picker = pickerGo->AddComponent<Puzzle_UI_Manager>();
+  picker->gameContr = gc;
+  picker->puzzleName = Titles();
+  Sprite(pickerGo, "Back", {0, 540}, {720, 220}, "white", {0.04f, 0.02f, 0.1f, 0.85f}, 0);
+  picker->puzzleNumName = Text(pickerGo, "puzzleNumName", {0, 600}, 42, "", kText);
+  picker->songId = Text(pickerGo, "songId", {0, 554}, 26, "", kDim);
+  Text(pickerGo, "collectedCaption", {-20, 512}, 26, "Pieces", kDim, UIPivot::Right);
+  picker->puzzleGottenNum_Label = Text(pickerGo, "puzzleGottenNum_Label", {0, 512}, 30, "0", kGold, UIPivot::Left);
+  picker->puzzleFullNum_Label = Text(pickerGo, "puzzleFullNum_Label", {36, 512}, 30, "/0", kText, UIPivot::Left);
+  picker->completeSlider = Bar(pickerGo, "completeSlider", {0, 472}, {420, 16}, kGreen, false);
+  Text(pickerGo, "placedCaption", {230, 472}, 22, "placed", kDim, UIPivot::Left);
+  picker->completeNum_Label = Text(pickerGo, "completeNum_Label", {222, 472}, 24, "0", kText, UIPivot::Right);
+  picker->reachNote = Text(pickerGo, "reachNote", {0, 438}, 22, "", kOrange);
+  Button(
+      pickerGo, "last", {-305, 560}, {90, 120}, "\xE2\x97\x80", kBtn, [picker] { picker->ChangeLastPuzzle(); }, 44);
+  Button(
+      pickerGo, "next", {305, 560}, {90, 120}, "\xE2\x96\xB6", kBtn, [picker] { picker->ChangeNextPuzzle(); }, 44);
+  GameObject* jqqd = Node(pickerGo, "jqqd", {0, 60});
+  Sprite(jqqd, "Back", {0, 0}, {600, 200}, "rounded", {0.12f, 0.08f, 0.26f, 0.95f}, 20);
+  Text(jqqd, "Text", {0, 30}, 40, "More puzzles are coming", kGold, UIPivot::Center, 21);
+  Text(jqqd, "Sub", {0, -30}, 26, "\xE2\x97\x80  back to the puzzles so far", kDim, UIPivot::Center, 21);
+  jqqd->SetActive(false);
+
+  // Turning the front piece: held, 1 degree a frame. Above the tray's line, so that turning a
+  // piece left on the board does not send it back to the tray.
+  GameObject* rotGo = Node(ui, "RotateButtons");
+  pressRotBtn* rot = rotGo->AddComponent<pressRotBtn>();
+  UIButton* left = Button(rotGo, "rotL", {300, 300}, {100, 100}, "\xE2\x86\xBA", kBtn, nullptr, 50);
+  UIEventListener::Get(left->gameObject())->onPress = [rot](GameObject*, bool down) {
+    down ? rot->PressRot_L() : rot->ReleaseRot_L();
+  };
+  UIButton* right = Button(rotGo, "rotR", {300, 185}, {100, 100}, "\xE2\x86\xBB", kBtn, nullptr, 50);
+  UIEventListener::Get(right->gameObject())->onPress = [rot](GameObject*, bool down) {
+    down ? rot->PressRot_R() : rot->ReleaseRot_R();
+  };
+  Text(rotGo, "hint", {300, 115}, 20, "Q / W", kDim);
+
+  // Along the bottom, above the banner advertisement's strip: back to the menu, retry.
+  Button(
+      ui, "back", {-230, -585}, {220, 86}, "MENU", kBtn, [] { IntoPuzzleScene::ExitPuzzleScene(); }, 32);
+  UIButton* retry = Button(
+      ui, "retry", {230, -585}, {220, 86}, "RETRY", {0.2f, 0.55f, 0.45f, 1}, [gc] { gc->OnRetryButtonPush(); }, 32);
+  gc->retry_button = retry->gameObject();
+
+  // The completion picture, over the empty tray.
+  GameObject* done = Node(ui, "complete_image", {0, -330});
+  done->AddComponent<UIPanel>()->depth = 5;
+  Sprite(done, "Back", {0, 0}, {680, 330}, "rounded", {0.1f, 0.06f, 0.22f, 0.94f}, 0);
+  CompletePicture* shown = done->AddComponent<CompletePicture>();
+  shown->picture = Picture(done, "picture", {-175, 0}, {290, 290}, 2);
+  shown->title = Text(done, "Title", {150, 70}, 34, "", kGold, UIPivot::Center, 3);
+  Text(done, "Text", {150, 0}, 30, "COMPLETE!", kText, UIPivot::Center, 3);
+  Text(done, "Tap", {150, -80}, 24, "Tap to continue", kDim, UIPivot::Center, 3);
+  done->SetActive(false);
+  gc->complete_image = done;
+
+  PuzzleViewFollow* follow = camGo->AddComponent<PuzzleViewFollow>();
+  follow->view = view;
+  follow->picker = picker;
+  ui->SetActive(true);
+}
+
+void BuildTitleScene() {
+  GameObject* camGo = GameObject::Create("Main Camera");
+  camGo->tag = "MainCamera";
+  camGo->AddComponent<Camera>()->backgroundColor = {0.05f, 0.03f, 0.12f, 1};
+  GameObject* ui = UIRoot::Create("UI Root");
+  ui->SetActive(false);
+  const int p = PuzzleSongsInfo::Clamp(PuzzleKeys::nowPuzzleID.Get());
+  GameObject* title = Node(ui, "TitleSceneControl");
+  AudioSource* jingle = title->AddComponent<AudioSource>();
+  jingle->SetClip(PuzzleSounds::Get("Puzzle/jingle"));
+  title->AddComponent<TitleSceneControl>();
+  const float h = 600.0f * float(PuzzleContent::PictureHeight(p)) / float(PuzzleContent::PictureWidth(p));
+  UITexture* pic = Picture(title, "picture", {0, 120}, {600, h}, 2);
+  pic->Load(PuzzleContent::PictureResource(p));
+  Text(title, "Title", {0, 120 + h / 2 + 60}, 52, PuzzleContent::Title(p), kGold);
+  Text(title, "Done", {0, 120 - h / 2 - 60}, 34, "Puzzle " + std::to_string(p) + " complete", kText);
+  Text(title, "Tap", {0, -420}, 28, "Tap for the jingle", kDim);
+  ui->SetActive(true);
+}
+
+void BuildGameScene0() { GameObject::Create("GameScene0")->AddComponent<BackToPicker>(); }
+
+void RegisterPuzzleScenes() {
+  SceneManager::Register("puzzleScene", BuildPuzzleScene);
+  SceneManager::Register("TitleScene", BuildTitleScene);
+  SceneManager::Register("GameScene0", BuildGameScene0);
+}
