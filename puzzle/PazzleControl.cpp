@@ -141,14 +141,18 @@ int PazzleControl::IndexOf(const PieceControl* piece) const {
 
 void PazzleControl::PickPiece(PieceControl* piece) {
   const int at = IndexOf(piece);
-  // A piece that is not in the tray (placed, or never waiting) changes nothing but the heights.
-  if (at >= 0) {
-    PieceControl* picked = active_pieces[size_t(at)];
-    for (int i = at; i > 0; --i) active_pieces[size_t(i)] = active_pieces[size_t(i - 1)];
-    active_pieces[0] = picked;
-    for (size_t i = 1; i < active_pieces.size(); ++i)
-      if (active_pieces[i]) SetLocked(active_pieces[i], true);
+  // A piece that is not in the tray (placed, or never waiting): as for a placed-notice, the
+  // tray is only laid out again.
+  if (at < 0) {
+    SetPiecesPos();
+    set_height_offset_to_pieces();
+    return;
   }
+  PieceControl* picked = active_pieces[size_t(at)];
+  for (int i = at; i > 0; --i) active_pieces[size_t(i)] = active_pieces[size_t(i - 1)];
+  active_pieces[0] = picked;
+  for (size_t i = 1; i < active_pieces.size(); ++i)
+    if (active_pieces[i]) SetLocked(active_pieces[i], true);
   set_height_offset_to_pieces();
 }
 

@@ -155,9 +155,9 @@ void BuildPuzzleScene() {
 
   // Along the bottom, above the banner advertisement's strip: back to the menu, retry.
   Button(
-      ui, "back", {-230, -585}, {220, 86}, "MENU", kBtn, [] { IntoPuzzleScene::ExitPuzzleScene(); }, 32);
+      ui, "back", {-230, -490}, {220, 86}, "MENU", kBtn, [] { IntoPuzzleScene::ExitPuzzleScene(); }, 32);
   UIButton* retry = Button(
-      ui, "retry", {230, -585}, {220, 86}, "RETRY", {0.2f, 0.55f, 0.45f, 1}, [gc] { gc->OnRetryButtonPush(); }, 32);
+      ui, "retry", {230, -490}, {220, 86}, "RETRY", {0.2f, 0.55f, 0.45f, 1}, [gc] { gc->OnRetryButtonPush(); }, 32);
   gc->retry_button = retry->gameObject();
 
   // The completion picture, over the empty tray.

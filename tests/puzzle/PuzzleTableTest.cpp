@@ -83,6 +83,12 @@ TEST(PuzzleBoard, APlacedPieceStaysPlacedWhateverItsSongSays) {
   EXPECT_FALSE(placed.enabled());
   EXPECT_EQ(placed.transform().position(), placed.finished_position) << "at its solved place, never turned";
   EXPECT_FLOAT_EQ(placed.Yaw(), 0);
+  // A pick of a piece that is not in the tray leaves the tray as it was.
+  PazzleControl& b = f.board();
+  b.PickPiece(&placed);
+  ASSERT_EQ(b.active_pieces.size(), 1u);
+  EXPECT_EQ(b.active_pieces[0], &f.piece("piece02"));
+  EXPECT_TRUE(Grabbable(f.piece("piece02")));
 }
 
 TEST(PuzzleBoard, SnapRangeIsStrictOnDistanceAndAngle) {
