@@ -1,8 +1,10 @@
 #include "puzzle/PieceControl.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/Input.h"
@@ -31,6 +33,10 @@ void PieceControl::Start() {
   if (GameObject* cam = GameObject::FindWithTag("MainCamera")) game_camera = cam;
   if (GameObject* gc = GameObject::FindWithTag("GameController")) game_control = gc->GetComponent<GameControl>();
   transform().localEulerAngles = {0, Random::Range(0.0f, 360.0f), 0};
+  char line[96];
+  std::snprintf(line, sizeof line, "puzzle piece %s waits turned %.2f degrees", gameObject()->name().c_str(),
+                double(transform().localEulerAngles.y));
+  Log::Info(line);
 }
 
 float PieceControl::Yaw() const { return transform().localEulerAngles.y; }

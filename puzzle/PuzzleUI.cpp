@@ -10,6 +10,8 @@
 
 void PuzzleUI::OnEnable() {
   // Decided in the frame's timer phase: the chain may move on at once, switching this off.
+  // Until then nothing of the panel shows (its button would lead on before the award).
+  for (GameObject* child : gameObject()->children()) child->SetActive(false);
   Invoke("Award", 0, [this] { Award(); });
 }
 
@@ -36,6 +38,7 @@ void PuzzleUI::Award() {
     state.Set(1);
   }
   if (passOnUnattended) return SetNextStep();
+  for (GameObject* child : gameObject()->children()) child->SetActive(true);
   if (onShowPiece) onShowPiece(id);
 }
 
