@@ -80,7 +80,10 @@ float PieceControl::AngleToSolved() const {
 }
 
 bool PieceControl::is_in_snap_range() const {
-  return glm::length(transform().position() - finished_position) < SNAP_DISTANCE && AngleToSolved() < SNAP_ANGLE;
+  // Measured on the table: a piece in the player's hand floats about 0.1 above its place, which
+  // would leave almost nothing of the 0.11 (0.03 across for a 24-piece board).
+  const Vector3 d = transform().position() - finished_position;
+  return std::sqrt(d.x * d.x + d.z * d.z) < SNAP_DISTANCE && AngleToSolved() < SNAP_ANGLE;
 }
 
 void PieceControl::OnMouseDown() {

@@ -1,8 +1,8 @@
 #pragma once
 // One jigsaw piece, attached by its board (PazzleControl) at set-up. It remembers its solved
 // pose (the template's), follows the pointer that pressed its collider on the horizontal plane
-// at its own height, glows while near enough to its solved pose (closer than SNAP_DISTANCE and
-// turned less than 5 degrees), snaps into place when released there, and otherwise stays where
+// at its own height, glows while near enough to its solved pose (closer than SNAP_DISTANCE on
+// the table, whatever its height, and turned less than 5 degrees), snaps into place when released there, and otherwise stays where
 // it was dropped, or goes back to its tray spot when the pointer lets go in the lower 40 % of
 // the screen. Main thread only.
 #include <glm/gtc/quaternion.hpp>

@@ -76,7 +76,11 @@ class CompletePicture : public Component {
  protected:
   void OnEnable() override {
     const int p = PuzzleSongsInfo::Clamp(PuzzleKeys::nowPuzzleID.Get());
-    if (picture) picture->Load(PuzzleContent::PictureResource(p));
+    if (picture) {
+      picture->Load(PuzzleContent::PictureResource(p));
+      const float aspect = float(PuzzleContent::PictureHeight(p)) / float(PuzzleContent::PictureWidth(p));
+      picture->SetDimensions(aspect <= 1 ? 250 : 250 / aspect, aspect <= 1 ? 250 * aspect : 250);
+    }
     if (title) title->text = PuzzleContent::Title(p) + " complete!";
   }
 };
@@ -134,8 +138,8 @@ void BuildPuzzleScene() {
   Button(
       pickerGo, "next", {305, 560}, {90, 120}, "\xE2\x96\xB6", kBtn, [picker] { picker->ChangeNextPuzzle(); }, 44);
   GameObject* jqqd = Node(pickerGo, "jqqd", {0, 60});
-  Sprite(jqqd, "Back", {0, 0}, {600, 200}, "rounded", {0.12f, 0.08f, 0.26f, 0.95f}, 20);
-  Text(jqqd, "Text", {0, 30}, 40, "More puzzles are coming", kGold, UIPivot::Center, 21);
+  Sprite(jqqd, "Back", {0, 0}, {480, 200}, "rounded", {0.12f, 0.08f, 0.26f, 0.95f}, 20);
+  Text(jqqd, "Text", {0, 30}, 36, "More puzzles are coming", kGold, UIPivot::Center, 21);
   Text(jqqd, "Sub", {0, -30}, 26, "\xE2\x97\x80  back to the puzzles so far", kDim, UIPivot::Center, 21);
   jqqd->SetActive(false);
 
@@ -161,14 +165,14 @@ void BuildPuzzleScene() {
   gc->retry_button = retry->gameObject();
 
   // The completion picture, over the empty tray.
-  GameObject* done = Node(ui, "complete_image", {0, -330});
+  GameObject* done = Node(ui, "complete_image", {0, -285});
   done->AddComponent<UIPanel>()->depth = 5;
-  Sprite(done, "Back", {0, 0}, {680, 330}, "rounded", {0.1f, 0.06f, 0.22f, 0.94f}, 0);
+  Sprite(done, "Back", {0, 0}, {680, 290}, "rounded", {0.1f, 0.06f, 0.22f, 0.94f}, 0);
   CompletePicture* shown = done->AddComponent<CompletePicture>();
-  shown->picture = Picture(done, "picture", {-175, 0}, {290, 290}, 2);
-  shown->title = Text(done, "Title", {150, 70}, 34, "", kGold, UIPivot::Center, 3);
-  Text(done, "Text", {150, 0}, 30, "COMPLETE!", kText, UIPivot::Center, 3);
-  Text(done, "Tap", {150, -80}, 24, "Tap to continue", kDim, UIPivot::Center, 3);
+  shown->picture = Picture(done, "picture", {-190, 0}, {250, 250}, 2);
+  shown->title = Text(done, "Title", {135, 70}, 28, "", kGold, UIPivot::Center, 3);
+  Text(done, "Text", {135, 5}, 40, "COMPLETE!", kText, UIPivot::Center, 3);
+  Text(done, "Tap", {135, -75}, 24, "Tap to continue", kDim, UIPivot::Center, 3);
   done->SetActive(false);
   gc->complete_image = done;
 

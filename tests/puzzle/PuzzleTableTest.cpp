@@ -101,28 +101,30 @@ TEST(PuzzleBoard, SnapRangeIsStrictOnDistanceAndAngle) {
     float yaw;
     bool in;
   };
-  // Offsets straight up from the solved place: the distance is exactly the offset.
+  // Offsets on the table from a solved place at the origin, at the tray height or any other.
+  p.finished_position = {0, 0, 0};
   const Case cases[] = {
-      {{0, 0.1f, 0}, 4, true},        {{0, 0.11f, 0}, 0, false},     {{0, 0.1099f, 0}, 0, true},
-      {{0, 0, 0}, 4.95f, true},       {{0, 0, 0}, 5.05f, false},     {{0, 0.05f, 0}, 355.5f, true},
-      {{0, 0.05f, 0}, 354.9f, false}, {{0.08f, 0.08f, 0}, 0, false}, {{0.07f, 0.07f, 0}, 3, true},
+      {{0.1f, 0.1f, 0}, 4, true},       {{0.11f, 0.1f, 0}, 0, false},     {{0, 0.1f, -0.11f}, 0, false},
+      {{0.1099f, 0, 0}, 0, true},       {{0, 0.5f, 0}, 0, true},          {{0, 0, 0}, 4.95f, true},
+      {{0, 0, 0}, 5.05f, false},        {{0, 0.1f, 0.05f}, 355.5f, true}, {{0.05f, 0.1f, 0}, 354.9f, false},
+      {{0.08f, 0.1f, 0.08f}, 0, false}, {{0.07f, 0.1f, 0.07f}, 3, true},
   };
   for (const Case& c : cases) {
-    p.transform().SetPosition(p.finished_position + c.offset);
+    p.transform().SetPosition(c.offset);
     p.SetYaw(c.yaw);
-    EXPECT_EQ(p.is_in_snap_range(), c.in) << c.offset.x << "," << c.offset.y << " " << c.yaw;
+    EXPECT_EQ(p.is_in_snap_range(), c.in) << c.offset.x << "," << c.offset.z << " " << c.yaw;
   }
 }
 
 TEST(PuzzleBoard, ReleasedInRangeItSnapsPlaysAttachAndIsPlacedTheNextFrame) {
-  // Released at a horizontal distance from the solved place, turned by an angle; the piece
-  // floats at its tray height (0.099 above the board for 9 pieces), which counts too.
+  // Released at a distance on the table from the solved place, turned by an angle; the piece
+  // floats at its tray height (0.099 above the board for 9 pieces), which does not count.
   struct Case {
     float dx, yaw;
     bool snaps;
   };
-  const Case cases[] = {{0, 0, true},      {0.03f, 4, true}, {0.02f, 357, true},
-                        {0.06f, 0, false}, {0, 6, false},    {0, 354, false}};
+  const Case cases[] = {{0, 0, true},      {0.1f, 4, true}, {0.08f, 357, true}, {-0.1f, 0, true},
+                        {0.12f, 0, false}, {0, 6, false},   {0, 354, false}};
   for (const Case& c : cases) {
     PuzzleFixture f;
     f.Earn({1, 2, 3});
