@@ -7,7 +7,7 @@
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UISprite.h"
 #include "engine/ui/UITexture.h"
-#include "play/PlaySession.h"
+#include "play/PlayRunHooks.h"
 #include "puzzle/IntoPuzzleScene.h"
 #include "puzzle/PuzzleSongsInfo.h"
 #include "puzzle/PuzzleUI.h"
@@ -22,7 +22,7 @@ GameObject* BuildPuzzleUI(GameObject* chain, GameObject* next) {
   GameObject* root = Node(chain, "PuzzleUI");
   PuzzleUI* panel = root->AddComponent<PuzzleUI>();
   panel->JieSuanPanel = next;
-  const PlaySession* session = World::Current().GetService<PlaySession>();
+  const PlayRunHooks* session = World::Current().GetService<PlayRunHooks>();
   panel->passOnUnattended = session && !session->panelsWait;
   Text(root, "Title", {0, 400}, 58, "NEW PUZZLE PIECE!", kGold, UIPivot::Center, 12);
   Sprite(root, "Frame", {0, 80}, {380, 380}, "rounded", {0.16f, 0.1f, 0.32f, 1}, 4);

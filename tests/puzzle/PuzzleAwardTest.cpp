@@ -15,7 +15,7 @@
 #include "engine/ui/UIRoot.h"
 #include "engine/ui/UITexture.h"
 #include "play/GameCenter.h"
-#include "play/PlaySession.h"
+#include "play/PlayRunHooks.h"
 #include "puzzle/IntoPuzzleScene.h"
 #include "puzzle/PuzzleUI.h"
 #include "scenes/PuzzlePanels.h"
@@ -33,7 +33,7 @@ struct Chain {
   // A result path of `song`, played to its end or not, with an optional hard grade.
   Chain(int song, bool ended, const std::string& hardGrade, bool unattended = false) {
     if (unattended) {
-      auto session = std::make_shared<PlaySession>();
+      auto session = std::make_shared<PlayRunHooks>();
       session->panelsWait = false;
       tw.world().SetService(session);
     }
