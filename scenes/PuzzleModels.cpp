@@ -184,7 +184,7 @@ GameObject* BuildModel(int puzzle, GameObject* parent) {
   GameObject* ghost = GameObject::Create("base_picture", root);
   ghost->transform().localPosition = {(board.x + board.z) / 2, -kTileDepth / 2 - 0.005f, (board.y + board.w) / 2};
   ghost->transform().localEulerAngles = {90, 0, 0};
-  auto ghostMat = std::make_shared<Material>(MaterialKind::Opaque, Color{0.32f, 0.3f, 0.4f, 1});
+  auto ghostMat = std::make_shared<Material>(MaterialKind::Opaque, Color{0.2f, 0.19f, 0.26f, 1});
   ghostMat->SetTexture("_MainTex", picture);
   ghost->AddComponent<MeshRenderer>(Mesh::Quad(board.z - board.x, board.w - board.y), ghostMat);
   for (const PieceShape& piece : Pieces(puzzle)) {

@@ -440,3 +440,30 @@ TEST(PuzzleModels, EveryPieceIsOneTileTheCentreSeesWholeInsideItsBox) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PuzzleBoard, AModelWithTheWrongPieceCountLogsAndStoresNothing) {
+  PuzzleFixture f;
+  f.Earn({1, 2});
+  f.Open(1);
+  // A model of three pieces where puzzle 1 has nine.
+  f.gc().pazzlePrefab[0] = [](GameObject* parent) {
+    GameObject* root = GameObject::Create("Broken", parent);
+    root->AddComponent<PazzleControl>();
+    GameObject::Create("base", root);
+    for (const char* name : {"a", "b", "c"}) GameObject::Create(name, root)->AddComponent<BoxCollider>();
+    return root;
+  };
+  f.store->DeleteKey("1pa");
+  f.gc().RefreshPuzzle(0);
+  f.tw.Step(2);
+  EXPECT_TRUE(f.tw.LogHas(" 拼图模型碎片数量和设置的数量不同 "));
+  EXPECT_EQ(f.board().allPiece_num, 3);
+  EXPECT_EQ(f.board().piece_waitting_Num, 0);
+  EXPECT_EQ(f.Piece(1, "a"), -1) << "nothing stored";
+  f.picker().Fresh_puzzle();
+  EXPECT_TRUE(f.tw.LogHas("puzzleFullNum!= puzzleContr.allPiece_num"));
+}
+
+}  // namespace
