@@ -10,6 +10,7 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UIEventListener.h"
+#include "engine/ui/UIKit.h"
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UIPanel.h"
 #include "engine/ui/UIRoot.h"
@@ -25,9 +26,8 @@
 #include "puzzle/TitleSceneControl.h"
 #include "puzzle/pressRotBtn.h"
 #include "scenes/PuzzleModels.h"
-#include "scenes/ScreenParts.h"
 
-using namespace ScreenParts;
+using namespace UIKit;
 
 namespace PuzzleSounds {
 
@@ -91,18 +91,17 @@ class BackToPicker : public Component {
   void Start() override { SceneManager::LoadScene("puzzleScene"); }
 };
 
-const Color kBtn{0.3f, 0.22f, 0.6f, 1};
-
 }  // namespace
 
 void BuildPuzzleScene() {
+  const UITheme& theme = UITheme::Current();
   RenderSettings::Current().fog = false;
   // The table, seen from above.
   GameObject* camGo = GameObject::Create("Main Camera");
   camGo->tag = "MainCamera";
   Camera* cam = camGo->AddComponent<Camera>();
   cam->fieldOfView = 40;
-  cam->backgroundColor = {0.07f, 0.05f, 0.13f, 1};
+  cam->backgroundColor = theme.sky;
   PuzzleView* view = camGo->AddComponent<PuzzleView>();
   view->Fit(cam->pixelWidth, cam->pixelHeight);
 
@@ -123,56 +122,59 @@ void BuildPuzzleScene() {
   Puzzle_UI_Manager* picker = pickerGo->AddComponent<Puzzle_UI_Manager>();
   picker->gameContr = gc;
   picker->puzzleName = Titles();
-  Sprite(pickerGo, "Back", {0, 540}, {720, 220}, "white", {0.04f, 0.02f, 0.1f, 0.85f}, 0);
-  picker->puzzleNumName = Text(pickerGo, "puzzleNumName", {0, 600}, 42, "", kText);
-  picker->songId = Text(pickerGo, "songId", {0, 554}, 26, "", kDim);
-  Text(pickerGo, "collectedCaption", {-20, 512}, 26, "Pieces", kDim, UIPivot::Right);
-  picker->puzzleGottenNum_Label = Text(pickerGo, "puzzleGottenNum_Label", {0, 512}, 30, "0", kGold, UIPivot::Left);
-  picker->puzzleFullNum_Label = Text(pickerGo, "puzzleFullNum_Label", {36, 512}, 30, "/0", kText, UIPivot::Left);
-  picker->completeSlider = Bar(pickerGo, "completeSlider", {0, 472}, {420, 16}, kGreen, false);
-  Text(pickerGo, "placedCaption", {230, 472}, 22, "placed", kDim, UIPivot::Left);
-  picker->completeNum_Label = Text(pickerGo, "completeNum_Label", {222, 472}, 24, "0", kText, UIPivot::Right);
-  picker->reachNote = Text(pickerGo, "reachNote", {0, 438}, 22, "", kOrange);
+  Sprite(pickerGo, "Back", {0, 540}, {720, 220}, "white", {theme.dimmer.r, theme.dimmer.g, theme.dimmer.b, 0.85f}, 0);
+  picker->puzzleNumName = Text(pickerGo, "puzzleNumName", {0, 600}, 42, "", theme.text);
+  picker->songId = Text(pickerGo, "songId", {0, 554}, 26, "", theme.dim);
+  Text(pickerGo, "collectedCaption", {-20, 512}, 26, "Pieces", theme.dim, UIPivot::Right);
+  picker->puzzleGottenNum_Label = Text(pickerGo, "puzzleGottenNum_Label", {0, 512}, 30, "0", theme.gold, UIPivot::Left);
+  picker->puzzleFullNum_Label = Text(pickerGo, "puzzleFullNum_Label", {36, 512}, 30, "/0", theme.text, UIPivot::Left);
+  picker->completeSlider = Bar(pickerGo, "completeSlider", {0, 472}, {420, 16}, theme.green, false);
+  Text(pickerGo, "placedCaption", {230, 472}, 22, "placed", theme.dim, UIPivot::Left);
+  picker->completeNum_Label = Text(pickerGo, "completeNum_Label", {222, 472}, 24, "0", theme.text, UIPivot::Right);
+  picker->reachNote = Text(pickerGo, "reachNote", {0, 438}, 22, "", theme.orange);
   Button(
-      pickerGo, "last", {-305, 560}, {90, 120}, "\xE2\x97\x80", kBtn, [picker] { picker->ChangeLastPuzzle(); }, 44);
+      pickerGo, "last", {-305, 560}, {90, 120}, "\xE2\x97\x80", theme.buttonSecondary,
+      [picker] { picker->ChangeLastPuzzle(); }, 44);
   Button(
-      pickerGo, "next", {305, 560}, {90, 120}, "\xE2\x96\xB6", kBtn, [picker] { picker->ChangeNextPuzzle(); }, 44);
+      pickerGo, "next", {305, 560}, {90, 120}, "\xE2\x96\xB6", theme.buttonSecondary,
+      [picker] { picker->ChangeNextPuzzle(); }, 44);
   GameObject* jqqd = Node(pickerGo, "jqqd", {0, 60});
-  Sprite(jqqd, "Back", {0, 0}, {480, 200}, "rounded", {0.12f, 0.08f, 0.26f, 0.95f}, 20);
-  Text(jqqd, "Text", {0, 30}, 36, "More puzzles are coming", kGold, UIPivot::Center, 21);
-  Text(jqqd, "Sub", {0, -30}, 26, "\xE2\x97\x80  back to the puzzles so far", kDim, UIPivot::Center, 21);
+  Sprite(jqqd, "Back", {0, 0}, {480, 200}, "rounded", theme.panelRow, 20);
+  Text(jqqd, "Text", {0, 30}, 36, "More puzzles are coming", theme.gold, UIPivot::Center, 21);
+  Text(jqqd, "Sub", {0, -30}, 26, "\xE2\x97\x80  back to the puzzles so far", theme.dim, UIPivot::Center, 21);
   jqqd->SetActive(false);
 
   // Turning the front piece: held, 1 degree a frame. Above the tray's line, so that turning a
   // piece left on the board does not send it back to the tray.
   GameObject* rotGo = Node(ui, "RotateButtons");
   pressRotBtn* rot = rotGo->AddComponent<pressRotBtn>();
-  UIButton* left = Button(rotGo, "rotL", {300, 300}, {100, 100}, "\xE2\x86\xBA", kBtn, nullptr, 50);
+  UIButton* left = Button(rotGo, "rotL", {300, 300}, {100, 100}, "\xE2\x86\xBA", theme.buttonSecondary, nullptr, 50);
   UIEventListener::Get(left->gameObject())->onPress = [rot](GameObject*, bool down) {
     down ? rot->PressRot_L() : rot->ReleaseRot_L();
   };
-  UIButton* right = Button(rotGo, "rotR", {300, 185}, {100, 100}, "\xE2\x86\xBB", kBtn, nullptr, 50);
+  UIButton* right = Button(rotGo, "rotR", {300, 185}, {100, 100}, "\xE2\x86\xBB", theme.buttonSecondary, nullptr, 50);
   UIEventListener::Get(right->gameObject())->onPress = [rot](GameObject*, bool down) {
     down ? rot->PressRot_R() : rot->ReleaseRot_R();
   };
-  Text(rotGo, "hint", {300, 115}, 20, "Q / W", kDim);
+  Text(rotGo, "hint", {300, 115}, 20, "Q / W", theme.dim);
 
   // Along the bottom, above the banner advertisement's strip: back to the menu, retry.
   Button(
-      ui, "back", {-230, -490}, {220, 86}, "MENU", kBtn, [] { IntoPuzzleScene::ExitPuzzleScene(); }, 32);
+      ui, "back", {-230, -490}, {220, 86}, "MENU", theme.buttonSecondary, [] { IntoPuzzleScene::ExitPuzzleScene(); },
+      32);
   UIButton* retry = Button(
-      ui, "retry", {230, -490}, {220, 86}, "RETRY", {0.2f, 0.55f, 0.45f, 1}, [gc] { gc->OnRetryButtonPush(); }, 32);
+      ui, "retry", {230, -490}, {220, 86}, "RETRY", theme.buttonGo, [gc] { gc->OnRetryButtonPush(); }, 32);
   gc->retry_button = retry->gameObject();
 
   // The completion picture, over the empty tray.
   GameObject* done = Node(ui, "complete_image", {0, -285});
   done->AddComponent<UIPanel>()->depth = 5;
-  Sprite(done, "Back", {0, 0}, {680, 290}, "rounded", {0.1f, 0.06f, 0.22f, 0.94f}, 0);
+  PanelBack(done, {680, 290}, 0);
   CompletePicture* shown = done->AddComponent<CompletePicture>();
   shown->picture = Picture(done, "picture", {-190, 0}, {250, 250}, 2);
-  shown->title = Text(done, "Title", {135, 70}, 28, "", kGold, UIPivot::Center, 3);
-  Text(done, "Text", {135, 5}, 40, "COMPLETE!", kText, UIPivot::Center, 3);
-  Text(done, "Tap", {135, -75}, 24, "Tap to continue", kDim, UIPivot::Center, 3);
+  shown->title = Text(done, "Title", {135, 70}, 28, "", theme.gold, UIPivot::Center, 3);
+  Text(done, "Text", {135, 5}, 40, "COMPLETE!", theme.text, UIPivot::Center, 3);
+  Text(done, "Tap", {135, -75}, 24, "Tap to continue", theme.dim, UIPivot::Center, 3);
   done->SetActive(false);
   gc->complete_image = done;
 
@@ -183,9 +185,10 @@ void BuildPuzzleScene() {
 }
 
 void BuildTitleScene() {
+  const UITheme& theme = UITheme::Current();
   GameObject* camGo = GameObject::Create("Main Camera");
   camGo->tag = "MainCamera";
-  camGo->AddComponent<Camera>()->backgroundColor = {0.05f, 0.03f, 0.12f, 1};
+  camGo->AddComponent<Camera>()->backgroundColor = theme.sky;
   GameObject* ui = UIRoot::Create("UI Root");
   ui->SetActive(false);
   const int p = PuzzleSongsInfo::Clamp(PuzzleKeys::nowPuzzleID.Get());
@@ -196,9 +199,9 @@ void BuildTitleScene() {
   const float h = 600.0f * float(PuzzleContent::PictureHeight(p)) / float(PuzzleContent::PictureWidth(p));
   UITexture* pic = Picture(title, "picture", {0, 120}, {600, h}, 2);
   pic->Load(PuzzleContent::PictureResource(p));
-  Text(title, "Title", {0, 120 + h / 2 + 60}, 52, PuzzleContent::Title(p), kGold);
-  Text(title, "Done", {0, 120 - h / 2 - 60}, 34, "Puzzle " + std::to_string(p) + " complete", kText);
-  Text(title, "Tap", {0, -420}, 28, "Tap for the jingle", kDim);
+  Text(title, "Title", {0, 120 + h / 2 + 60}, 52, PuzzleContent::Title(p), theme.gold);
+  Text(title, "Done", {0, 120 - h / 2 - 60}, 34, "Puzzle " + std::to_string(p) + " complete", theme.text);
+  Text(title, "Tap", {0, -420}, 28, "Tap for the jingle", theme.dim);
   ui->SetActive(true);
 }
 

@@ -147,26 +147,36 @@ TEST(PuzzleRun, AHardPlayAwardsAPieceThatIsThenTurnedAndDraggedIntoPlace) {
   const float yaw = std::stof(last);
 
   // The same way in (the same turn), then the right rotate button held until the piece is
-  // upright (a degree a frame), then the piece dragged from its tray spot onto its place.
+  // upright (a degree a frame); the dump shows where it lies then.
   const float turn = std::fmod(360.0f - yaw, 360.0f);
   const float bx = rotR[0] + rotR[2] / 2, by = rotR[1] + rotR[3] / 2;
-  // The piece waits alone in the first tray spot, at the front piece's height.
+  char rotate[128];
+  std::snprintf(rotate, sizeof rotate, "swipe %.1f %.1f %.1f %.1f %.4f\nwait 0.3\n", bx, by, bx, by, turn / 60.0f);
+  const std::string upright = (run.dir / "upright.json").string();
+  run.Game(enter + rotate + "dump " + upright + "\nquit\n");
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  float piece[4];
+  ASSERT_TRUE(ObjectRect(upright, "piece01", piece)) << GameRun::Read(upright);
+  // Upright, alone in the first tray spot at the front piece's height: the dump's rectangle is
+  // its collider's.
   const Table table;
   const float height = 0.1f + 0.01f - 0.1f / 9;
+  const Vector2 from{piece[0] + piece[2] / 2, piece[1] + piece[3] / 2};
+  const Vector2 expected = table.PieceCentre(-1.3f, height, -2.5f, 0);
+  EXPECT_NEAR(from.x, expected.x, 3);
+  EXPECT_NEAR(from.y, expected.y, 3);
+  // Then dragged from there onto its place.
   const PuzzleModels::PieceShape solved = PuzzleModels::Pieces(1)[0];
-  const Vector2 from = table.PieceCentre(-1.3f, height, -2.5f, 0);
   const Vector2 to = table.PieceCentre(solved.center.x, height, solved.center.y, 0);
-  char script[512];
+  char script[256];
   std::snprintf(script, sizeof script,
-                "swipe %.1f %.1f %.1f %.1f %.4f\n"
-                "wait 0.3\n"
                 "swipe %.1f %.1f %.1f %.1f 0.8\n"
                 "wait 0.5\n"
                 "expect Puzzle_UI_Manager/completeNum_Label 1\n"
                 "quit\n",
-                bx, by, bx, by, turn / 60.0f, from.x, from.y, to.x, to.y);
-  run.Game(enter + script);
-  ASSERT_EQ(run.exitCode, 0) << run.output << "\n" << script;
+                from.x, from.y, to.x, to.y);
+  run.Game(enter + rotate + script);
+  ASSERT_EQ(run.exitCode, 0) << run.output << "\n" << rotate << script;
   EXPECT_EQ(run.Key("1ppiece01"), 2);
 }
 
