@@ -124,20 +124,22 @@ TEST(PuzzleRun, AHardPlayAwardsAPieceThatIsThenTurnedAndDraggedIntoPlace) {
   EXPECT_EQ(run.Key("allSongState0"), 1);
   EXPECT_EQ(run.Key("puzzleRedDotOpen"), 1);
 
-  // From the menu into the puzzle: the piece waits in the tray, turned at random.
+  // From the menu, where the red dot shows, into the puzzle: the piece waits in the tray.
   const std::string enter =
-      "wait-for PuzzleBtn/redDot 20\n"
+      "wait-for PuzzleBtn 20\n"
       "click PuzzleBtn\n"
       "wait-for Puzzle_UI_Manager/puzzleNumName 10\n"
       "wait 0.5\n";
-  const std::string dump = (run.dir / "puzzle.json").string();
-  run.Game(enter + "expect Puzzle_UI_Manager/puzzleGottenNum_Label 1\ndump " + dump + "\nquit\n");
+  run.Game("wait-for PuzzleBtn/redDot 20\n" + enter + "expect Puzzle_UI_Manager/puzzleGottenNum_Label 1\nquit\n");
   ASSERT_EQ(run.exitCode, 0) << run.output;
   EXPECT_EQ(run.Key("puzzleRedDotOpen"), 0);
   EXPECT_EQ(run.Key("1ppiece01"), 1);
+  // Each way in alike turns the piece alike; the log says how.
+  const std::string dump = (run.dir / "puzzle.json").string();
+  run.Game(enter + "dump " + dump + "\nquit\n");
+  ASSERT_EQ(run.exitCode, 0) << run.output;
   float rotR[4];
   ASSERT_TRUE(ObjectRect(dump, "RotateButtons/rotR", rotR)) << GameRun::Read(dump);
-  std::smatch m;
   const std::string log = GameRun::Read(run.dir / "data" / "slashbeat.log");
   const std::regex turned("puzzle piece piece01 waits turned ([0-9.]+) degrees");
   std::string last;
@@ -146,7 +148,7 @@ TEST(PuzzleRun, AHardPlayAwardsAPieceThatIsThenTurnedAndDraggedIntoPlace) {
   ASSERT_FALSE(last.empty()) << log;
   const float yaw = std::stof(last);
 
-  // The same way in (the same turn), then the right rotate button held until the piece is
+  // The same way in, then the right rotate button held until the piece is
   // upright (a degree a frame); the dump shows where it lies then.
   const float turn = std::fmod(360.0f - yaw, 360.0f);
   const float bx = rotR[0] + rotR[2] / 2, by = rotR[1] + rotR[3] / 2;
