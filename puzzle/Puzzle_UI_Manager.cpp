@@ -59,6 +59,8 @@ void Puzzle_UI_Manager::Fresh_puzzle() {
 
 void Puzzle_UI_Manager::Update() {
   GameObject* picker = gameObject();
+  // The scene controller's board of now: one replaced or destroyed since is never read.
+  puzzleContr = gameContr ? gameContr->pazzle_control : nullptr;
   if (nowPuzzleID > endPuzzleNum) {
     Switch(picker, "jqqd", true);
     Switch(picker, "next", false);

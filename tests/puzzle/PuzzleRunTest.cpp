@@ -12,7 +12,6 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <random>
-#include <regex>
 #include <sstream>
 #include <string>
 
@@ -141,10 +140,10 @@ TEST(PuzzleRun, AHardPlayAwardsAPieceThatIsThenTurnedAndDraggedIntoPlace) {
   float rotR[4];
   ASSERT_TRUE(ObjectRect(dump, "RotateButtons/rotR", rotR)) << GameRun::Read(dump);
   const std::string log = GameRun::Read(run.dir / "data" / "slashbeat.log");
-  const std::regex turned("puzzle piece piece01 waits turned ([0-9.]+) degrees");
+  const std::string marker = "puzzle piece piece01 waits turned ";
   std::string last;
-  for (auto it = std::sregex_iterator(log.begin(), log.end(), turned); it != std::sregex_iterator(); ++it)
-    last = (*it)[1];
+  for (size_t at = log.find(marker); at != std::string::npos; at = log.find(marker, at + 1))
+    last = log.substr(at + marker.size(), log.find(' ', at + marker.size()) - at - marker.size());
   ASSERT_FALSE(last.empty()) << log;
   const float yaw = std::stof(last);
 
