@@ -29,6 +29,7 @@ def run(data, script, *flags):
 def store(data, keys):
     run(data, 'quit\n', '--song', '1', '--frames', '2')  # makes the store, counts the tutorial done
     db = sqlite3.connect(os.path.join(work, data, 'prefs.sqlite'))
+    keys = {'IsAgreePrivacy': 1, **keys}  # the consent given
     for k, v in keys.items():
         db.execute('insert or replace into prefs values(?, 0, ?)', (k, v))
     db.commit()

@@ -129,7 +129,9 @@ TEST(PuzzleRun, AHardPlayAwardsAPieceThatIsThenTurnedAndDraggedIntoPlace) {
       "click PuzzleBtn\n"
       "wait-for Puzzle_UI_Manager/puzzleNumName 10\n"
       "wait 0.5\n";
-  run.Game("wait-for PuzzleBtn/redDot 20\n" + enter + "expect Puzzle_UI_Manager/puzzleGottenNum_Label 1\nquit\n");
+  // (The first start of the menu asks for the player's consent.)
+  run.Game("wait-for btnAgree 10\nclick btnAgree\nwait-for PuzzleBtn/redDot 20\n" + enter +
+           "expect Puzzle_UI_Manager/puzzleGottenNum_Label 1\nquit\n");
   ASSERT_EQ(run.exitCode, 0) << run.output;
   EXPECT_EQ(run.Key("puzzleRedDotOpen"), 0);
   EXPECT_EQ(run.Key("1ppiece01"), 1);
