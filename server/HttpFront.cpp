@@ -8,6 +8,7 @@
 #include <openssl/err.h>
 #include <openssl/ssl.h>
 #include <sys/epoll.h>
+#include <sys/resource.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -620,6 +621,10 @@ bool HttpFront::Start(const HttpFrontOptions& options, Handler handler, Refusal 
   s.runInline = std::move(runInline);
   s.handler = std::move(handler);
   s.refusal = std::move(refusal);
+  // Never more connections than descriptors (an accept failing for want of one would spin).
+  rlimit files{};
+  if (getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur != RLIM_INFINITY)
+    s.o.maxConnections = int(std::min<rlim_t>(rlim_t(s.o.maxConnections), files.rlim_cur > 256 ? files.rlim_cur - 128 : 128));
   if (s.o.connectRate > 0) s.connectLimiter = std::make_unique<RateLimiter>(s.o.connectRate, s.o.connectBurst);
   const std::string where = s.o.host + ":" + std::to_string(s.o.port);
 

@@ -28,7 +28,7 @@ struct HttpFrontOptions {
   int port = 8000;  // 0: any free port
   int eventThreads = 4;
   int requestThreads = 128;
-  int maxConnections = 20000;
+  int maxConnections = 20000;  // and never more than the descriptors the process may open
   int maxPerAddress = 32;
   double connectRate = 20;  // new connections per second per address; 0: no limit
   double connectBurst = 60;
