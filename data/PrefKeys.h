@@ -83,6 +83,16 @@ inline constexpr Pref<int32_t> isFirstLiBao{"isFirstLiBao", 0};
 // 1 while a newly earned puzzle piece has not been looked at.
 inline constexpr Pref<int32_t> puzzleRedDotOpen{"puzzleRedDotOpen", 0};
 
+// The jigsaw mode (puzzle/PuzzleKeys.h tells their meaning).
+inline constexpr Pref<int32_t> nowPuzzleID{"nowPuzzleID", 1};
+inline constexpr SongPref<int32_t> hard_{"hard_", 0};
+// Numbered by the song number minus 1.
+inline constexpr NumberedPref<int32_t> allSongState{"allSongState", 0};
+// A piece's state: the puzzle number, "p" and the piece's name ("1ppiece01").
+inline StoredKey<int32_t> PuzzlePiece(int puzzle, const std::string& pieceName) {
+  return StoredKey<int32_t>(std::to_string(puzzle) + "p" + pieceName, 0, PrefOwner::Store);
+}
+
 // Result screen: per song n, the value sent to the leaderboard.
 inline constexpr SongPref<int32_t> RankScore{"RankScore", 0};
 inline constexpr SongPref<int32_t> RankScoreWJ{"RankScoreWJ", 0};

@@ -34,6 +34,7 @@
 #include "scenes/EnergyParts.h"
 #include "scenes/EventButtons.h"
 #include "scenes/IAPShopPanel.h"
+#include "scenes/PuzzlePanels.h"
 #include "screens/BuyTiLi.h"
 #include "screens/Calibration.h"
 #include "screens/CreatMUI.h"
@@ -536,6 +537,7 @@ void BuildMainScene() {
   MainUI* mainUI = deco->AddComponent<MainUI>();
   mainUI->lightCenter.push_back(glow);
   mainUI->gradePic = gradeInner;
+  mainUI->redDot = PuzzlePanels::BuildPuzzleBtn(top, -295, 505);
   AudioPeer* peer = deco->AddComponent<AudioPeer>();
   peer->audioSource = preview;
   MainMenuNav* nav = deco->AddComponent<MainMenuNav>();

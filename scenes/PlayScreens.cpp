@@ -25,6 +25,7 @@
 #include "play/RhythmGameController.h"
 #include "scenes/DailyPanels.h"
 #include "scenes/EnergyParts.h"
+#include "scenes/PuzzlePanels.h"
 #include "screens/BuyDoubleHP.h"
 #include "screens/BuyTiLi.h"
 #include "screens/DifficultJS.h"
@@ -506,8 +507,7 @@ void BuildPlayScreens(GameObject* ui, GameCenter* center, RhythmGameController* 
   Sprite(chain, "Dim", {0, 0}, {2400, 2400}, "white", theme.resultShade, 0);
   GameObject* result = BuildResult(chain, controller);
   result->SetActive(false);
-  GameObject* puzzle = Node(chain, "puzzle");
-  puzzle->AddComponent<PassOn>()->next = result;
+  GameObject* puzzle = PuzzlePanels::BuildPuzzleUI(chain, result);
   GameObject* goldBox = DailyPanels::BuildGoldBox(chain, puzzle, ResultWaits())->gameObject();
   GameObject* medal = BuildMedal(chain, controller, goldBox);
   for (GameObject* g : {puzzle, goldBox, medal}) g->SetActive(false);
