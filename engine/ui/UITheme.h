@@ -83,9 +83,14 @@ struct UITheme {
   Color noteGray{0.42f, 0.42f, 0.48f, 0.6f};  // a long note's tail once missed
   Color hudText{0.96f, 0.95f, 1.0f, 1};
   Color hudCaption{0.8f, 0.8f, 0.9f, 1};
-  Color hudMiss{0.7f, 0.7f, 0.75f, 1};                              // the "MISS" grade popup
-  Color hudPlate{0.04f, 0.02f, 0.1f, 0.55f};                        // under a group of read-outs
-  Color hudPanel{0.08f, 0.05f, 0.16f, 0.94f};                       // the play's own panels (error, summary)
+  Color hudMiss{0.7f, 0.7f, 0.75f, 1};         // the "MISS" grade popup
+  Color hudPlate{0.04f, 0.02f, 0.1f, 0.55f};   // under a group of read-outs
+  Color hudPanel{0.08f, 0.05f, 0.16f, 0.94f};  // the play's own panels (error, summary)
+  Color hudComboPlate{0.04f, 0.02f, 0.1f, 0.4f};
+  Color hudProgress{0.6f, 0.5f, 1.0f, 1};  // the song's progress bar
+  Color hudWarningPlate{0.25f, 0.02f, 0.06f, 0.85f};
+  Color hudWarningText{1, 0.85f, 0.85f, 1};
+  Color hudWarningFlash{1, 0.1f, 0.15f, 0};                         // its alpha set as the flash fades
   TextStyle hudTextStyle{UILabelEffect::Outline, {0, 0, 0, 0.8f}};  // heavier: over any scenery
   ButtonStyle hudButton{
       {0.35f, 0.22f, 0.7f, 1}, 20, 36, 21, {0.96f, 0.95f, 1.0f, 1}, {UILabelEffect::Outline, {0, 0, 0, 0.8f}}};
@@ -118,10 +123,11 @@ struct UITheme {
   Color devKey{0.15f, 0.45f, 0.4f, 1};
   ButtonStyle devButton{{0.15f, 0.45f, 0.4f, 1}, 3, 22, 4, {0.95f, 0.97f, 1.0f, 1}, {}};
 
-  // ---- Type sizes (virtual pixels) ---------------------------------------------------------
-  int titleSize = 50;    // a panel's title
-  int bodySize = 32;     // a line of a panel
-  int captionSize = 26;  // a caption under a title or beside a read-out
+  // ---- Type sizes (virtual pixels) of the kit's own pieces ---------------------------------
+  // A button's caption is its style's (menuButton: 38); a panel's titles and lines are sized
+  // by its builder.
+  int noticeSize = 30;  // a notice (UIKit::Notice)
+  int noticeDepth = 30;
 
   // The theme in effect: the defaults above unless Use replaced them.
   static const UITheme& Current();

@@ -1,4 +1,4 @@
-#include "scenes/AudioTestPanel.h"
+#include "scenes/parts/AudioTestPanel.h"
 
 #include <functional>
 #include <string>
