@@ -12,9 +12,6 @@
 #include "engine/ui/UIInput.h"
 #include "online/NetScore.h"
 
-#ifndef SB_DEV_GIFT_TABLE
-#define SB_DEV_GIFT_TABLE "assets/gifts/gift1.txt"
-#endif
 
 using nlohmann::json;
 
@@ -62,8 +59,7 @@ int GetGiftManager::GroupOf(const std::string& tableText, const std::string& cod
 }
 
 std::string GetGiftManager::LoadGiftTableText() {
-  std::string path = Settings::Current().GetString(GameSettings::gift_table.key);
-  if (path.empty()) path = SB_DEV_GIFT_TABLE;
+  const std::string path = GameSettings::GiftTablePath(Settings::Current());
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     Log::Error("gift codes: cannot read the gift table " + path);

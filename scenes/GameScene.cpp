@@ -19,19 +19,17 @@
 #include "engine/ui/UITheme.h"
 #include "play/AudioManager.h"
 #include "play/AudioPeer.h"
-#include "play/AutoPlayBot.h"
 #include "play/GameCenter.h"
-#include "play/InputScript.h"
 #include "play/LaneController.h"
-#include "play/PlaySession.h"
+#include "play/PlayRunHooks.h"
 #include "play/RhythmGameController.h"
 #include "play/SwordHit.h"
-#include "scenes/parts/AudioTestPanel.h"
 #include "scenes/art/ArtBasics.h"
 #include "scenes/art/EffectArt.h"
 #include "scenes/art/NoteArt.h"
 #include "scenes/art/SceneryArt.h"
 #include "scenes/art/TrackArt.h"
+#include "scenes/parts/AudioTestPanel.h"
 #include "scenes/parts/BuyTiLiPanel.h"
 #include "scenes/parts/CameraRig.h"
 #include "scenes/parts/LanePart.h"
@@ -91,7 +89,7 @@ class GameSceneStart : public Component {
 
 void BuildGameScene() {
   World& world = World::Current();
-  PlaySession* session = world.GetService<PlaySession>();
+  PlayRunHooks* session = world.GetService<PlayRunHooks>();
   std::vector<GameObject*> order;  // switched on in this order at the end
 
   RenderSettings::Current().fog = true;
@@ -124,18 +122,10 @@ void BuildGameScene() {
   controller->flow = center;
   order.push_back(controllerGo);
 
-  // A bot plays between the controller's clock and the lanes.
-  if (session && session->autoplay) {
-    GameObject* botGo = MakeRoot("AutoPlay");
-    botGo->AddComponent<AutoPlayBot>()->gameController = controller;
-    order.push_back(botGo);
-  } else if (session && session->useScript) {
-    GameObject* botGo = MakeRoot("InputScript");
-    InputScriptPlayer* script = botGo->AddComponent<InputScriptPlayer>();
-    script->gameController = controller;
-    script->presses = session->script;
-    order.push_back(botGo);
-  }
+  // What presses the lanes in place of a player (the app's bot or script) plays between the
+  // controller's clock and the lanes.
+  if (session && session->addPresser)
+    if (GameObject* presser = session->addPresser(*controller)) order.push_back(presser);
   if (session) {
     controller->judgementLog = session->judgements;
     center->onPlayEnded = session->onPlayEnded;

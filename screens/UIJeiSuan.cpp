@@ -9,6 +9,7 @@
 #include "data/PerWorld.h"
 #include "data/PrefKeys.h"
 #include "data/UserData.h"
+#include "economy/CoinCollections.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Singleton.h"
@@ -21,7 +22,6 @@
 #include "engine/ui/UITexture.h"
 #include "play/GameCenter.h"
 #include "play/RhythmGameController.h"
-#include "screens/CoinCollections.h"
 #include "screens/RewardedVideo.h"
 #include "screens/ScoreUpload.h"
 
