@@ -23,7 +23,7 @@ GetGiftManager* BuildGiftPanel(GameObject* parent) {
   GetGiftManager* gifts = panel->AddComponent<GetGiftManager>();
   gifts->giftTableText = GetGiftManager::LoadGiftTableText();
 
-  UISprite* field = Sprite(panel, "Input", {0, 60}, {480, 80}, "rounded", {0.2f, 0.16f, 0.34f, 1}, 2);
+  UISprite* field = Sprite(panel, "Input", {0, 60}, {480, 80}, "rounded", theme.boardField, 2);
   UILabel* shown =
       Label(field->gameObject(), "Label", {0, 0}, 34, "", theme.boardText, UIPivot::Center, 5, theme.boardTextStyle);
   field->gameObject()->AddComponent<UICollider>();
@@ -35,7 +35,7 @@ GetGiftManager* BuildGiftPanel(GameObject* parent) {
   gifts->input = input;
 
   ButtonStyle claimStyle = theme.boardButton;
-  claimStyle.fill = {0.2f, 0.6f, 0.35f, 1};
+  claimStyle.fill = theme.boardClaim;
   UIButton* claim = Button(panel, "Claim", {0, -70}, {300, 90}, "Claim", claimStyle);
   claim->onClick.push_back([gifts] { gifts->GetGift(); });
   UIButton* close = Button(panel, "Close", {0, -190}, {260, 80}, "Close", theme.boardButton);

@@ -41,9 +41,9 @@ BuyTiLi* BuildBuyTiLiPanel(GameObject* ui, int depth) {
        12);
   BuyTiLi* buy = root->AddComponent<BuyTiLi>();
   GameObject* offers = Node(root, "offers", {0, 0});
-  Offer(offers, "coinAddTL_1", 160, "+3", "10", "diamond", {0.3f, 0.5f, 0.75f, 1}, [buy] { buy->coinAddTL_1(); });
+  Offer(offers, "coinAddTL_1", 160, "+3", "10", "diamond", theme.buttonDiamond, [buy] { buy->coinAddTL_1(); });
   Offer(offers, "coinAddTL_2", 35, "+6", "FREE", nullptr, theme.buttonGo, [buy] { buy->coinAddTL_2(); });
-  Offer(offers, "CoinAddFullTL", -90, "+30", "90", "diamond", {0.3f, 0.5f, 0.75f, 1}, [buy] { buy->CoinAddFullTL(); });
+  Offer(offers, "CoinAddFullTL", -90, "+30", "90", "diamond", theme.buttonDiamond, [buy] { buy->CoinAddFullTL(); });
   Offer(offers, "ADAddTL", -215, "Full", "WATCH", "play", theme.buttonVideo, [buy] { buy->ADAddTL(); });
   GameObject* video = offers->FindChild("ADAddTL/btn/icon");
   if (video) video->tag = "video";

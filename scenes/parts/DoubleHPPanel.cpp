@@ -21,7 +21,7 @@ BuyDoubleHP* BuildDoubleHPPanel(GameObject* mainUI, RhythmGameController* contro
   BuyDoubleHP* hp = root->AddComponent<BuyDoubleHP>();
   hp->rhy = controller;
   PanelBack(root, {650, 1000});
-  PanelFrame(root, {650, 1000}, {1.0f, 0.4f, 0.5f, 0.9f});
+  PanelFrame(root, {650, 1000}, theme.healthFrame);
   UILabel* song = Text(root, "musicName", {0, 390}, 38, "", theme.text, UIPivot::Center, 12);
   song->SetText(CSV::GetInstance()->GetName(LevelData::GetNowMusicID()));
   Text(root, "Title", {0, 320}, 58, "DOUBLE HEALTH", theme.pink, UIPivot::Center, 12);

@@ -23,5 +23,5 @@ UISprite* BuildMenuBackground(GameObject* ui) {
   bg->gameObject()->AddComponent<SetBGPic>();
   Sprite(ui, "Shade", {0, 0}, {2400, 2400}, "white",
          {shade.r * shadeAlpha, shade.g * shadeAlpha, shade.b * shadeAlpha, 1}, -1);
-  return Sprite(ui, "lightCenter1", {0, kListY + 50}, {620, 620}, "circle", {0.55f, 0.35f, 1.0f, 0.2f}, 2);
+  return Sprite(ui, "lightCenter1", {0, kListY + 50}, {620, 620}, "circle", UITheme::Current().menuGlow, 2);
 }

@@ -10,7 +10,7 @@ using namespace UIKit;
 
 GameObject* BuildLockedSongTip(GameObject* ui) {
   GameObject* buyMusic = Node(ui, "buyMusic", {0, -50});
-  Sprite(buyMusic, "Back", {0, 0}, {520, 90}, "rounded", {0.1f, 0.06f, 0.22f, 0.92f}, 40);
+  Sprite(buyMusic, "Back", {0, 0}, {520, 90}, "rounded", UITheme::Current().noticeBack, 40);
   Text(buyMusic, "Text", {0, 0}, 28, "Locked: play a trial or buy it", UITheme::Current().text, UIPivot::Center, 41);
   Fade(buyMusic, 1, 0, 0.5f, 1.5f);
   buyMusic->SetActive(false);

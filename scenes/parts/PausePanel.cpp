@@ -15,7 +15,7 @@ void BuildPausePanel(GameObject* ui, RhythmGameController* controller) {
   GameObject* overlay = PanelRoot(ui, "PauseUI", 12);
   Shade(overlay, "Dim", 0.6f, 0);
   Text(overlay, "Title", {0, 120}, 64, "Paused", theme.text);
-  UIButton* pauseBtn = Button(ui, "PauseButton", {0, 560}, {76, 76}, "", {0.2f, 0.15f, 0.4f, 0.8f}, nullptr);
+  UIButton* pauseBtn = Button(ui, "PauseButton", {0, 560}, {76, 76}, "", theme.pauseButton, nullptr);
   UISprite* icon = Sprite(pauseBtn->gameObject(), "icon", {0, 0}, {40, 40}, "pause", theme.text, 23);
   PauseButton* pause = pauseBtn->gameObject()->AddComponent<PauseButton>();
   pause->rhythmGameController = controller;

@@ -32,7 +32,7 @@ GameObject* BuildRecoverPanel(GameObject* ui, GameCenter* center, RhythmGameCont
   GameObject* offer = Node(root, "recover");
   r->recoverUI = offer;
   PanelBack(offer, {650, 860});
-  PanelFrame(offer, {650, 860}, {0.6f, 0.35f, 1.0f, 0.9f});
+  PanelFrame(offer, {650, 860}, theme.reviveFrame);
   GameObject* t = Node(offer, "t");
   Text(t, "Title", {0, 350}, 60, "REVIVE", theme.gold, UIPivot::Center, 12);
   Text(t, "Sub", {0, 292}, 26, "Rewind to a checkpoint and play on", theme.dim, UIPivot::Center, 12);
@@ -77,7 +77,7 @@ GameObject* BuildRecoverPanel(GameObject* ui, GameCenter* center, RhythmGameCont
     r->coin_label.push_back(Text(k->gameObject(), "price", {20, 0}, 34, "-0", theme.text, UIPivot::Center, 23));
     GameObject* d = Node(offer, "button_" + name + "2", {x, -140});
     Text(d, "Caption", {0, 82}, 40, label, theme.dim, UIPivot::Center, 12);
-    Sprite(d, "Back", {0, -30}, {270, 100}, "rounded", {0.25f, 0.22f, 0.32f, 1}, 10);
+    Sprite(d, "Back", {0, -30}, {270, 100}, "rounded", theme.unavailable, 10);
     Sprite(d, "lock", {-80, -30}, {40, 40}, "lock", theme.dim, 11);
     Text(d, "Text", {20, -30}, 26, "not reached", theme.dim, UIPivot::Center, 12);
     *group = g;

@@ -75,7 +75,7 @@ void BuildAward(GameObject* panelGo, UIJeiSuan* panel) {
   Text(award, "Eff", {0, 50}, 28, "Collected!", theme.gold)->gameObject()->SetActive(false);
   auto* self = panel;
   UIButton* plain = Button(
-      award, "get_btn_2", {-150, -100}, {260, 90}, "", {0.3f, 0.5f, 0.75f, 1}, [self] { self->GetCoin2(); }, 34);
+      award, "get_btn_2", {-150, -100}, {260, 90}, "", theme.buttonDiamond, [self] { self->GetCoin2(); }, 34);
   Text(plain->gameObject(), "Num", {0, 0}, 36, "+0", theme.text, UIPivot::Center, 23);
   UIButton* video = Button(
       award, "get_btn", {150, -100}, {260, 90}, "", theme.buttonVideo, [self] { self->GetCoin(); }, 34);

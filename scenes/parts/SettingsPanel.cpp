@@ -49,7 +49,7 @@ GameObject* BuildSettingsPanel(GameObject* ui) {
   setUp->delayValue = Text(root, "DelayValue", {260, -75}, 26, "0 ms", theme.dim, UIPivot::Right, 12);
   GameObject* calibration = BuildCalibrationPanel(ui, setUp->DelaySlider);
   Button(
-      root, "calibrateBtn", {-160, -82}, {200, 50}, "Calibrate", {0.2f, 0.45f, 0.65f, 1},
+      root, "calibrateBtn", {-160, -82}, {200, 50}, "Calibrate", theme.buttonTool,
       [calibration] { calibration->SetActive(true); }, 26);
   Text(root, "WindowCaption", {0, -140}, 30, "Window", theme.dim, UIPivot::Center, 12);
   auto renderer = [] { return World::Current().GetService<Renderer>(); };

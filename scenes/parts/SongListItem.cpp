@@ -24,7 +24,7 @@ GameObject* BuildSongListItem(GameObject* parent) {
   frame->spriteName = "rounded";
   frame->type = UISpriteType::Sliced;
   frame->SetDimensions(256, 256);
-  frame->color = {0.2f, 0.14f, 0.4f, 1};
+  frame->color = theme.itemFrame;
   item->AddComponent<UICollider>();
   item->AddComponent<UIDragScrollView>();
   MusicItem* m = item->AddComponent<MusicItem>();
@@ -33,7 +33,7 @@ GameObject* BuildSongListItem(GameObject* parent) {
   m->flashLight = glow;
   m->coverPic = Picture(item, "cover", {0, 0}, {236, 236}, 1);
   GameObject* disc = Node(item, "movePan", {0, -158});
-  Sprite(disc, "discBack", {0, 0}, {76, 76}, "circle", {0.1f, 0.07f, 0.2f, 1}, 3);
+  Sprite(disc, "discBack", {0, 0}, {76, 76}, "circle", theme.discBack, 3);
   Sprite(disc, "ring", {0, 0}, {76, 76}, "ring", theme.cyan, 4);
   Text(disc, "di", {0, 0}, 30, "1", theme.text, UIPivot::Center, 5);
   TweenRotation* spin = disc->AddComponent<TweenRotation>();

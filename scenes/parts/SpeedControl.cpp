@@ -35,7 +35,7 @@ GameObject* BuildSpeedControl(GameObject* startGo, AudioSource* preview) {
     speed->tips.push_back(tip->gameObject());
   }
   UIButton* locker = Button(
-      speedGo, "locker", {20, 0}, {320, 44}, "", {0.16f, 0.12f, 0.3f, 0.95f}, [speed] { speed->OpenUnlockMenu(); }, 22);
+      speedGo, "locker", {20, 0}, {320, 44}, "", theme.buttonLocked, [speed] { speed->OpenUnlockMenu(); }, 22);
   locker->gameObject()->GetComponent<UISprite>()->depth = 20;
   Sprite(locker->gameObject(), "lock", {-120, 0}, {28, 28}, "lock", theme.text, 23);
   Text(locker->gameObject(), "Text", {10, 0}, 22, "Unlock speed control", theme.text, UIPivot::Center, 23);

@@ -26,19 +26,19 @@ StartGameButtons* BuildStartPanel(GameObject* ui, GameObject* diffGo, AudioSourc
       Button(
           startGo, "wjBtn", {0, -98}, {260, 72}, "ENDLESS", theme.buttonPrimary, [start] { start->StartWJ(); }, 32)
           ->gameObject();
-  start->tryPlayBtn = Button(
-                          startGo, "tryPlayBtn", {-160, 0}, {290, 100}, "TRIAL", {0.72f, 0.25f, 0.55f, 1},
-                          [start] { start->StartGame(); }, 42)
-                          ->gameObject();
+  start->tryPlayBtn =
+      Button(
+          startGo, "tryPlayBtn", {-160, 0}, {290, 100}, "TRIAL", theme.buttonTrial, [start] { start->StartGame(); }, 42)
+          ->gameObject();
   Sprite(start->tryPlayBtn, "video", {-100, 0}, {40, 40}, "play", theme.text, 23)->gameObject()->tag = "video";
   GameObject* buyGroup = Node(startGo, "buy", {160, 0});
   UIButton* buy = Button(
-      buyGroup, "buyBtn", {0, 0}, {290, 100}, "", {0.85f, 0.5f, 0.15f, 1}, [start] { start->BuyMusic(); }, 42);
+      buyGroup, "buyBtn", {0, 0}, {290, 100}, "", theme.buttonBuy, [start] { start->BuyMusic(); }, 42);
   start->buyBtn = buy->gameObject();
   Sprite(start->buyBtn, "diamond", {-50, 0}, {44, 44}, "diamond", theme.text, 23);
   start->CoinNumNeedLable = Text(start->buyBtn, "price", {-20, 0}, 42, "0", theme.text, UIPivot::Left, 23);
   GameObject* openTips = Node(startGo, "openTips", {0, 0});
-  Sprite(openTips, "Back", {0, 0}, {560, 120}, "rounded", {0.12f, 0.08f, 0.26f, 0.9f}, 15);
+  Sprite(openTips, "Back", {0, 0}, {560, 120}, "rounded", theme.tipBack, 15);
   Text(openTips, "caption", {-30, 22}, 30, "Collect", theme.dim, UIPivot::Right, 16);
   Sprite(openTips, "star", {10, 22}, {36, 36}, "star", theme.gold, 16);
   UILabel* need = Text(openTips, "num", {34, 22}, 34, "0", theme.gold, UIPivot::Left, 16);
@@ -46,7 +46,7 @@ StartGameButtons* BuildStartPanel(GameObject* ui, GameObject* diffGo, AudioSourc
   start->openTips = openTips;
   start->StartNumTween = need;
   GameObject* waitTip = Node(startGo, "waitOpenTip", {0, 0});
-  Sprite(waitTip, "Back", {0, 0}, {560, 120}, "rounded", {0.12f, 0.08f, 0.26f, 0.9f}, 15);
+  Sprite(waitTip, "Back", {0, 0}, {560, 120}, "rounded", theme.tipBack, 15);
   Text(waitTip, "caption", {0, 0}, 32, "More songs are on their way!", theme.pink, UIPivot::Center, 16);
   start->waitOpenTip = waitTip;
   waitTip->SetActive(false);
