@@ -39,12 +39,10 @@ std::shared_ptr<NoteLooks> MakeNoteLooks() {
   return p;
 }
 
-GameObject* BuildNote(const std::shared_ptr<NoteLooks>& p) {
-  GameObject* note = MakeRoot("Note");
-  NoteObject* logic = note->AddComponent<NoteObject>();
-  GameObject* look = MakeObject("NoteObj", note);
-  NoteMove* move = look->AddComponent<NoteMove>();
-  move->fatherTran = &note->transform();
+namespace {
+
+// The sways a note may take on its way ("Sway", the clips NoteMove plays), under its look.
+GameObject* AddSway(GameObject* look, NoteMove* move) {
   GameObject* sway = MakeObject("Sway", look);
   Animation* swayAnim = sway->AddComponent<Animation>();
   struct SwayDef {
@@ -65,6 +63,11 @@ GameObject* BuildNote(const std::shared_ptr<NoteLooks>& p) {
     swayAnim->AddClip(clip);
   }
   move->SonAnm = swayAnim;
+  return sway;
+}
+
+// The spinning, beating child that holds the boxes ("Son", "Spin"), under the sway.
+GameObject* AddSpin(GameObject* sway, NoteMove* move) {
   GameObject* son = MakeObject("Son", sway);
   move->sonTran = &son->transform();
   GameObject* spin = MakeObject("Spin", son);
@@ -82,12 +85,17 @@ GameObject* BuildNote(const std::shared_ptr<NoteLooks>& p) {
   noteAnm->playAutomatically = true;
   move->NoteAnm = noteAnm;
 
+  return spin;
+}
+
+// The boxes of every colour, short and long, switched off until the note takes one.
+void AddBoxes(GameObject* spin, NoteMove* move, const NoteLooks& p) {
   const char* names[7] = {"BoxRed", "BoxBlue", "BoxPink", "BoxGreen", "BoxPurple", "BoxYellow", "BoxGold"};
   Transform** shortSlots[7] = {&move->BoxRed,    &move->BoxBlue,   &move->BoxPink, &move->BoxGreen,
                                &move->BoxPurple, &move->BoxYellow, &move->BoxGold};
   for (int i = 0; i < 7; ++i) {
     GameObject* box = MakeObject(names[i], spin);
-    Draw(box, p->boxMesh, p->box[i]);
+    Draw(box, p.boxMesh, p.box[i]);
     box->SetActive(false);
     *shortSlots[i] = &box->transform();
   }
@@ -96,25 +104,31 @@ GameObject* BuildNote(const std::shared_ptr<NoteLooks>& p) {
                               &move->LongGreen, &move->LongPurple, &move->LongYellow};
   for (int i = 0; i < 6; ++i) {
     GameObject* box = MakeObject(longNames[i], spin);
-    Draw(box, p->longBoxMesh, p->box[i]);
+    Draw(box, p.longBoxMesh, p.box[i]);
     box->SetActive(false);
     *longSlots[i] = &box->transform();
   }
+}
+
+// The two shadows on the road.
+void AddShadows(GameObject* note, NoteMove* move, const NoteLooks& p) {
   for (int i = 0; i < 2; ++i) {
     GameObject* shadow = MakeObject(i == 0 ? "Shadow1" : "Shadow2", note);
     GameObject* quad = MakeObject("Quad", shadow);
     quad->transform().localEulerAngles = {90, 0, 0};
     quad->transform().localScale = i == 0 ? Vector3{1, 1, 1} : Vector3{1.5f, 1.5f, 1};
-    Draw(quad, p->shadowMesh, p->shadow);
+    Draw(quad, p.shadowMesh, p.shadow);
     (i == 0 ? move->shadow1 : move->shadow2) = &shadow->transform();
   }
+}
 
-  // The tails hang behind their far end: the mesh runs from local z -1 to 0 and the tail is
-  // scaled along z by the length still to come.
+// The long notes' tails. They hang behind their far end: the mesh runs from local z -1 to 0 and the tail is
+// scaled along z by the length still to come.
+void AddTails(GameObject* note, NoteObject* logic, const NoteLooks& p) {
   for (int lane = 1; lane <= 2; ++lane) {
     GameObject* tail = MakeObject(lane == 1 ? "RedTail" : "BlueTail", note);
     GameObject* mesh = MakeObject("Mesh", tail, {0, -kNoteY + 0.02f, -1});
-    MeshRenderer* r = Draw(mesh, p->tailMesh, p->tail[lane - 1]);
+    MeshRenderer* r = Draw(mesh, p.tailMesh, p.tail[lane - 1]);
     tail->SetActive(false);
     if (lane == 1) {
       logic->redTail = &tail->transform();
@@ -124,7 +138,10 @@ GameObject* BuildNote(const std::shared_ptr<NoteLooks>& p) {
       logic->blue_tail = r;
     }
   }
-  // The turn a note may take as it nears the target.
+}
+
+// The turn a note may take as it nears the target.
+void AddTurns(GameObject* note) {
   Animation* turns = note->AddComponent<Animation>();
   const std::pair<const char*, Vector3> turnDefs[] = {
       {"boxRot_X", {360, 0, 0}}, {"boxRot_Y", {0, 360, 0}}, {"boxRot_Z1", {0, 0, 360}}};
@@ -134,7 +151,20 @@ GameObject* BuildNote(const std::shared_ptr<NoteLooks>& p) {
     turns->AddClip(clip);
   }
   note->AddComponent<StartBlockRotTime>()->myAnm = turns;
+}
 
+}  // namespace
+
+GameObject* BuildNote(const std::shared_ptr<NoteLooks>& p) {
+  GameObject* note = MakeRoot("Note");
+  NoteObject* logic = note->AddComponent<NoteObject>();
+  GameObject* look = MakeObject("NoteObj", note);
+  NoteMove* move = look->AddComponent<NoteMove>();
+  move->fatherTran = &note->transform();
+  AddBoxes(AddSpin(AddSway(look, move), move), move, *p);
+  AddShadows(note, move, *p);
+  AddTails(note, logic, *p);
+  AddTurns(note);
   logic->NoteObj = move;
   logic->Red = p->tail[0];
   logic->blue = p->tail[1];
