@@ -17,15 +17,15 @@ void PauseButton::Start() {
 void PauseButton::Update() {
   if (Input::GetActionDown("pause")) Toggle();
   GameCenter* center = GameCenter::instance();
-  // The button is there only while a play runs.
-  const bool playing = center && center->GameState == 1;
+  // The button is there only while a play runs and has not reached its end.
+  const bool playing = center && center->GameState == 1 && !center->EndReached();
   if (UISprite* s = image) s->SetEnabled(playing);
   if (!playing) UIKit::Show(overlay, false);
 }
 
 void PauseButton::Toggle() {
   GameCenter* center = GameCenter::instance();
-  if (!rhythmGameController || !center || center->GameState != 1) return;
+  if (!rhythmGameController || !center || center->GameState != 1 || center->EndReached()) return;
   if (rhythmGameController->gameOverUI && rhythmGameController->gameOverUI->activeSelf()) return;
   const bool wasPaused = rhythmGameController->isPauseState;
   if (wasPaused) {
