@@ -14,6 +14,7 @@
 #include "online/RankPanel.h"
 #include "online/rank.h"
 #include "play/AudioPeer.h"
+#include "scenes/IAPShopPanel.h"
 #include "scenes/parts/BuyTiLiPanel.h"
 #include "scenes/parts/DifficultyTabs.h"
 #include "scenes/parts/LoadingPanel.h"
@@ -83,7 +84,7 @@ void BuildMainScene() {
   // The energy buy panel, above the settings and below the loading panel.
   start->buyTiLi = BuildBuyTiLiPanel(ui, 35)->gameObject();
   nav->buyTiLi = start->buyTiLi;
-  nav->overlays = {board, gifts};
+  nav->overlays = {board, gifts, BuildIAPShopPanel(ui, bar.top)};
   settings->SetActive(false);
 
   ui->SetActive(true);

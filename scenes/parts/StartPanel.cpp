@@ -6,6 +6,7 @@
 #include "engine/ui/UIKit.h"
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UISprite.h"
+#include "scenes/EventButtons.h"
 #include "scenes/parts/MenuLayout.h"
 #include "scenes/parts/SpeedControl.h"
 #include "screens/StartGameButtons.h"
@@ -26,6 +27,7 @@ StartGameButtons* BuildStartPanel(GameObject* ui, GameObject* diffGo, AudioSourc
       Button(
           startGo, "wjBtn", {0, -98}, {260, 72}, "ENDLESS", theme.buttonPrimary, [start] { start->StartWJ(); }, 32)
           ->gameObject();
+  for (GameObject* b : {start->playBtn, start->wjBtn}) ReportOnClick(b, MyEventBtn::BtnName::level_start);
   start->tryPlayBtn =
       Button(
           startGo, "tryPlayBtn", {-160, 0}, {290, 100}, "TRIAL", theme.buttonTrial, [start] { start->StartGame(); }, 42)
