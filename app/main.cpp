@@ -19,6 +19,7 @@
 #include "app/FramePacer.h"
 #include "app/FullscreenKeys.h"
 #include "app/HeadlessRun.h"
+#include "app/PlaySession.h"
 #include "app/Options.h"
 #include "app/StopSignals.h"
 #include "app/UiScript.h"
@@ -379,6 +380,8 @@ int main(int argc, char** argv) {
   renderer->Upload(*UIAtlas::Default()->texture());
   if (std::shared_ptr<UIFont> font = UIFont::Default()) renderer->Upload(*font->texture());
   HeadlessRun run(world, std::move(runOptions));
+  // A headless run without a UI script has nobody to press the result chain's continue buttons.
+  run.session()->panelsWait = !o.headless || uiScript.has_value();
   if (o.song > 0) {
     // Choosing a song on the command line skips the tutorial.
     LevelData::SetNowMusicID(o.song);
