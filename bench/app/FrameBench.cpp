@@ -10,6 +10,7 @@
 // start to its first frame beside them), and the peak resident memory of a whole play in the
 // window beside the floor's. Skips, saying why, without Xvfb.
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -161,6 +162,21 @@ Run Measure(const std::vector<std::string>& args, std::vector<std::string> env, 
   return r;
 }
 
+// A returning player's data folder: `dir` after a play, with the privacy terms agreed to (a
+// stored preference), so the game opens on its main menu.
+bool MakeReturningPlayer(const fs::path& played, const fs::path& dir) {
+  std::error_code ec;
+  fs::remove_all(dir, ec);
+  fs::copy(played, dir, fs::copy_options::recursive, ec);
+  if (ec) return false;
+  sqlite3* db = nullptr;
+  bool ok = sqlite3_open((dir / "prefs.sqlite").c_str(), &db) == SQLITE_OK &&
+            sqlite3_exec(db, "INSERT OR REPLACE INTO prefs(key, type, value) VALUES('IsAgreePrivacy', 0, 1)", nullptr,
+                         nullptr, nullptr) == SQLITE_OK;
+  sqlite3_close(db);
+  return ok;
+}
+
 bool HaveXvfb() { return std::system("command -v Xvfb >/dev/null 2>&1") == 0; }
 
 void RunAll() {
@@ -203,8 +219,8 @@ void RunAll() {
       const std::string tag = size + (two ? "_2threads" : "_all_threads");
       const Run floor = Measure({SB_FLOOR_EXE, "--size", size, "--frames", "330"}, env, "floor", 30, 60, dir,
                                 "floor_" + tag);
-      fs::remove_all(dir / "data-menu");
-      fs::copy(dir / "data-whole", dir / "data-menu", fs::copy_options::recursive);
+      if (!MakeReturningPlayer(dir / "data-whole", dir / "data-menu"))
+        std::printf("frames_%s: the menu's data folder was not made\n", tag.c_str());
       const Run menu = Measure(gameArgs(size, "data-menu", {"--frames", "420"}), env, "main", 60, 90, dir, "menu_" + tag);
       fs::remove_all(dir / "data-play");
       const Run play = Measure(gameArgs(size, "data-play", {"--song", "20", "--diff", "d2", "--autoplay", "--frames", "720"}),
