@@ -123,6 +123,7 @@ struct UITheme {
       {0.35f, 0.22f, 0.7f, 1}, 20, 34, 21, {0.96f, 0.95f, 1.0f, 1}, {UILabelEffect::None, Color::black(), false}};
 
   // ---- The advertisement card and banner of the desktop ad host ----------------------------
+  Color adInk{0.97f, 0.96f, 1.0f, 1};
   Color adDimInk{0.75f, 0.72f, 0.88f, 1};
   Color adCard{0.13f, 0.07f, 0.27f, 1};
   Color adDimmer{0.01f, 0.0f, 0.04f, 0.8f};
