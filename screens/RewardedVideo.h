@@ -13,6 +13,8 @@
 
 class RewardedVideo {
  public:
+  // Whether Show would show a video (or grant at once) now.
+  static bool Ready();
   static void Show(const std::string& purpose, std::function<void()> onGranted);
   static void Show(const std::string& purpose, std::function<void()> onGranted, std::function<void()> onNotGranted);
 };
