@@ -222,8 +222,9 @@ void UIJeiSuan::Display() {
     hasGrade_ = center && !center->gradeString.empty();
     NowGrade = hasGrade_ ? center->gradeString : "";
   }
-  // The grade picture is named by its letter ("W": never graded); no grade at all shows none.
-  const std::string wanted = hasGrade_ ? NowGrade : "";
+  // The grade picture is named by its letter; a song never graded ("W") or no grade at all
+  // shows none.
+  const std::string wanted = hasGrade_ && NowGrade != "W" ? NowGrade : "";
   if (grade_ && wanted != shownGrade_) {
     shownGrade_ = wanted;
     if (wanted.empty() || !grade_->Load("Grade/" + wanted)) grade_->SetTexture(nullptr);

@@ -15,6 +15,7 @@
 #include "app/UiScript.h"
 #include "data/CSV.h"
 #include "data/LevelData.h"
+#include "data/PrefKeys.h"
 #include "data/UserData.h"
 #include "economy/ShopGrants.h"
 #include "engine/audio/AudioClip.h"
@@ -40,6 +41,7 @@
 #include "screens/CoverPictures.h"
 #include "screens/Difficult.h"
 #include "screens/Loading.h"
+#include "screens/MusicItem.h"
 #include "screens/StartGameButtons.h"
 #include "screens/UIJeiSuan.h"
 #include "tests/support/TestWorld.h"
@@ -243,6 +245,58 @@ TEST(MainMenuLayout, NothingInTheBannersStripAndNoLabelOnAnother) {
         EXPECT_FALSE(overlap) << "'" << a.text << "' (" << a.path << ") on '" << b.text << "' (" << b.path << ")";
       }
   }
+}
+
+// A tap on a locked song says what opens it; the cover's price is there only where it can be
+// bought. Song 16 lies past the open range (stars open its block), 12 is set to open by
+// coins, 13 by two trial plays (one of them played), 80 never opens.
+TEST(MainMenu, TheLockedTipFollowsWhatOpensTheSong) {
+  Menu m;
+  CSV& table = *CSV::GetInstance();
+  table.m_ArrayData[12][9] = "3";
+  ASSERT_EQ(table.getInt(13, 9), 2);
+  LevelData::SetADUnlockPer(13, 1.0f);
+  const int need16 = table.getInt(16, 8);
+  ASSERT_EQ(MusicItem::TrialPlaysNeeded(13), 2);
+  struct Case {
+    int song;
+    std::string text;
+    bool price;
+  };
+  const Case cases[] = {
+      {16, "Locked: " + std::to_string(need16 - 2) + " more stars open it", false},
+      {12, "Locked: buy it for 120 diamonds", true},
+      {13, "Locked: 1 trial play to open it, or buy it for " + std::to_string(StartGameButtons::Price(13)), true},
+  };
+  PlayerPrefs::SetInt("NowStarNum1", 2);  // the player has 2 stars
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.song);
+    m.Enter(k.song);
+    const std::string item = "UI Root/MusicList/Content/Item" + std::to_string(k.song);
+    ASSERT_EQ(LevelData::GetMusicUnlocked(k.song), 0);
+    GameObject::Find(item)->GetComponent<MusicItem>()->MusicItemUI();
+    m.tw.Step(2);
+    EXPECT_TRUE(Menu::Shown("UI Root/buyMusic"));
+    EXPECT_EQ(Menu::Text("UI Root/buyMusic/Text"), k.text);
+    EXPECT_EQ(Menu::Shown(item + "/locked/coin"), k.price);
+  }
+  EXPECT_EQ(MusicItem::LockedText(80, 0), "Locked: more songs come later");
+}
+
+// An unplayed song shows no grade picture, and a locked upper tier no "NEW".
+TEST(MainMenu, AnUnplayedSongShowsNoGradeAndALockedTierNoNewTag) {
+  Menu m;
+  m.Enter(3);
+  ASSERT_EQ(LevelData::GetGrade(3, "d1"), "W");
+  ASSERT_TRUE(Difficult::UpperLocked(CSV::GetInstance()->getInt(3, 3), "W", false));
+  EXPECT_FALSE(GameObject::Find("UI Root/JeSuan/grade/grade/grade")->GetComponent<UITexture>()->texture());
+  EXPECT_TRUE(Menu::Shown("UI Root/Difficult/unlockTip1"));
+  EXPECT_FALSE(Menu::Shown("UI Root/Difficult/unlockTip2")) << "the locked HARD tab";
+  // Played to an A: the grade shows and HARD opens, with its tag.
+  PrefKeys::NowGrade.At(3, "d1").Set("A");
+  m.Enter(3);
+  EXPECT_TRUE(GameObject::Find("UI Root/JeSuan/grade/grade/grade")->GetComponent<UITexture>()->texture());
+  EXPECT_TRUE(Menu::Shown("UI Root/Difficult/unlockTip2"));
 }
 
 TEST(MainMenu, SongsFromSeventySixSayMoreSongsComeLater) {
