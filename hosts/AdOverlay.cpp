@@ -65,13 +65,13 @@ void AdOverlay::Build() {
     const float d = 300.0f - float(i) * 60.0f;
     Sprite(art, "Ring" + std::to_string(i + 1), {0, 0}, {d, d}, "ring", rings[i], 4 + i);
   }
-  Sprite(art, "Hub", {0, 0}, {60, 60}, "circle", theme.text, 9);
+  Sprite(art, "Hub", {0, 0}, {60, 60}, "circle", theme.adInk, 9);
   for (int i = 0; i < 6; ++i) {
     const float a = float(i) * 1.0472f + 0.3f;
     const float r = 250.0f + float(i % 2) * 30.0f;
     Sprite(art, "Star" + std::to_string(i + 1), {std::cos(a) * r, std::sin(a) * r}, {54, 54}, "star", rings[i % 4], 10);
   }
-  CardText(card, "Headline", {0, -130}, 56, "NEON BEATS PACK", theme.text, 5);
+  CardText(card, "Headline", {0, -130}, 56, "NEON BEATS PACK", theme.adInk, 5);
   CardText(card, "Line", {0, -200}, 30, "30 new songs to slash. Out now!", theme.adDimInk, 5);
   GameObject* install = Sprite(card, "Install", {0, -300}, {360, 96}, "rounded", theme.adMint, 4)->gameObject();
   CardText(install, "Label", {0, 0}, 38, "Play now", {0.05f, 0.1f, 0.08f, 1}, 6)->effectStyle = UILabelEffect::None;
@@ -79,10 +79,10 @@ void AdOverlay::Build() {
   Sprite(card, "Track", {0, -470}, {560, 14}, "rounded", {1, 1, 1, 0.15f}, 4);
   progress_ = Sprite(card, "Progress", {0, -470}, {560, 14}, "white", theme.adCoral, 5);
   progress_->type = UISpriteType::Filled;
-  countdown_ = CardText(card, "Countdown", {130, 480}, 32, "", theme.text, 5);
+  countdown_ = CardText(card, "Countdown", {130, 480}, 32, "", theme.adInk, 5);
 
   UISprite* close = Sprite(card_, "Close", {235, 480}, {130, 64}, "rounded", theme.adControl, 20);
-  closeLabel_ = CardText(close->gameObject(), "Label", {0, 0}, 30, "Close", theme.text, 22);
+  closeLabel_ = CardText(close->gameObject(), "Label", {0, 0}, 30, "Close", theme.adInk, 22);
   UIKit::MakeButton(close, [this] { PressClose(); });
   card_->SetActive(false);
 
@@ -90,7 +90,7 @@ void AdOverlay::Build() {
   Sprite(banner_, "Strip", {0, 0}, {UIRoot::kVirtualWidth, 88}, "white", theme.adBanner, 0);
   Sprite(banner_, "Edge", {0, 44}, {UIRoot::kVirtualWidth, 3}, "white", theme.adMint, 1);
   Sprite(banner_, "Badge", {-300, 0}, {56, 56}, "ring", theme.adSun, 1);
-  CardText(banner_, "Label", {40, 8}, 28, "NEON BEATS PACK  -  30 new songs", theme.text, 2);
+  CardText(banner_, "Label", {40, 8}, 28, "NEON BEATS PACK  -  30 new songs", theme.adInk, 2);
   CardText(banner_, "Tag", {40, -24}, 18, "Advertisement", theme.adDimInk, 2);
   banner_->SetActive(false);
 }
