@@ -33,6 +33,7 @@
 #include "engine/ui/UISlider.h"
 #include "engine/ui/UISystem.h"
 #include "engine/ui/UITexture.h"
+#include "engine/ui/UIWidget.h"
 #include "play/GameCenter.h"
 #include "scenes/InputRoute.h"
 #include "scenes/Scenes.h"
@@ -244,6 +245,38 @@ TEST(MainMenuLayout, NothingInTheBannersStripAndNoLabelOnAnother) {
         const bool overlap = a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
         EXPECT_FALSE(overlap) << "'" << a.text << "' (" << a.path << ") on '" << b.text << "' (" << b.path << ")";
       }
+  }
+}
+
+// Every panel over the menu: nothing of it a player reads or presses lies in the banner's
+// strip, and its back is opaque (the menu's grade and percentage do not show through).
+TEST(MainMenuLayout, EveryPanelKeepsOutOfTheBannersStripAndIsOpaque) {
+  constexpr float kStripTop = 1280 - 92;
+  for (const char* name : {"RankPanel", "GiftPanel", "SetUpPanel", "buyTiLi", "IAPShop", "CalibrationPanel"}) {
+    SCOPED_TRACE(name);
+    Menu m;
+    m.Enter(1);
+    GameObject* panel = GameObject::Find("UI Root")->FindChild(name);
+    ASSERT_TRUE(panel);
+    panel->SetActive(true);
+    m.tw.Step(5);
+    const nlohmann::json dump = nlohmann::json::parse(UiScript::Dump(m.tw.world()));
+    int seen = 0;
+    for (const auto& w : dump["widgets"]) {
+      const std::string path = w["path"];
+      if (path.find(std::string("/") + name + "/") == std::string::npos) continue;
+      const auto& r = w["rect"];
+      const float y = r[1], h = r[3], wd = r[2];
+      const bool fullScreen = wd >= 720 && h >= 1280;
+      if (w["kind"] == "label" || (w["clickable"] && !fullScreen)) {
+        ++seen;
+        EXPECT_LE(y + h, kStripTop) << path << " '" << std::string(w["text"]) << "' reaches into the banner's strip";
+      }
+    }
+    EXPECT_GT(seen, 0);
+    GameObject* back = panel->FindChild("Back");
+    ASSERT_TRUE(back) << "the panel's back";
+    EXPECT_GE(back->GetComponent<UIWidget>()->finalAlpha(), 0.999f);
   }
 }
 
