@@ -245,13 +245,13 @@ struct ChainBox {
   bool clickable;
   float x, y, w, h;
 };
-std::vector<ChainBox> ChainWidgets(World& world) {
+std::vector<ChainBox> ChainWidgets(World& world, const std::string& under = "UI Root/TopUI/") {
   std::vector<ChainBox> out;
   const nlohmann::json dump = nlohmann::json::parse(UiScript::Dump(world));
   for (const auto& w : dump["widgets"]) {
     const std::string path = w["path"];
     const bool clickable = w["clickable"];
-    if (path.rfind("UI Root/TopUI/", 0) != 0 || (w["kind"] != "label" && !clickable)) continue;
+    if (path.rfind(under, 0) != 0 || (w["kind"] != "label" && !clickable)) continue;
     const auto& r = w["rect"];
     if (float(r[2]) >= 720 && float(r[3]) >= 1280) continue;  // a dimmer
     out.push_back({path, w["text"], clickable, r[0], r[1], r[2], r[3]});
@@ -281,6 +281,24 @@ TEST(ResultLayout, TheResultAndItsButtonsStayAboveTheBannersStrip) {
       EXPECT_FALSE(b.x < o.x + o.w && o.x < b.x + b.w && b.y < o.y + o.h && o.y < b.y + b.h)
           << b.path << " on " << o.path;
     }
+  }
+}
+
+// The play scene's own panels, each shown over the play: nothing a player reads or presses
+// in the banner's strip.
+TEST(PlayPanelsLayout, ThePausePreplayReviveAndTrialEndPanelsStayAboveTheBannersStrip) {
+  constexpr float kStripTop = 1280 - 92;
+  for (const char* name : {"PauseUI", "MainUI/UseSword", "MainUI/BuyDoubleHP", "GameOver", "tryEndUI"}) {
+    SCOPED_TRACE(name);
+    Play p(1, std::make_shared<MemoryPreferenceStore>());
+    p.f.tw.StepSeconds(4);
+    GameObject* panel = Play::At(name);
+    ASSERT_TRUE(panel);
+    for (GameObject* g = panel; g && g->name() != "UI Root"; g = g->parent()) g->SetActive(true);
+    p.f.tw.Step(3);
+    const std::vector<ChainBox> boxes = ChainWidgets(p.f.tw.world(), "UI Root/" + std::string(name) + "/");
+    EXPECT_FALSE(boxes.empty());
+    for (const ChainBox& b : boxes) EXPECT_LE(b.y + b.h, kStripTop) << b.path << " '" << b.text << "'";
   }
 }
 
