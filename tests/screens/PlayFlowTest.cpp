@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -222,8 +223,15 @@ TEST(EndlessResult, ShowsTheScoreAndItsBestWithoutGradeOrPercentage) {
     EXPECT_EQ(score, p.s().nowScore);
     p.f.tw.StepSeconds(3.2);
     EXPECT_TRUE(Play::Shown("TopUI/JieSuan/text_WJ"));
-    for (const char* hidden : {"grade", "complete", "stars", "rankBtn", "wanChengNum"})
+    for (const char* hidden : {"grade", "complete", "stars", "rankBtn"})
       EXPECT_FALSE(Play::Shown(std::string("TopUI/JieSuan/") + hidden)) << hidden;
+    // In place of the share of the song played, the speed the loop reached.
+    EXPECT_EQ(Play::Text("TopUI/JieSuan/wanChengCaption"), "SPEED REACHED");
+    char speed[32];
+    std::snprintf(speed, sizeof speed, "x%.2f", double(p.c().WJSpeed));
+    EXPECT_TRUE(Play::Shown("TopUI/JieSuan/wanChengNum"));
+    EXPECT_EQ(Play::Text("TopUI/JieSuan/wanChengNum"), speed);
+    EXPECT_GT(p.c().WJSpeed, 1.0f);
     EXPECT_EQ(Play::Text("TopUI/JieSuan/score/Num"), std::to_string(score));
     const int best = std::max(score, storedBest);
     EXPECT_EQ(Play::Text("TopUI/JieSuan/score/bestNum"), std::to_string(best));
