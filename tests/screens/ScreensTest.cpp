@@ -542,6 +542,45 @@ TEST(Settings, StartUpWritesDefaultsAndTheDelaySliderStoresMinusTenthToTenth) {
 // each click's start as the mixer played it); the screen shows the mean and spread and
 // suggests the delay that cancels the mean, clamped to the delay's range with a message;
 // Apply stores it and the settings' delay slider follows.
+// Taps too uneven for their mean to mean anything (211 ms apart, say) ask for another run:
+// no suggestion, no Apply. Each click flashes on screen while the run goes.
+TEST(Settings, CalibrationAsksForAnotherRunWhenTheTapsSpreadTooWide) {
+  const Calibration::Result wide = Calibration::Evaluate({0.211, -0.211, 0.211, -0.211, 0.211, -0.211});
+  EXPECT_FALSE(wide.hasSuggestion);
+  EXPECT_EQ(wide.message, "Your taps spread 211 ms: too uneven to tell. Start again and tap with each click");
+  const Calibration::Result even = Calibration::Evaluate({0.05, 0.03, 0.04, 0.06});
+  EXPECT_TRUE(even.hasSuggestion) << "a 11 ms spread is a run to go by";
+
+  Menu m;
+  m.Enter();
+  GameObject* panel = GameObject::Find("UI Root")->FindChild("CalibrationPanel");
+  panel->SetActive(true);
+  m.tw.Step(2);
+  panel->FindChild("startBtn")->GetComponent<UIButton>()->Click();
+  Calibration& cal = *panel->GetComponent<Calibration>();
+  UIWidget* flash = panel->FindChild("beatFlash")->GetComponent<UIWidget>();
+  float brightest = 0;
+  size_t tapped = 0;
+  for (int frame = 0; frame < 60 * 12 && cal.running(); ++frame) {
+    m.tw.Step();
+    brightest = std::max(brightest, flash->color.a);
+    const double now = m.tw.world().clock().Now();
+    // Late and early by turns, 150 ms each way.
+    while (tapped < cal.beatTimes().size() && now >= cal.beatTimes()[tapped] + 0.15) {
+      const double off = tapped % 2 ? -0.15 : 0.15;
+      const int64_t at = ClockNanos(cal.beatTimes()[tapped] + off);
+      Input::System().Push(InputEvent::KeyDown(KeyCode::Space).At(at));
+      Input::System().Push(InputEvent::KeyUp(KeyCode::Space).At(at + 50000000));
+      ++tapped;
+    }
+  }
+  m.tw.StepSeconds(0.5);
+  EXPECT_GT(brightest, 0.5f) << "the clicks flash";
+  EXPECT_EQ(flash->color.a, 0.0f) << "and the flash fades after the run";
+  EXPECT_FALSE(panel->FindChild("applyBtn")->activeInHierarchy());
+  EXPECT_EQ(panel->FindChild("suggestion")->GetComponent<UILabel>()->text.rfind("Your taps spread ", 0), 0u);
+}
+
 TEST(Settings, CalibrationSuggestsTheDelayThatCancelsTheTapsOffset) {
   struct Case {
     double offset;  // seconds after each click
