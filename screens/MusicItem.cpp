@@ -81,8 +81,8 @@ std::string MusicItem::LockedText(int n, int stars) {
   const std::string price = std::to_string(StartGameButtons::Price(n));
   if (type == 2) {
     const int left = std::max(1, TrialPlaysNeeded(n) - int(std::floor(LevelData::GetADUnlockPer(n) + 0.001f)));
-    return "Locked: " + std::to_string(left) + (left == 1 ? " trial play" : " trial plays") +
-           " to open it, or buy it for " + price;
+    return "Locked: " + std::to_string(left) + (left == 1 ? " more trial play" : " more trial plays") + ", or " +
+           price + " diamonds";
   }
   return "Locked: buy it for " + price + " diamonds";
 }

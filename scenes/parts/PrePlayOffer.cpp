@@ -52,7 +52,7 @@ PrePlayOffer BuildPrePlay(GameObject* ui, GameCenter* center, RhythmGameControll
   PrePlayBack* back = mainUI->AddComponent<PrePlayBack>();
   back->center = center;
   for (GameObject* panel : {root, offer.doubleHP->gameObject()})
-    Button(panel, "BackBtn", {-245, -420}, {140, 80}, "BACK", theme.buttonQuiet, [back] { back->Back(); }, 30);
+    Button(panel, "BackBtn", {-222, -420}, {150, 84}, "BACK", theme.buttonQuiet, [back] { back->Back(); }, 30);
   if (GameObject* b = root->FindChild("CoinSword")) b->AddComponent<DimUnaffordable>()->price = sword->buyHpCoin;
   if (GameObject* b = offer.doubleHP->gameObject()->FindChild("CoinHp"))
     b->AddComponent<DimUnaffordable>()->price = offer.doubleHP->buyHpCoin;

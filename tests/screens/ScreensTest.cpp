@@ -299,7 +299,7 @@ TEST(MainMenu, TheLockedTipFollowsWhatOpensTheSong) {
   const Case cases[] = {
       {16, "Locked: " + std::to_string(need16 - 2) + " more stars open it", false},
       {12, "Locked: buy it for 120 diamonds", true},
-      {13, "Locked: 1 trial play to open it, or buy it for " + std::to_string(StartGameButtons::Price(13)), true},
+      {13, "Locked: 1 more trial play, or " + std::to_string(StartGameButtons::Price(13)) + " diamonds", true},
   };
   PlayerPrefs::SetInt("NowStarNum1", 2);  // the player has 2 stars
   for (const Case& k : cases) {
