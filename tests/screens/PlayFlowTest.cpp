@@ -292,6 +292,30 @@ TEST(ResultLayout, TheResultAndItsButtonsStayAboveTheBannersStrip) {
   }
 }
 
+// The result's labels with the longest hit-error hint and "Collected!" shown: none on another.
+TEST(ResultLayout, TheHitErrorHintLiesOnNoOtherLabel) {
+  Play p(1, std::make_shared<MemoryPreferenceStore>());
+  ASSERT_TRUE(p.StepUntil([] { return Play::Shown("TopUI/JieSuan/award/get_btn_2"); }, 24));
+  Play::At("TopUI/JieSuan/HitErrorHint")->GetComponent<UILabel>()->text =
+      "Your hits lean early: calibrate the audio delay in Settings";
+  Play::At("TopUI/JieSuan/award/Eff")->SetActive(true);
+  p.f.tw.Step(2);
+  std::vector<ChainBox> labels;
+  for (const ChainBox& b : ChainWidgets(p.f.tw.world(), "UI Root/TopUI/JieSuan/"))
+    if (!b.clickable && !b.text.empty()) labels.push_back(b);
+  bool sawHint = false;
+  for (const ChainBox& a : labels) {
+    if (a.path.find("HitErrorHint") == std::string::npos) continue;
+    sawHint = true;
+    for (const ChainBox& b : labels) {
+      if (&a == &b) continue;
+      EXPECT_FALSE(a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h)
+          << "the hint on '" << b.text << "' (" << b.path << ")";
+    }
+  }
+  EXPECT_TRUE(sawHint);
+}
+
 // The play scene's own panels, each shown over the play: nothing a player reads or presses
 // in the banner's strip.
 TEST(PlayPanelsLayout, ThePausePreplayReviveAndTrialEndPanelsStayAboveTheBannersStrip) {
