@@ -272,7 +272,12 @@ void UIJeiSuan::Display() {
       for (int i = 0; i < 5; ++i) SetText(gradeNums_[i], std::to_string(counts[i]));
     }
     if (LevelData::GetNowPass() != 1) LevelData::SetNowPass(1);
-    LevelData::SetHighNowStar(nowStar);
+    // The balance bar's total takes the stars this play earned at once.
+    const int before = LevelData::GetNowStar();
+    if (LevelData::SetHighNowStar(nowStar)) {
+      totalNowStar += nowStar - before;
+      SetText(starNum_, std::to_string(totalNowStar));
+    }
   }
   if (isIn()) {
     tempPercent = isMainUI ? percent : 0;

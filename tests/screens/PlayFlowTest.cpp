@@ -292,6 +292,17 @@ TEST(ResultLayout, TheResultAndItsButtonsStayAboveTheBannersStrip) {
   }
 }
 
+// The stars a play earns are in the result's balance bar at once, not only back at the menu.
+TEST(ResultTopBar, TheStarTotalTakesTheStarsThePlayEarned) {
+  auto store = std::make_shared<MemoryPreferenceStore>();
+  store->SetInt("NowStarNum2", 3);  // another song's
+  Play p(1, store);
+  ASSERT_TRUE(p.StepUntil([] { return Play::Shown("TopUI/JieSuan/award/get_btn_2"); }, 24));
+  const int earned = LevelData::GetNowStar();  // song 1 is the one played
+  ASSERT_GT(earned, 0);
+  EXPECT_EQ(Play::Text("TopUI/Top/star/star_num"), std::to_string(3 + earned));
+}
+
 // The result's labels with the longest hit-error hint and "Collected!" shown: none on another.
 TEST(ResultLayout, TheHitErrorHintLiesOnNoOtherLabel) {
   Play p(1, std::make_shared<MemoryPreferenceStore>());
