@@ -51,7 +51,8 @@ rank* BuildRankPanel(GameObject* parent) {
   GameObject* panel = Node(parent, "RankPanel", {0, 0});
   panel->SetActive(false);  // built hidden: its requests go out when it is shown
   panel->AddComponent<UIPanel>()->depth = 30;
-  Sprite(panel, "Back", {0, 0}, {660, 1240}, "rounded", theme.boardBack, 0);
+  // From under the top edge to above the banner advertisement's strip.
+  Sprite(panel, "Back", {0, 37}, {660, 1166}, "rounded", theme.boardBack, 0);
   UILabel* title = BoardLabel(panel, "Title", {0, 570}, 34, theme.boardGold, UIPivot::Center, 5);
   title->text = "Leaderboard";
   rank* board = panel->AddComponent<rank>();
@@ -63,7 +64,7 @@ rank* BuildRankPanel(GameObject* parent) {
     for (int i = -1; i <= 1; ++i) Sprite(gap, "Dot", {float(i) * 30, 0}, {14, 14}, "circle", UITheme::Current().boardText, 3);
     return gap;
   };
-  UIButton* close = Button(panel, "Close", {0, -560}, {260, 80}, "Close", theme.boardButton);
+  UIButton* close = Button(panel, "Close", {0, -508}, {260, 70}, "Close", theme.boardButton);
   close->onClick.push_back([panel] { panel->SetActive(false); });
   panel->SetActive(false);
   return board;

@@ -344,7 +344,8 @@ void RhythmGameController::Update() {
         if (flow) flow->PlayEnded();
         if (state_.gradeString == "D") {
           if (failToPlay) failToPlay->SetActive(true);
-          Invoke("FailToReload", 1.0f, [this] { FailToReload(); });
+          // Time to read it and to press SKIP before the lesson starts again.
+          Invoke("FailToReload", 3.0f, [this] { FailToReload(); });
         } else {
           if (finishUI) finishUI->SetActive(true);
           Invoke("TryOver", 5.0f, [this] { TryOver(); });
@@ -375,6 +376,14 @@ void RhythmGameController::OpenSenceEff() {
 
 void RhythmGameController::FailToReload() {
   if (flow) flow->ReLoad();
+}
+
+void RhythmGameController::SkipTutorial() {
+  if (!failToPlay || !failToPlay->activeSelf() || !IsInvoking("FailToReload")) return;
+  CancelInvoke("FailToReload");
+  PrefKeys::isFirstPlayed.Set(1);
+  Log::Info("tutorial: skipped after a failed run");
+  if (flow) flow->ReturnToMainNow();
 }
 
 void RhythmGameController::TryOver() {

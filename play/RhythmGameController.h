@@ -131,6 +131,8 @@ class RhythmGameController : public Component {
 
   void PlayMusic();
   void PauseMusic();
+  // The failed tutorial's SKIP: the lesson counts as done and the song list opens.
+  void SkipTutorial();
   void GameSpeedControl();
   void StartChangeSpeed();
   void PlayMusic2(const std::string& degree_s);

@@ -42,6 +42,7 @@
 #include "scenes/parts/ResultChain.h"
 #include "scenes/parts/TrialEndPanel.h"
 #include "screens/BuyTiLi.h"
+#include "screens/PauseButton.h"
 #include "screens/ReplayGame.h"
 #include "screens/UseSword.h"
 
@@ -153,7 +154,7 @@ void BuildGameScene() {
   BuildPlayErrorPanel(ui, hud, controller);
   BuildCountdown(ui, center);
   BuildSummaryPanel(ui, center);
-  BuildPausePanel(ui, controller);
+  PauseButton* pause = BuildPausePanel(ui, controller);
   controller->gameOverUI = BuildRecoverPanel(ui, center, controller);
   center->tryEndUI = BuildTrialEndPanel(ui, center);
   center->tryEndUI->SetActive(false);
@@ -162,6 +163,7 @@ void BuildGameScene() {
   GameObject* buyPanel = BuildBuyTiLiPanel(ui, 20)->gameObject();
   if (GameObject* replay = chain->FindChild("returnBTN/replay"))
     if (ReplayGame* r = replay->GetComponent<ReplayGame>()) r->buyTiLi = buyPanel;
+  pause->replay->buyTiLi = buyPanel;
   if (AudioTestPanelWanted()) BuildAudioTestPanel(ui, HitSound(0));
   order.push_back(ui);
 

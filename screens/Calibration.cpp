@@ -7,10 +7,12 @@
 #include "data/PrefKeys.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/platform/Input.h"
 #include "engine/ui/UIKit.h"
 #include "engine/ui/UISlider.h"
+#include "engine/ui/UIWidget.h"
 #include "screens/SetUp.h"
 
 namespace {
@@ -64,6 +66,11 @@ Calibration::Result Calibration::Evaluate(const std::vector<double>& offsets) {
   r.meanMs = mean * 1000;
   r.spreadMs = std::sqrt(var / double(r.taps)) * 1000;
   if (r.taps < kMinTaps) return r;
+  if (r.spreadMs > kMaxSpreadMs) {
+    r.message = "Your taps spread " + std::to_string(std::lround(r.spreadMs)) +
+                " ms: too uneven to tell. Start again and tap with each click";
+    return r;
+  }
   // The delay that cancels the mean, in the slider's 10 ms steps.
   const double wanted = -mean;
   r.clamped = std::abs(wanted) > double(kRange) + 0.005;
@@ -123,6 +130,7 @@ void Calibration::PlayDueClicks(double now) {
       beats_.push_back(due);  // nothing to read back: the scheduled moment
     }
     ++played_;
+    flashLeft_ = kFlashSeconds;
   }
 }
 
@@ -160,6 +168,8 @@ void Calibration::TakeTaps() {
 }
 
 void Calibration::Update() {
+  flashLeft_ = std::max(0.0f, flashLeft_ - Time::deltaTime());
+  if (flash) flash->color.a = flashLeft_ / kFlashSeconds;
   if (!running_) return;
   const double now = World::Current().clock().Now();
   TakeTaps();

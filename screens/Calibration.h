@@ -6,7 +6,9 @@
 // click's track), so the frame rate plays no part. The screen shows the mean and the spread
 // of the offsets and suggests the "DelayTime" that cancels the mean (taps 30 ms late suggest
 // -30 ms), within -0.1 to 0.1 s in the delay slider's 10 ms steps; beyond that range the
-// suggestion is clamped and says so. Apply stores it and moves the settings' delay slider.
+// suggestion is clamped and says so. Taps spread wider than kMaxSpreadMs make the mean
+// meaningless: the screen asks for another run and offers no Apply. Apply stores it and moves
+// the settings' delay slider. Each click also flashes `flash` on screen.
 // Main thread only.
 #include <cstdint>
 #include <optional>
@@ -18,6 +20,7 @@
 
 class GameObject;
 class UILabel;
+class UIWidget;
 class UISlider;
 
 class Calibration : public Component {
@@ -27,6 +30,8 @@ class Calibration : public Component {
   static constexpr double kLeadIn = 1.0;  // seconds from Begin to the first click
   static constexpr int kMinTaps = 4;      // fewer give no suggestion
   static constexpr float kRange = 0.1f;   // the delay's limit either way, seconds
+  static constexpr double kMaxSpreadMs = 60;  // wider: no suggestion, another run
+  static constexpr float kFlashSeconds = 0.15f;
 
   struct Result {
     int taps = 0;
@@ -48,6 +53,7 @@ class Calibration : public Component {
   UILabel* spreadLabel = nullptr;
   UILabel* suggestLabel = nullptr;
   GameObject* applyButton = nullptr;  // shown while there is a suggestion
+  UIWidget* flash = nullptr;          // lit at each click, fading
   UISlider* delaySlider = nullptr;    // the settings screen's, follows an applied suggestion
 
   // Starts (or restarts) the metronome: the first click kLeadIn seconds from now.
@@ -75,6 +81,7 @@ class Calibration : public Component {
   bool running_ = false;
   double start_ = 0;  // clock time of the first click
   int played_ = 0;    // clicks started
+  float flashLeft_ = 0;
   struct Pending {
     LowLatencyTrack track;
     double due;

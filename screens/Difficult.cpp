@@ -126,14 +126,16 @@ void Difficult::Update() {
   unlockType = table.getInt(musicID, 9);
   const bool easyPlayed = LevelData::GetPlayTime(musicID, LevelData::Diff::d1) > 0;
   const bool hardPlayed = LevelData::GetPlayTime(musicID, LevelData::Diff::d2) > 0;
+  // "NEW" on a tier not played yet, never on a locked one.
+  const bool upperOpen = !UpperLocked(starNum, LevelData::GetGrade(musicID, "d1"), int32_t(FixedData::IsF) == 1);
   if (starNum < 4) {
     Show(unlockTip[0], !easyPlayed);
-    Show(unlockTip[1], !hardPlayed);
+    Show(unlockTip[1], !hardPlayed && upperOpen);
     Show(unlockTip[2], false);
   } else {
     Show(unlockTip[0], false);
     Show(unlockTip[1], !easyPlayed);
-    Show(unlockTip[2], !hardPlayed);
+    Show(unlockTip[2], !hardPlayed && upperOpen);
   }
   const std::string d = LevelData::GetNowLevelDiff();
   if (d == "d2" && !UpperLocked(starNum, LevelData::GetGrade(musicID, "d1"), int32_t(FixedData::IsF) == 1)) {

@@ -67,6 +67,26 @@ void MusicItem::Start() {
   started_ = true;
 }
 
+std::string MusicItem::LockedText(int n, int stars) {
+  CSV& table = *CSV::GetInstance();
+  const int max = UserData::MaxCanTryLevel();
+  if (n >= 76) return "Locked: more songs come later";
+  auto starsText = [stars](int need) {
+    const int more = std::max(1, need - stars);
+    return "Locked: " + std::to_string(more) + (more == 1 ? " more star opens it" : " more stars open it");
+  };
+  if (n > max) return starsText(table.getInt(max + 1, 8));
+  const int type = table.getInt(n, 9);
+  if (type == 1) return starsText(table.getInt(n, 8));
+  const std::string price = std::to_string(StartGameButtons::Price(n));
+  if (type == 2) {
+    const int left = std::max(1, TrialPlaysNeeded(n) - int(std::floor(LevelData::GetADUnlockPer(n) + 0.001f)));
+    return "Locked: " + std::to_string(left) + (left == 1 ? " more trial play" : " more trial plays") + ", or " +
+           price + " diamonds";
+  }
+  return "Locked: buy it for " + price + " diamonds";
+}
+
 void MusicItem::LockSetUp() {
   unlockType = CSV::GetInstance()->getInt(musicID, 9);
   ADAllTimes = TrialPlaysNeeded(musicID);
@@ -109,6 +129,8 @@ void MusicItem::Update() {
   // Songs beyond the open range show their lock whatever the flag says.
   const bool open = musicID <= UserData::MaxCanTryLevel();
   Show(locked_, !isUnlocked || !open);
+  // The price only where the song can be bought.
+  if (coinNumLabel) Show(coinNumLabel->gameObject()->parent(), open && musicID < 76);
   Show(flashLight, isUnlocked && open);
 
   const float dt = Time::deltaTime();
@@ -221,6 +243,8 @@ void MusicItem::MusicItemUI() {
     Show(blackBG_, true);
     Replay(blackBG_);
   } else {
+    UIJeiSuan* panel = UIJeiSuan::instance();
+    if (buyMusic_) SetText(buyMusic_, "Text", LockedText(musicID, panel ? panel->totalNowStar : 0));
     Show(buyMusic_, true);
     Replay(buyMusic_);
   }

@@ -53,6 +53,10 @@ class MusicItem : public Component, public UIEventHandler {
 
   // Trial plays that unlock song n: 1 for songs 1-10, 2 for 11-59, 3 from 60.
   static int TrialPlaysNeeded(int n);
+  // What the tip over a locked song says, by what opens it: the stars still missing (songs
+  // past the open range, and songs opened by stars), the trial plays left, or the price;
+  // songs from 76 on come later. `stars` is the player's total.
+  static std::string LockedText(int n, int stars);
 
   // A tap on the item.
   void MusicItemUI();

@@ -8,6 +8,7 @@
 #include "engine/ui/UISprite.h"
 #include "play/GameCenter.h"
 #include "play/RhythmGameController.h"
+#include "screens/ReplayGame.h"
 
 void PauseButton::Start() {
   if (UIButton* b = GetComponent<UIButton>()) b->onClick.push_back([this] { Toggle(); });
@@ -16,6 +17,7 @@ void PauseButton::Start() {
 
 void PauseButton::Update() {
   if (Input::GetActionDown("pause")) Toggle();
+  if (leaving_) return;
   GameCenter* center = GameCenter::instance();
   // The button is there only while a play runs and has not reached its end.
   const bool playing = center && center->GameState == 1 && !center->EndReached();
@@ -25,6 +27,7 @@ void PauseButton::Update() {
 
 void PauseButton::Toggle() {
   GameCenter* center = GameCenter::instance();
+  if (leaving_) return;
   if (!rhythmGameController || !center || center->GameState != 1 || center->EndReached()) return;
   if (rhythmGameController->gameOverUI && rhythmGameController->gameOverUI->activeSelf()) return;
   const bool wasPaused = rhythmGameController->isPauseState;
@@ -39,4 +42,19 @@ void PauseButton::Toggle() {
     rhythmGameController->PauseMusic();
     Log::Info("pause: paused");
   }
+}
+
+void PauseButton::Retry() {
+  if (leaving_ || !rhythmGameController || !rhythmGameController->isPauseState || !replay) return;
+  if (!replay->StartGame()) return;
+  leaving_ = true;
+  Log::Info("pause: retry");
+}
+
+void PauseButton::Quit() {
+  GameCenter* center = GameCenter::instance();
+  if (leaving_ || !rhythmGameController || !rhythmGameController->isPauseState || !center) return;
+  leaving_ = true;
+  Log::Info("pause: quit to the song list");
+  center->ReturnToMain();
 }

@@ -105,6 +105,9 @@ void Recover::Update() {
 void Recover::ReviveByVideo(const std::string& degree) {
   if (ended_ || !recoverUI || !recoverUI->activeInHierarchy()) return;
   StopCountDown = true;
+  // With no video to show, a load is requested and the offer stays held: the player still has
+  // the coins and END PLAY.
+  const bool ready = RewardedVideo::Ready();
   RewardedVideo::Show(
       "播广告，复活" + degree,
       [this, degree, token = LifeToken()] {
@@ -113,10 +116,11 @@ void Recover::ReviveByVideo(const std::string& degree) {
         SetRecover(degree);
         CloseUI();
       },
-      [this, degree, token = LifeToken()] {
-        // Nothing granted: the level offer's countdown runs on; the endless one stays held.
+      [this, degree, ready, token = LifeToken()] {
+        // A video closed unfinished: the level offer's countdown runs on; the endless one
+        // stays held.
         if (token.expired() || ended_) return;
-        if (degree != "WJ") StopCountDown = false;
+        if (degree != "WJ" && ready) StopCountDown = false;
       });
 }
 

@@ -4,7 +4,7 @@
 // the caption; then, in level mode with an SS or SSS checkpoint, it offers a rewind to either
 // checkpoint, and in endless mode a resume from where the player failed, each for one
 // rewarded video or `buyHpCoinWJ` coins. The offer runs out 6 seconds after the panel came on
-// (a video being watched holds the countdown); a level play with no checkpoint ends after the
+// (a video being watched, or asked for with none loaded, holds the countdown); a level play with no checkpoint ends after the
 // caption's second. A revive refills health to 6 (a double-health boost does not survive it)
 // and switches the panel off; the same panel comes back, fresh, at every later failure.
 // Main thread only.

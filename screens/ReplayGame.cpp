@@ -6,8 +6,8 @@
 #include "play/GameCenter.h"
 #include "screens/StartGameButtons.h"
 
-void ReplayGame::StartGame() {
-  if (started_) return;
+bool ReplayGame::StartGame() {
+  if (started_) return true;
   TiliData* tili = TiliData::Instance();
   const int cost = StartGameButtons::kEnergyPerStart;
   if (tili->GetEnergyCount() < cost) {
@@ -15,12 +15,13 @@ void ReplayGame::StartGame() {
       buyTiLi->SetActive(true);
       UIKit::Replay(buyTiLi);
     }
-    return;
+    return false;
   }
   started_ = true;
   tili->SetEnergyCount(tili->GetEnergyCount() - cost);
   UIKit::Replay(gameObject());
   Invoke("LoadLevel", 1.0f, [this] { LoadLevel(); });
+  return true;
 }
 
 void ReplayGame::LoadLevel() { GameCenter::LoadGameScene(); }

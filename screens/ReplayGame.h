@@ -10,7 +10,8 @@ class ReplayGame : public Component {
  public:
   GameObject* buyTiLi = nullptr;
 
-  void StartGame();
+  // True when the replay was paid for and is loading.
+  bool StartGame();
   void LoadLevel();
 
  private:

@@ -7,6 +7,12 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Device.h"
 
+bool RewardedVideo::Ready() {
+  if (Device::Current().isEditor() || OwnedProducts::RemoveAwardAd()) return true;
+  MyADManager* ads = MyADManager::Instance();
+  return ads && ads->RewardADLoaded();
+}
+
 void RewardedVideo::Show(const std::string& purpose, std::function<void()> onGranted) {
   Show(purpose, std::move(onGranted), nullptr);
 }

@@ -16,6 +16,8 @@
 // "RemoveAwardAd" says; the coin shop's video and the lottery's spin are paid this way.
 class RewardedVideo {
  public:
+  // Whether Show would show a video (or grant at once) now.
+  static bool Ready();
   static void Show(const std::string& purpose, std::function<void()> onGranted);
   static void Show(const std::string& purpose, std::function<void()> onGranted, std::function<void()> onNotGranted);
   static void ShowAlways(const std::string& purpose, std::function<void()> onGranted,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "bridges/GameOverAdCounter.h"
 #include "data/CSV.h"
@@ -147,8 +148,8 @@ void UIJeiSuan::Start() {
   if (CoverTex) CoverTex->Load("Cover/" + CSV::GetInstance()->getString(n, 2));
 
   GameCenter* center = GameCenter::instance();
-  if (center && center->isWuJin == 1) {
-    Show(wanChengNum_ ? wanChengNum_->gameObject() : nullptr, false);
+  const bool endless = center && center->isWuJin == 1;
+  if (endless) {
     if (grade_ && grade_->gameObject()->parent()) Show(grade_->gameObject()->parent()->parent(), false);
     if (completeNum_) Show(completeNum_->gameObject()->parent(), false);
     Show(stars, false);
@@ -179,7 +180,15 @@ void UIJeiSuan::Start() {
     Show(awardCoin_ ? awardCoin_->parent() : nullptr, false);
     Invoke("OpenRank", 3.0f, [this] { OpenRank(); });
   }
-  SetText(wanChengNum_, WholeNumber(std::clamp(progress * 100.0f, 0.0f, 100.0f)) + "%");
+  if (endless) {
+    // An endless play has no share of a song played: the speed it reached instead.
+    char speed[32];
+    std::snprintf(speed, sizeof speed, "x%.2f", double(rhy ? rhy->WJSpeed : 1.0f));
+    SetText(gameObject(), "wanChengCaption", "SPEED REACHED");
+    SetText(wanChengNum_, speed);
+  } else {
+    SetText(wanChengNum_, WholeNumber(std::clamp(progress * 100.0f, 0.0f, 100.0f)) + "%");
+  }
   SetIsIn(true);
 }
 
@@ -222,8 +231,9 @@ void UIJeiSuan::Display() {
     hasGrade_ = center && !center->gradeString.empty();
     NowGrade = hasGrade_ ? center->gradeString : "";
   }
-  // The grade picture is named by its letter ("W": never graded); no grade at all shows none.
-  const std::string wanted = hasGrade_ ? NowGrade : "";
+  // The grade picture is named by its letter; a song never graded ("W") or no grade at all
+  // shows none.
+  const std::string wanted = hasGrade_ && NowGrade != "W" ? NowGrade : "";
   if (grade_ && wanted != shownGrade_) {
     shownGrade_ = wanted;
     if (wanted.empty() || !grade_->Load("Grade/" + wanted)) grade_->SetTexture(nullptr);
@@ -262,7 +272,12 @@ void UIJeiSuan::Display() {
       for (int i = 0; i < 5; ++i) SetText(gradeNums_[i], std::to_string(counts[i]));
     }
     if (LevelData::GetNowPass() != 1) LevelData::SetNowPass(1);
-    LevelData::SetHighNowStar(nowStar);
+    // The balance bar's total takes the stars this play earned at once.
+    const int before = LevelData::GetNowStar();
+    if (LevelData::SetHighNowStar(nowStar)) {
+      totalNowStar += nowStar - before;
+      SetText(starNum_, std::to_string(totalNowStar));
+    }
   }
   if (isIn()) {
     tempPercent = isMainUI ? percent : 0;

@@ -38,6 +38,15 @@ run offers --headless --song 1 --frames 2
 run offers --headless --ui-script $shots/double-hp.txt
 run offers --headless --ui-script $shots/gold-sword.txt
 
+echo "the locked tip by what opens a song (trial plays, stars, diamonds), an endless result"
+run locked --headless --song 1 --frames 2
+run locked --headless --ui-script $shots/locked.txt
+sqlite3 "$work/locked/prefs.sqlite" "INSERT OR REPLACE INTO prefs(key, type, value) VALUES ('NowStarNum1', 0, 13)"
+sqlite3 "$work/locked/prefs.sqlite" "UPDATE prefs SET value = 20 WHERE key = 'NowMusicID'"
+run locked --headless --ui-script $shots/locked-price.txt
+run endless --headless --song 1 --frames 2
+run endless --headless --ui-script $shots/endless-result.txt
+
 echo "energy: a low meter, its buy panel, and the meter without the server's time"
 run energy --headless --autoplay --set ad_fill_rate=0 --ui-script tests/app/scripts/energy-day.txt
 sqlite3 "$work/energy/prefs.sqlite" "UPDATE prefs SET value = 1 WHERE key = 'TestEnergy'"
@@ -62,6 +71,12 @@ if command -v xvfb-run >/dev/null; then
   if ! xvfb-run -a "$game" --data-dir "$work/calibration" --ui-script $shots/calibration.txt >"$work/log" 2>&1; then
     tail -20 "$work/log" >&2
     echo "make-shots: the calibration run failed" >&2
+    exit 1
+  fi
+  run calibration-retry --headless --song 1 --frames 2
+  if ! xvfb-run -a "$game" --data-dir "$work/calibration-retry" --ui-script $shots/calibration-retry.txt >"$work/log" 2>&1; then
+    tail -20 "$work/log" >&2
+    echo "make-shots: the calibration retry run failed" >&2
     exit 1
   fi
 fi

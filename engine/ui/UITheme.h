@@ -111,7 +111,7 @@ struct UITheme {
   BarStyle hudBar{{0.1f, 0.08f, 0.2f, 0.75f}, 1, 1};
 
   // ---- The online panels (rank board, gift codes) -----------------------------------------
-  Color boardBack{0.09f, 0.06f, 0.18f, 0.96f};
+  Color boardBack{0.09f, 0.06f, 0.18f, 1};  // opaque: nothing of the menu shows through
   Color boardRow{0.20f, 0.16f, 0.34f, 1};
   Color boardRowMine{0.80f, 0.38f, 0.10f, 1};
   Color boardText{0.96f, 0.95f, 1.0f, 1};

@@ -5,6 +5,7 @@
 #include "engine/ui/UIKit.h"
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UIPanel.h"
+#include "engine/ui/UISprite.h"
 #include "screens/Calibration.h"
 
 using namespace UIKit;
@@ -17,6 +18,10 @@ GameObject* BuildCalibrationPanel(GameObject* ui, UISlider* delaySlider) {
   Text(root, "Title", {0, 300}, 46, "Calibration", theme.gold, UIPivot::Center, 12);
   Calibration* c = root->AddComponent<Calibration>();
   c->delaySlider = delaySlider;
+  // The beat on screen: a ring behind the status that lights at each click.
+  UISprite* ring = Sprite(root, "beatFlash", {0, 200}, {520, 70}, "rounded", theme.gold, 6);
+  ring->color.a = 0;
+  c->flash = ring;
   c->statusLabel = Text(root, "status", {0, 200}, 28, "", theme.text, UIPivot::Center, 12);
   c->meanLabel = Text(root, "mean", {0, 110}, 40, "", theme.cyan, UIPivot::Center, 12);
   c->spreadLabel = Text(root, "spread", {0, 50}, 30, "", theme.dim, UIPivot::Center, 12);

@@ -53,6 +53,6 @@ BuyDoubleHP* BuildDoubleHPPanel(GameObject* mainUI, RhythmGameController* contro
   Slide(poor->gameObject(), {-560, -212}, {0, -212}, 0.3f);
   hp->noEnoughCoin = poor->gameObject();
   Button(
-      root, "startBtn", {0, -410}, {330, 96}, "START", theme.buttonGo, [hp] { hp->StartPlain(); }, 40);
+      root, "startBtn", {50, -420}, {300, 96}, "START", theme.buttonGo, [hp] { hp->StartPlain(); }, 40);
   return hp;
 }

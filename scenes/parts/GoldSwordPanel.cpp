@@ -81,7 +81,7 @@ UseSword* BuildGoldSwordPanel(GameObject* mainUI, RhythmGameController* controll
   Slide(poor->gameObject(), {-560, -232}, {0, -232}, 0.3f);
   sword->noEnoughCoin = poor->gameObject();
   Button(
-      root, "startBtn", {0, -420}, {330, 96}, "START", theme.buttonGo, [sword] { sword->StartPlain(); }, 40);
+      root, "startBtn", {50, -420}, {300, 96}, "START", theme.buttonGo, [sword] { sword->StartPlain(); }, 40);
   sword->gift = Text(root, "gift", {0, -478}, 22, "Own it for good: coming to the shop", theme.dim, UIPivot::Center, 12)
                     ->gameObject();
   sword->ymdLabel = Text(root, "ymdLabel", {0, -478}, 24, "Yours for good: the gold sword on every play", theme.gold,

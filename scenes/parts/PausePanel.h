@@ -1,7 +1,8 @@
 #pragma once
 // Pause: the button at the top centre ("PauseButton", with its PauseButton) and the overlay
-// over the play ("PauseUI": "Paused" and RESUME), built switched off.
+// over the play ("PauseUI": "Paused", RESUME, "RetryBtn" and "QuitBtn"), built switched off.
 class GameObject;
+class PauseButton;
 class RhythmGameController;
 
-void BuildPausePanel(GameObject* ui, RhythmGameController* controller);
+PauseButton* BuildPausePanel(GameObject* ui, RhythmGameController* controller);

@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/ui/UIButton.h"
 #include "engine/ui/UIKit.h"
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UISprite.h"
@@ -79,6 +80,9 @@ void BuildPlayNotices(GameObject* ui, RhythmGameController* controller) {
           ->gameObject();
   controller->finishUI = HudText(ui, "Finish", {0, 0}, 56, "Tutorial complete!", theme.noteGreen)->gameObject();
   controller->failToPlay = HudText(ui, "FailToPlay", {0, 0}, 56, "Try again", theme.noteRed)->gameObject();
+  // After a failed lesson it can be skipped.
+  Button(controller->failToPlay, "SkipBtn", {0, -140}, {260, 90}, "SKIP", theme.hudButton,
+         [controller] { controller->SkipTutorial(); });
 }
 
 void BuildCountdown(GameObject* ui, GameCenter* center) {

@@ -3,6 +3,7 @@
 #include "data/LevelData.h"
 #include "data/OwnedProducts.h"
 #include "engine/core/GameObject.h"
+#include "engine/ui/UIButton.h"
 #include "engine/ui/UIKit.h"
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UIPanel.h"
@@ -10,6 +11,8 @@
 #include "scenes/parts/DoubleHPPanel.h"
 #include "scenes/parts/GoldSwordPanel.h"
 #include "screens/BuyDoubleHP.h"
+#include "screens/DimUnaffordable.h"
+#include "screens/PrePlayBack.h"
 #include "screens/UseSword.h"
 
 using namespace UIKit;
@@ -44,6 +47,15 @@ PrePlayOffer BuildPrePlay(GameObject* ui, GameCenter* center, RhythmGameControll
   offer.doubleHP = BuildDoubleHPPanel(mainUI, controller);
   const int plays = LevelData::GetPlayTime(LevelData::GetNowMusicID(), LevelData::GetNowLevelDiff());
   offer.carriesDoubleHP = LevelData::IsWJ() != 1 && !OwnedProducts::goldSwordGift() && plays >= 2 && plays % 2 == 0;
+  // The way back to the song list (BACK or Escape), and the diamond buttons dimmed while
+  // the player cannot pay.
+  PrePlayBack* back = mainUI->AddComponent<PrePlayBack>();
+  back->center = center;
+  for (GameObject* panel : {root, offer.doubleHP->gameObject()})
+    Button(panel, "BackBtn", {-222, -420}, {150, 84}, "BACK", theme.buttonQuiet, [back] { back->Back(); }, 30);
+  if (GameObject* b = root->FindChild("CoinSword")) b->AddComponent<DimUnaffordable>()->price = sword->buyHpCoin;
+  if (GameObject* b = offer.doubleHP->gameObject()->FindChild("CoinHp"))
+    b->AddComponent<DimUnaffordable>()->price = offer.doubleHP->buyHpCoin;
   root->SetActive(!offer.carriesDoubleHP);
   offer.doubleHP->gameObject()->SetActive(offer.carriesDoubleHP);
   return offer;

@@ -59,9 +59,9 @@ void BuildCounts(GameObject* panelGo, RhythmGameController* controller) {
   graph->meanLabel = Text(errors, "mean", {0, 135}, 24, "No hits", theme.text);
   Text(errors, "early", {-125, 100}, 16, "EARLY", theme.dim, UIPivot::Left);
   Text(errors, "late", {125, 100}, 16, "LATE", theme.dim, UIPivot::Right);
-  graph->hintLabel = Text(panelGo, "HitErrorHint", {0, -203}, 22, "", theme.pink);
-  Text(panelGo, "wanChengCaption", {-250, -230}, 26, "SONG PLAYED", theme.dim, UIPivot::Left);
-  Text(panelGo, "wanChengNum", {250, -230}, 28, "0%", theme.text, UIPivot::Right);
+  graph->hintLabel = Text(panelGo, "HitErrorHint", {0, -214}, 22, "", theme.pink);
+  Text(panelGo, "wanChengCaption", {-250, -252}, 26, "SONG PLAYED", theme.dim, UIPivot::Left);
+  Text(panelGo, "wanChengNum", {250, -252}, 28, "0%", theme.text, UIPivot::Right);
 }
 
 // The diamonds won and the buttons that collect them (plain, doubled by a video, or the

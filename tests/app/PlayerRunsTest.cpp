@@ -199,3 +199,39 @@ TEST(DailyRun, TwoServerDaysOfSignInASpinAndAGift) {
 }
 
 }  // namespace
+
+namespace {
+
+// The ways out of a play a player expects: each script checks the list's energy itself.
+TEST(WaysOutRun, PauseRetryTakesItsEnergyAndPauseQuitStoresNothing) {
+  GameRun run;
+  run.Game(run.Script("quit\n"), "--song 1 --frames 2");  // a returning player on song 1
+  run.Game(std::string(SB_SCRIPTS_DIR) + "/pause-quit-retry.txt", "");
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  SqlitePreferenceStore store((run.dir / "data" / "prefs.sqlite").string());
+  EXPECT_EQ(store.GetInt("TestEnergy", -1), 14);  // the start and the retry
+  EXPECT_FALSE(store.HasKey("NowLevelScore1d1"));
+  EXPECT_FALSE(store.HasKey("NowGrade1d1"));
+  EXPECT_FALSE(store.HasKey("pass1"));
+  EXPECT_EQ(store.GetInt("CoinNum", 0), 0);
+}
+
+TEST(WaysOutRun, BackFromTheGoldSwordOfferGivesTheEnergyBack) {
+  GameRun run;
+  run.Game(run.Script("quit\n"), "--song 1 --frames 2");
+  run.Game(std::string(SB_SCRIPTS_DIR) + "/preplay-back.txt", "");
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  SqlitePreferenceStore store((run.dir / "data" / "prefs.sqlite").string());
+  EXPECT_EQ(store.GetInt("TestEnergy", -1), 20);
+  EXPECT_EQ(store.GetInt("LevelFirstIn1easy", -1), 0) << "no play was counted";
+}
+
+TEST(WaysOutRun, AFailedTutorialSkippedLandsOnTheSongList) {
+  GameRun run;
+  run.Game(std::string(SB_SCRIPTS_DIR) + "/tutorial-skip.txt", "");
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  SqlitePreferenceStore store((run.dir / "data" / "prefs.sqlite").string());
+  EXPECT_EQ(store.GetInt("isFirstPlayed", 0), 1);
+}
+
+}  // namespace

@@ -138,6 +138,25 @@ TEST(Revive, TheCountdownEndsThePlayExactlyOnce) {
   EXPECT_EQ(p.f.tw.LogCount("GAME OVER!"), 1);
 }
 
+// A video asked for with none loaded: a load is requested and the offer waits for the player
+// (another video press, coins or END PLAY) instead of running out under them.
+TEST(Revive, AVideoAskedForWithNoneLoadedHoldsTheCountdown) {
+  Play p;
+  Device::Current().SetPlatform(PlatformKind::Other);  // no ad front here: nothing is ever loaded
+  p.Fail(true, true);
+  p.f.tw.StepSeconds(2);
+  ASSERT_TRUE(Play::Shown("GameOver/recover/button_ss/buyBtn_AD_SS"));
+  const std::string shown = Play::Text("GameOver/recover/countDown/Num");
+  p.recover().AD_ss();
+  p.f.tw.StepSeconds(10);
+  EXPECT_EQ(p.f.center().GameState, 1) << "the play has not ended";
+  EXPECT_TRUE(Play::Shown("GameOver/recover"));
+  EXPECT_EQ(Play::Text("GameOver/recover/countDown/Num"), shown);
+  p.recover().GameOver();
+  p.f.tw.StepSeconds(0.5);
+  EXPECT_EQ(p.f.center().GameState, 2);
+}
+
 TEST(Revive, CoinsAndVideosReviveToSixOfSixInBothModes) {
   struct Case {
     bool endless;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -222,8 +223,15 @@ TEST(EndlessResult, ShowsTheScoreAndItsBestWithoutGradeOrPercentage) {
     EXPECT_EQ(score, p.s().nowScore);
     p.f.tw.StepSeconds(3.2);
     EXPECT_TRUE(Play::Shown("TopUI/JieSuan/text_WJ"));
-    for (const char* hidden : {"grade", "complete", "stars", "rankBtn", "wanChengNum"})
+    for (const char* hidden : {"grade", "complete", "stars", "rankBtn"})
       EXPECT_FALSE(Play::Shown(std::string("TopUI/JieSuan/") + hidden)) << hidden;
+    // In place of the share of the song played, the speed the loop reached.
+    EXPECT_EQ(Play::Text("TopUI/JieSuan/wanChengCaption"), "SPEED REACHED");
+    char speed[32];
+    std::snprintf(speed, sizeof speed, "x%.2f", double(p.c().WJSpeed));
+    EXPECT_TRUE(Play::Shown("TopUI/JieSuan/wanChengNum"));
+    EXPECT_EQ(Play::Text("TopUI/JieSuan/wanChengNum"), speed);
+    EXPECT_GT(p.c().WJSpeed, 1.0f);
     EXPECT_EQ(Play::Text("TopUI/JieSuan/score/Num"), std::to_string(score));
     const int best = std::max(score, storedBest);
     EXPECT_EQ(Play::Text("TopUI/JieSuan/score/bestNum"), std::to_string(best));
@@ -245,13 +253,13 @@ struct ChainBox {
   bool clickable;
   float x, y, w, h;
 };
-std::vector<ChainBox> ChainWidgets(World& world) {
+std::vector<ChainBox> ChainWidgets(World& world, const std::string& under = "UI Root/TopUI/") {
   std::vector<ChainBox> out;
   const nlohmann::json dump = nlohmann::json::parse(UiScript::Dump(world));
   for (const auto& w : dump["widgets"]) {
     const std::string path = w["path"];
     const bool clickable = w["clickable"];
-    if (path.rfind("UI Root/TopUI/", 0) != 0 || (w["kind"] != "label" && !clickable)) continue;
+    if (path.rfind(under, 0) != 0 || (w["kind"] != "label" && !clickable)) continue;
     const auto& r = w["rect"];
     if (float(r[2]) >= 720 && float(r[3]) >= 1280) continue;  // a dimmer
     out.push_back({path, w["text"], clickable, r[0], r[1], r[2], r[3]});
@@ -281,6 +289,59 @@ TEST(ResultLayout, TheResultAndItsButtonsStayAboveTheBannersStrip) {
       EXPECT_FALSE(b.x < o.x + o.w && o.x < b.x + b.w && b.y < o.y + o.h && o.y < b.y + b.h)
           << b.path << " on " << o.path;
     }
+  }
+}
+
+// The stars a play earns are in the result's balance bar at once, not only back at the menu.
+TEST(ResultTopBar, TheStarTotalTakesTheStarsThePlayEarned) {
+  auto store = std::make_shared<MemoryPreferenceStore>();
+  store->SetInt("NowStarNum2", 3);  // another song's
+  Play p(1, store);
+  ASSERT_TRUE(p.StepUntil([] { return Play::Shown("TopUI/JieSuan/award/get_btn_2"); }, 24));
+  const int earned = LevelData::GetNowStar();  // song 1 is the one played
+  ASSERT_GT(earned, 0);
+  EXPECT_EQ(Play::Text("TopUI/Top/star/star_num"), std::to_string(3 + earned));
+}
+
+// The result's labels with the longest hit-error hint and "Collected!" shown: none on another.
+TEST(ResultLayout, TheHitErrorHintLiesOnNoOtherLabel) {
+  Play p(1, std::make_shared<MemoryPreferenceStore>());
+  ASSERT_TRUE(p.StepUntil([] { return Play::Shown("TopUI/JieSuan/award/get_btn_2"); }, 24));
+  Play::At("TopUI/JieSuan/HitErrorHint")->GetComponent<UILabel>()->text =
+      "Your hits lean early: calibrate the audio delay in Settings";
+  Play::At("TopUI/JieSuan/award/Eff")->SetActive(true);
+  p.f.tw.Step(2);
+  std::vector<ChainBox> labels;
+  for (const ChainBox& b : ChainWidgets(p.f.tw.world(), "UI Root/TopUI/JieSuan/"))
+    if (!b.clickable && !b.text.empty()) labels.push_back(b);
+  bool sawHint = false;
+  for (const ChainBox& a : labels) {
+    if (a.path.find("HitErrorHint") == std::string::npos) continue;
+    sawHint = true;
+    for (const ChainBox& b : labels) {
+      if (&a == &b) continue;
+      EXPECT_FALSE(a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h)
+          << "the hint on '" << b.text << "' (" << b.path << ")";
+    }
+  }
+  EXPECT_TRUE(sawHint);
+}
+
+// The play scene's own panels, each shown over the play: nothing a player reads or presses
+// in the banner's strip.
+TEST(PlayPanelsLayout, ThePausePreplayReviveAndTrialEndPanelsStayAboveTheBannersStrip) {
+  constexpr float kStripTop = 1280 - 92;
+  for (const char* name : {"PauseUI", "MainUI/UseSword", "MainUI/BuyDoubleHP", "GameOver", "tryEndUI"}) {
+    SCOPED_TRACE(name);
+    Play p(1, std::make_shared<MemoryPreferenceStore>());
+    p.f.tw.StepSeconds(4);
+    GameObject* panel = Play::At(name);
+    ASSERT_TRUE(panel);
+    for (GameObject* g = panel; g && g->name() != "UI Root"; g = g->parent()) g->SetActive(true);
+    p.f.tw.Step(3);
+    const std::vector<ChainBox> boxes = ChainWidgets(p.f.tw.world(), "UI Root/" + std::string(name) + "/");
+    EXPECT_FALSE(boxes.empty());
+    for (const ChainBox& b : boxes) EXPECT_LE(b.y + b.h, kStripTop) << b.path << " '" << b.text << "'";
   }
 }
 

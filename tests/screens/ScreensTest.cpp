@@ -15,6 +15,7 @@
 #include "app/UiScript.h"
 #include "data/CSV.h"
 #include "data/LevelData.h"
+#include "data/PrefKeys.h"
 #include "data/UserData.h"
 #include "economy/ShopGrants.h"
 #include "engine/audio/AudioClip.h"
@@ -32,6 +33,7 @@
 #include "engine/ui/UISlider.h"
 #include "engine/ui/UISystem.h"
 #include "engine/ui/UITexture.h"
+#include "engine/ui/UIWidget.h"
 #include "play/GameCenter.h"
 #include "scenes/InputRoute.h"
 #include "scenes/Scenes.h"
@@ -40,6 +42,7 @@
 #include "screens/CoverPictures.h"
 #include "screens/Difficult.h"
 #include "screens/Loading.h"
+#include "screens/MusicItem.h"
 #include "screens/StartGameButtons.h"
 #include "screens/UIJeiSuan.h"
 #include "tests/support/TestWorld.h"
@@ -243,6 +246,90 @@ TEST(MainMenuLayout, NothingInTheBannersStripAndNoLabelOnAnother) {
         EXPECT_FALSE(overlap) << "'" << a.text << "' (" << a.path << ") on '" << b.text << "' (" << b.path << ")";
       }
   }
+}
+
+// Every panel over the menu: nothing of it a player reads or presses lies in the banner's
+// strip, and its back is opaque (the menu's grade and percentage do not show through).
+TEST(MainMenuLayout, EveryPanelKeepsOutOfTheBannersStripAndIsOpaque) {
+  constexpr float kStripTop = 1280 - 92;
+  for (const char* name : {"RankPanel", "GiftPanel", "SetUpPanel", "buyTiLi", "IAPShop", "CalibrationPanel"}) {
+    SCOPED_TRACE(name);
+    Menu m;
+    m.Enter(1);
+    GameObject* panel = GameObject::Find("UI Root")->FindChild(name);
+    ASSERT_TRUE(panel);
+    panel->SetActive(true);
+    m.tw.Step(5);
+    const nlohmann::json dump = nlohmann::json::parse(UiScript::Dump(m.tw.world()));
+    int seen = 0;
+    for (const auto& w : dump["widgets"]) {
+      const std::string path = w["path"];
+      if (path.find(std::string("/") + name + "/") == std::string::npos) continue;
+      const auto& r = w["rect"];
+      const float y = r[1], h = r[3], wd = r[2];
+      const bool fullScreen = wd >= 720 && h >= 1280;
+      if (w["kind"] == "label" || (w["clickable"] && !fullScreen)) {
+        ++seen;
+        EXPECT_LE(y + h, kStripTop) << path << " '" << std::string(w["text"]) << "' reaches into the banner's strip";
+      }
+    }
+    EXPECT_GT(seen, 0);
+    GameObject* back = panel->FindChild("Back");
+    ASSERT_TRUE(back) << "the panel's back";
+    EXPECT_GE(back->GetComponent<UIWidget>()->finalAlpha(), 0.999f);
+  }
+}
+
+// A tap on a locked song says what opens it; the cover's price is there only where it can be
+// bought. Song 16 lies past the open range (stars open its block), 12 is set to open by
+// coins, 13 by two trial plays (one of them played), 80 never opens.
+TEST(MainMenu, TheLockedTipFollowsWhatOpensTheSong) {
+  Menu m;
+  CSV& table = *CSV::GetInstance();
+  table.m_ArrayData[12][9] = "3";
+  ASSERT_EQ(table.getInt(13, 9), 2);
+  LevelData::SetADUnlockPer(13, 1.0f);
+  const int need16 = table.getInt(16, 8);
+  ASSERT_EQ(MusicItem::TrialPlaysNeeded(13), 2);
+  struct Case {
+    int song;
+    std::string text;
+    bool price;
+  };
+  const Case cases[] = {
+      {16, "Locked: " + std::to_string(need16 - 2) + " more stars open it", false},
+      {12, "Locked: buy it for 120 diamonds", true},
+      {13, "Locked: 1 more trial play, or " + std::to_string(StartGameButtons::Price(13)) + " diamonds", true},
+  };
+  PlayerPrefs::SetInt("NowStarNum1", 2);  // the player has 2 stars
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.song);
+    m.Enter(k.song);
+    const std::string item = "UI Root/MusicList/Content/Item" + std::to_string(k.song);
+    ASSERT_EQ(LevelData::GetMusicUnlocked(k.song), 0);
+    GameObject::Find(item)->GetComponent<MusicItem>()->MusicItemUI();
+    m.tw.Step(2);
+    EXPECT_TRUE(Menu::Shown("UI Root/buyMusic"));
+    EXPECT_EQ(Menu::Text("UI Root/buyMusic/Text"), k.text);
+    EXPECT_EQ(Menu::Shown(item + "/locked/coin"), k.price);
+  }
+  EXPECT_EQ(MusicItem::LockedText(80, 0), "Locked: more songs come later");
+}
+
+// An unplayed song shows no grade picture, and a locked upper tier no "NEW".
+TEST(MainMenu, AnUnplayedSongShowsNoGradeAndALockedTierNoNewTag) {
+  Menu m;
+  m.Enter(3);
+  ASSERT_EQ(LevelData::GetGrade(3, "d1"), "W");
+  ASSERT_TRUE(Difficult::UpperLocked(CSV::GetInstance()->getInt(3, 3), "W", false));
+  EXPECT_FALSE(GameObject::Find("UI Root/JeSuan/grade/grade/grade")->GetComponent<UITexture>()->texture());
+  EXPECT_TRUE(Menu::Shown("UI Root/Difficult/unlockTip1"));
+  EXPECT_FALSE(Menu::Shown("UI Root/Difficult/unlockTip2")) << "the locked HARD tab";
+  // Played to an A: the grade shows and HARD opens, with its tag.
+  PrefKeys::NowGrade.At(3, "d1").Set("A");
+  m.Enter(3);
+  EXPECT_TRUE(GameObject::Find("UI Root/JeSuan/grade/grade/grade")->GetComponent<UITexture>()->texture());
+  EXPECT_TRUE(Menu::Shown("UI Root/Difficult/unlockTip2"));
 }
 
 TEST(MainMenu, SongsFromSeventySixSayMoreSongsComeLater) {
@@ -455,6 +542,45 @@ TEST(Settings, StartUpWritesDefaultsAndTheDelaySliderStoresMinusTenthToTenth) {
 // each click's start as the mixer played it); the screen shows the mean and spread and
 // suggests the delay that cancels the mean, clamped to the delay's range with a message;
 // Apply stores it and the settings' delay slider follows.
+// Taps too uneven for their mean to mean anything (211 ms apart, say) ask for another run:
+// no suggestion, no Apply. Each click flashes on screen while the run goes.
+TEST(Settings, CalibrationAsksForAnotherRunWhenTheTapsSpreadTooWide) {
+  const Calibration::Result wide = Calibration::Evaluate({0.211, -0.211, 0.211, -0.211, 0.211, -0.211});
+  EXPECT_FALSE(wide.hasSuggestion);
+  EXPECT_EQ(wide.message, "Your taps spread 211 ms: too uneven to tell. Start again and tap with each click");
+  const Calibration::Result even = Calibration::Evaluate({0.05, 0.03, 0.04, 0.06});
+  EXPECT_TRUE(even.hasSuggestion) << "a 11 ms spread is a run to go by";
+
+  Menu m;
+  m.Enter();
+  GameObject* panel = GameObject::Find("UI Root")->FindChild("CalibrationPanel");
+  panel->SetActive(true);
+  m.tw.Step(2);
+  panel->FindChild("startBtn")->GetComponent<UIButton>()->Click();
+  Calibration& cal = *panel->GetComponent<Calibration>();
+  UIWidget* flash = panel->FindChild("beatFlash")->GetComponent<UIWidget>();
+  float brightest = 0;
+  size_t tapped = 0;
+  for (int frame = 0; frame < 60 * 12 && cal.running(); ++frame) {
+    m.tw.Step();
+    brightest = std::max(brightest, flash->color.a);
+    const double now = m.tw.world().clock().Now();
+    // Late and early by turns, 150 ms each way.
+    while (tapped < cal.beatTimes().size() && now >= cal.beatTimes()[tapped] + 0.15) {
+      const double off = tapped % 2 ? -0.15 : 0.15;
+      const int64_t at = ClockNanos(cal.beatTimes()[tapped] + off);
+      Input::System().Push(InputEvent::KeyDown(KeyCode::Space).At(at));
+      Input::System().Push(InputEvent::KeyUp(KeyCode::Space).At(at + 50000000));
+      ++tapped;
+    }
+  }
+  m.tw.StepSeconds(0.5);
+  EXPECT_GT(brightest, 0.5f) << "the clicks flash";
+  EXPECT_EQ(flash->color.a, 0.0f) << "and the flash fades after the run";
+  EXPECT_FALSE(panel->FindChild("applyBtn")->activeInHierarchy());
+  EXPECT_EQ(panel->FindChild("suggestion")->GetComponent<UILabel>()->text.rfind("Your taps spread ", 0), 0u);
+}
+
 TEST(Settings, CalibrationSuggestsTheDelayThatCancelsTheTapsOffset) {
   struct Case {
     double offset;  // seconds after each click
