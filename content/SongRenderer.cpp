@@ -26,9 +26,10 @@ inline float Noise(int64_t n, uint32_t salt) {
 class SawTables {
  public:
   static constexpr int kSize = 2048;
+  // Never destroyed: the song worker may still render while the process exits.
   static const SawTables& Get() {
-    static const SawTables tables;
-    return tables;
+    static const SawTables* tables = new SawTables;
+    return *tables;
   }
   const float* For(int pitch) const {
     const size_t n = static_cast<size_t>(std::clamp(pitch, 0, 127));
