@@ -270,6 +270,7 @@ int main(int argc, char** argv) {
   Log::Info("slashbeat starting; data in " + dataDir + ", resources in " + Resources::Root());
   StartBuiltinServerIfDefault(world, dataDir);
   SongLibrary::SetDiskCacheDirectory(dataDir + "/songs");
+  SongLibrary::SetProblemLog([](const std::string& line) { Log::Error(line); });
   // The score server knows the player by the device's identifier.
   SavedDataHooks::Current().deviceUniqueIdentifier = [] { return Device::Current().deviceUniqueIdentifier(); };
 

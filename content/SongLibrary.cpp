@@ -13,8 +13,10 @@
 #include <ctime>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <mutex>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -33,6 +35,8 @@ std::string StripPrefix(const std::string& name) {
 struct DiskCache {
   std::mutex mutex;
   std::string dir;
+  std::function<void(const std::string&)> problemLog;
+  std::set<std::string> reported;  // paths whose problem was logged
 };
 DiskCache& TheDisk() {
   static DiskCache disk;
@@ -46,12 +50,27 @@ std::string PathIn(const std::string& dir, const std::string& resource) {
   return dir.empty() ? std::string() : dir + "/" + resource + ".song";
 }
 
+// Render worker: one line for the log about `path`, the first time only.
+void ReportOnce(const std::string& path, const std::string& line) {
+  std::function<void(const std::string&)> log;
+  {
+    std::lock_guard<std::mutex> lock(TheDisk().mutex);
+    if (!TheDisk().problemLog || !TheDisk().reported.insert(path).second) return;
+    log = TheDisk().problemLog;
+  }
+  log(line);
+}
+
 // Render worker: the stored copy of `song`, if any is good.
 std::unique_ptr<SongFile> OpenStored(const RenderedSong& song) {
   const SongInfo* info = SongCatalog::Get().Find(song.Name());
   const std::string path = PathIn(DiskDir(), song.Name());
   if (!info || path.empty()) return nullptr;
-  auto file = SongFile::Open(path, SongFile::KeyFor(*info, song.TotalFrames()));
+  std::string why;
+  auto file = SongFile::Open(path, SongFile::KeyFor(*info, song.TotalFrames()), &why);
+  if (why == SongFile::kNotRegular || why == "unreadable")
+    ReportOnce(path, "songs: " + path + " is " + (why == "unreadable" ? "unreadable" : why) +
+                         "; the song is synthesised instead");
   if (file) ::utimensat(AT_FDCWD, path.c_str(), nullptr, 0);  // played now: kept longest
   return file;
 }
@@ -335,6 +354,12 @@ void SongLibrary::SetDiskCacheDirectory(const std::string& dir) {
   }
   std::lock_guard<std::mutex> lock(TheDisk().mutex);
   TheDisk().dir = dir;
+}
+
+void SongLibrary::SetProblemLog(std::function<void(const std::string&)> log) {
+  std::lock_guard<std::mutex> lock(TheDisk().mutex);
+  TheDisk().problemLog = std::move(log);
+  TheDisk().reported.clear();
 }
 
 std::string SongLibrary::DiskCachePath(const std::string& name) {

@@ -1,8 +1,13 @@
 #include "engine/core/Log.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <deque>
 #include <mutex>
+
+#include "engine/core/RegularFile.h"
 
 namespace {
 
@@ -21,9 +26,12 @@ Sink& TheSink() {
 
 const char* LevelName(LogLevel level) {
   switch (level) {
-    case LogLevel::Info: return "info";
-    case LogLevel::Warning: return "warning";
-    case LogLevel::Error: return "error";
+    case LogLevel::Info:
+      return "info";
+    case LogLevel::Warning:
+      return "warning";
+    case LogLevel::Error:
+      return "error";
   }
   return "?";
 }
@@ -41,7 +49,8 @@ void Log::Write(LogLevel level, std::string_view text) {
   std::lock_guard lock(sink.mutex);
   sink.lines.push_back({level, std::string(text)});
   if (sink.lines.size() > kMaxLines) sink.lines.pop_front();
-  if (sink.echo && level >= sink.echoLevel) std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), int(text.size()), text.data());
+  if (sink.echo && level >= sink.echoLevel)
+    std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), int(text.size()), text.data());
   if (sink.file) {
     std::fprintf(sink.file, "[%s] %.*s\n", LevelName(level), int(text.size()), text.data());
     std::fflush(sink.file);
@@ -101,5 +110,9 @@ void Log::SetFile(const std::string& path) {
   Sink& sink = TheSink();
   std::lock_guard lock(sink.mutex);
   if (sink.file) std::fclose(sink.file);
-  sink.file = path.empty() ? nullptr : std::fopen(path.c_str(), "a");
+  sink.file = nullptr;
+  if (path.empty()) return;
+  // Never a FIFO or a device in the data folder: opening one could wait for good.
+  const int fd = RegularFile::Open(path, O_WRONLY | O_APPEND | O_CREAT);
+  if (fd >= 0 && !(sink.file = ::fdopen(fd, "a"))) ::close(fd);
 }

@@ -12,6 +12,7 @@
 #include <ctime>
 
 #include "engine/core/Log.h"
+#include "engine/core/RegularFile.h"
 #include "engine/core/World.h"
 
 namespace {
@@ -86,6 +87,13 @@ SqlitePreferenceStore::~SqlitePreferenceStore() {
 
 bool SqlitePreferenceStore::Open() {
   CloseDb();
+  // SQLite would open a FIFO or a device as the store (or its log) and wait on it for good.
+  for (const char* suffix : {"", "-wal", "-shm"}) {
+    if (!RegularFile::AbsentOrRegular(path_ + suffix)) {
+      FailToMemory("cannot open: " + path_ + suffix + " is " + RegularFile::kNotRegular);
+      return false;
+    }
+  }
   const int rc =
       sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc != SQLITE_OK) {
