@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <pthread.h>
+#include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <condition_variable>
 #include <ctime>
 #include <deque>
@@ -50,6 +52,26 @@ std::string PathIn(const std::string& dir, const std::string& resource) {
   return dir.empty() ? std::string() : dir + "/" + resource + ".song";
 }
 
+// The process writing `name` when it is a song file's temporary copy ("NAME.song.tmp<pid>",
+// as SongFile::Write names it); 0 otherwise.
+pid_t TemporaryWriter(const std::string& name) {
+  static const std::string kMark = ".song.tmp";
+  const size_t at = name.rfind(kMark);
+  if (at == std::string::npos || at == 0) return 0;
+  const std::string digits = name.substr(at + kMark.size());
+  if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos) return 0;
+  return static_cast<pid_t>(std::stol(digits));
+}
+
+// Whether the process that wrote a temporary copy may still be writing it: it runs, and it is
+// not this one (which has written nothing when it starts).
+bool WriterMayRun(pid_t pid) { return pid != ::getpid() && (::kill(pid, 0) == 0 || errno != ESRCH); }
+
+// The folder's files the size bound counts: the stored songs and the temporary copies.
+bool CountedInBound(const std::filesystem::directory_entry& entry) {
+  return entry.path().extension() == ".song" || TemporaryWriter(entry.path().filename().string()) != 0;
+}
+
 // Render worker: one line for the log about `path`, the first time only.
 void ReportOnce(const std::string& path, const std::string& line) {
   std::function<void(const std::string&)> log;
@@ -85,7 +107,7 @@ void Store(const RenderedSong& song) {
   std::error_code ec;
   std::vector<std::pair<fs::file_time_type, fs::path>> files;
   for (const auto& entry : fs::directory_iterator(dir, ec)) {
-    if (entry.path().extension() == ".song") files.emplace_back(entry.last_write_time(ec), entry.path());
+    if (CountedInBound(entry)) files.emplace_back(entry.last_write_time(ec), entry.path());
   }
   std::sort(files.begin(), files.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
   for (size_t i = SongLibrary::kStoredSongsKept; i < files.size(); ++i) fs::remove(files[i].second, ec);
@@ -351,6 +373,14 @@ void SongLibrary::SetDiskCacheDirectory(const std::string& dir) {
   if (!dir.empty()) {
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
+    // What a process killed while writing a song left behind: tens of megabytes each, that
+    // nothing else would ever remove.
+    for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+      const pid_t writer = TemporaryWriter(entry.path().filename().string());
+      std::error_code entryEc;
+      if (writer != 0 && !WriterMayRun(writer) && entry.is_regular_file(entryEc))
+        std::filesystem::remove(entry.path(), entryEc);
+    }
   }
   std::lock_guard<std::mutex> lock(TheDisk().mutex);
   TheDisk().dir = dir;
