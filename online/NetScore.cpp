@@ -79,7 +79,15 @@ void NetScore::Awake() {
 
 std::string NetScore::MD5_32(const std::string& input) { return Md5Hex(input); }
 
+bool NetScore::IsOfflineAddress(const std::string& address) { return address.empty() || address == "builtin"; }
+
 void NetScore::PostRequest(const std::string& url, const std::string& body, OnText onSuccess, OnText onFail) {
+  if (offline()) {
+    // Never a request to a host named "builtin": the builtin server is not running.
+    Log::Info("score server: offline; " + url.substr(httpIP.size()) + " not sent");
+    if (onFail) Invoke("offline", 0, [onFail = std::move(onFail)] { onFail("offline"); });
+    return;
+  }
   Log::Info("url:" + url);
   HttpOptions options;
   options.timeoutSeconds = kTimeoutSeconds;

@@ -71,6 +71,10 @@ rank* BuildRankPanel(GameObject* parent) {
   rank* board = panel->AddComponent<rank>();
   board->nameLabel = Label(panel, "SongName", {0, 520}, 40, kText, UIPivot::Center, 5);
   board->rankItemParent = Node(panel, "Grid", {0, 450});
+  UILabel* offline = Label(panel, "Offline", {0, 300}, 34, kText, UIPivot::Center, 5);
+  offline->text = "Offline: the board cannot be reached";
+  offline->gameObject()->SetActive(false);
+  board->offlineLabel = offline->gameObject();
   board->RankItemPrefab = [](GameObject* p) { return MakeRow(p); };
   board->pointPrefab = [](GameObject* p) {
     GameObject* gap = Node(p, "Point", {0, 0});

@@ -1,6 +1,7 @@
 // The game as a player drives it: the real program, headless, run by UI scripts; what it
 // stored is read back from its SQLite file afterwards.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <cmath>
@@ -145,6 +146,34 @@ TEST(ReplayRun, AReplayCountsASecondPlayAndTheBoardShowsTheUploadedBest) {
   }
   // The builtin server keeps the board in the data folder.
   EXPECT_TRUE(std::filesystem::exists(run.dir / "data" / "scores.sqlite"));
+}
+
+// The builtin server refused its file (a folder, or a FIFO, in place of the boards' file): the
+// game runs offline, asks no host named "builtin", and the board says it is offline.
+TEST(BuiltinServerRun, AServerThatCannotStartLeavesTheBoardsOffline) {
+  const std::pair<const char*, void (*)(const std::filesystem::path&)> cases[] = {
+      {"a folder", [](const std::filesystem::path& p) { std::filesystem::create_directories(p / "inside"); }},
+      {"a FIFO", [](const std::filesystem::path& p) { ASSERT_EQ(0, ::mkfifo(p.c_str(), 0644)); }},
+  };
+  for (const auto& [what, make] : cases) {
+    SCOPED_TRACE(what);
+    GameRun run;
+    run.Game(run.Script("quit\n"), "--song 1 --frames 2");  // a returning player, on the list next
+    std::filesystem::remove(run.dir / "data" / "scores.sqlite");
+    make(run.dir / "data" / "scores.sqlite");
+    run.Game(run.Script("wait-for JeSuan/tltie/songName 10\nwait 1\nclick StartPanel/rankBtn\n"
+                        "wait-for RankPanel/Offline 5\nexpect RankPanel/Offline Offline: the board cannot be reached\n"
+                        "wait 1\nquit\n"),
+             "");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    std::ifstream in(run.dir / "data" / "slashbeat.log");
+    std::stringstream log;
+    log << in.rdbuf();
+    EXPECT_NE(log.str().find("the builtin server did not start"), std::string::npos) << log.str();
+    EXPECT_NE(log.str().find("score server: offline; /getTop not sent"), std::string::npos) << log.str();
+    EXPECT_EQ(log.str().find("url:builtin"), std::string::npos) << log.str();
+    EXPECT_NE(log.str().find("server time: no time site to ask"), std::string::npos) << log.str();
+  }
 }
 
 TEST(UiScriptRun, ALineThatCannotRunStopsWithItsNumberAndReason) {
