@@ -9,9 +9,6 @@
 #include "engine/platform/Settings.h"
 #include "server/ScoreServer.h"
 
-#ifndef SB_DEV_GIFT_TABLE
-#define SB_DEV_GIFT_TABLE "assets/gifts/gift1.txt"
-#endif
 
 void StartBuiltinServerIfDefault(World& world, const std::string& dataDir) {
   Settings& settings = Settings::Current();
@@ -21,8 +18,7 @@ void StartBuiltinServerIfDefault(World& world, const std::string& dataDir) {
   o.port = 0;
   const std::string file = dataDir + "/scores.sqlite";
   o.db = "sqlite:" + file;
-  const std::string table = settings.GetString(GameSettings::gift_table.key);
-  o.giftTableFiles["gift1"] = table.empty() ? SB_DEV_GIFT_TABLE : table;
+  o.giftTableFiles["gift1"] = GameSettings::GiftTablePath(settings);
   o.threads = 4;
   o.clockOffsetSeconds = settings.GetInt("builtin_clock_offset");
   o.log = [](const std::string& line) { Log::Info("score server: " + line); };

@@ -58,11 +58,20 @@ std::string ExecutableDir() {
   return ec ? std::string(".") : exe.parent_path().string();
 }
 
-// Resources: --res-dir, else $SB_RES_DIR, else the build tree's res/ beside app/.
+// Resources: --res-dir, else $SB_RES_DIR, else found from where the binary is: the build
+// tree's res/ beside app/ (build/<tree>/app/slashbeat), or the installed data folder beside the
+// binary's folder (/usr/games/slashbeat and /usr/share/games/slashbeat, also when a package is
+// unpacked anywhere else). Nothing of the build tree is compiled in. Empty: none found.
 std::string ResolveResDir(const Options& o) {
   if (!o.resDir.empty()) return o.resDir;
-  if (const char* env = std::getenv("SB_RES_DIR")) return env;
-  return (std::filesystem::path(ExecutableDir()).parent_path() / "res").string();
+  if (const char* env = std::getenv("SB_RES_DIR"); env && *env) return env;
+  const std::filesystem::path prefix = std::filesystem::path(ExecutableDir()).parent_path();
+  for (const std::filesystem::path& dir : {prefix / "res", prefix / "share" / "games" / "slashbeat",
+                                           prefix / "share" / "slashbeat"}) {
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(dir / "music.txt", ec)) return dir.string();
+  }
+  return {};
 }
 
 bool ReadFile(const std::string& path, std::string& out) {
@@ -223,7 +232,15 @@ int main(int argc, char** argv) {
   // Before SDL starts, which then leaves these signals to the game.
   InstallStopSignals(!o.headless);
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  Resources::SetRoot(ResolveResDir(o));
+  const std::string resDir = ResolveResDir(o);
+  if (resDir.empty()) {
+    std::fprintf(stderr,
+                 "slashbeat: cannot find the game's resources (the song table music.txt) beside the binary %s; "
+                 "give them with --res-dir DIR\n",
+                 ExecutableDir().c_str());
+    return 2;
+  }
+  Resources::SetRoot(resDir);
   // The terminal shows warnings and errors; the log file in the data directory keeps everything.
   Log::SetEchoLevel(LogLevel::Warning);
 

@@ -1,5 +1,6 @@
 #include "data/GameSettings.h"
 
+#include "engine/core/Resources.h"
 #include "engine/platform/Platform.h"
 
 namespace GameSettings {
@@ -10,6 +11,11 @@ void Declare(Settings& settings) {
                                ad_test_panel, audio_buffer_frames, audio_sample_rate, frame_rate, dev_audio_panel})
     settings.Declare(s);
   for (const InputActionInfo& a : {lane1, lane2, pause, fullscreen}) settings.DeclareAction(a);
+}
+
+std::string GiftTablePath(const Settings& settings) {
+  const std::string table = settings.GetString(gift_table.key);
+  return table.empty() ? Resources::Root() + "/gifts/gift1.txt" : table;
 }
 
 void BindDefaultKeys(InputSystem& input) {

@@ -20,6 +20,9 @@ inline constexpr SettingInfo score_server{
     "server on loopback, keeping the boards in the data directory"};
 inline constexpr SettingInfo gift_table{
     "gift_table", "", "gift table file (public,private,group per line); empty: the development table"};
+// The gift table used while "gift_table" is empty: the development table that the build puts
+// into the resource folder (gifts/gift1.txt), wherever the resources are.
+std::string GiftTablePath(const Settings& settings);
 inline constexpr SettingInfo time_site{
     "time_site", "score_server",
     "address whose Date response header gives the server time (any HTTPS site serves), or score_server: the "

@@ -13,9 +13,6 @@
 #include "engine/ui/UIInput.h"
 #include "online/NetScore.h"
 
-#ifndef SB_DEV_GIFT_TABLE
-#define SB_DEV_GIFT_TABLE "assets/gifts/gift1.txt"
-#endif
 
 using nlohmann::json;
 
@@ -63,8 +60,7 @@ int GetGiftManager::GroupOf(const std::string& tableText, const std::string& cod
 }
 
 std::string GetGiftManager::LoadGiftTableText() {
-  std::string path = Settings::Current().GetString(GameSettings::gift_table.key);
-  if (path.empty()) path = SB_DEV_GIFT_TABLE;
+  const std::string path = GameSettings::GiftTablePath(Settings::Current());
   std::string why;
   std::optional<std::string> text = RegularFile::Read(path, RegularFile::kDefaultMaxBytes, &why);
   if (!text) {

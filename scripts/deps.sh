@@ -11,6 +11,7 @@ PACKAGES=(
   libcpp-httplib-dev libpq-dev postgresql libstb-dev libkissfft-dev libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth libxtst-dev fonts-dejavu-core fonts-wqy-microhei ca-certificates xdg-utils
   clang libclang-rt-dev
+  curl dpkg-dev lintian desktop-file-utils appstream
 )
 
 missing=()

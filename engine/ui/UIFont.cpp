@@ -10,9 +10,6 @@
 #include "engine/core/MappedFile.h"
 #include "engine/core/Resources.h"
 
-#ifndef SB_ASSETS_DIR
-#define SB_ASSETS_DIR "assets"
-#endif
 
 namespace {
 constexpr int kAtlasWidth = 1024;
@@ -79,7 +76,6 @@ std::shared_ptr<UIFont> UIFont::Load(const std::string& path, float bakeSize) {
 std::shared_ptr<UIFont> UIFont::Default() {
   static std::shared_ptr<UIFont> font = [] {
     const std::string candidates[] = {Resources::Root() + "/fonts/DejaVuSans.ttf",
-                                      std::string(SB_ASSETS_DIR) + "/fonts/DejaVuSans.ttf",
                                       "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"};
     for (const auto& path : candidates) {
       std::error_code ec;
