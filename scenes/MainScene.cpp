@@ -30,6 +30,7 @@
 #include "online/rank.h"
 #include "play/AudioPeer.h"
 #include "scenes/EnergyParts.h"
+#include "scenes/SaveNoticePanel.h"
 #include "scenes/ScreenParts.h"
 #include "screens/BuyTiLi.h"
 #include "screens/Calibration.h"
@@ -508,6 +509,8 @@ void BuildMainScene() {
   Blocker(gifts, "Dim", 0.6f, -1);
   Button(
       top, "giftBtn", {300, 505}, {86, 60}, "GIFT", {0.3f, 0.22f, 0.6f, 1}, [gifts] { gifts->SetActive(true); }, 24);
+
+  BuildSaveNotice(ui, {-20, 524}, {500, 36});  // over the swipe hint, below the top bar
 
   // The panel a tap on a locked song shows.
   GameObject* buyMusic = Node(ui, "buyMusic", {0, -50});

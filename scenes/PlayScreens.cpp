@@ -21,6 +21,7 @@
 #include "play/GameCenter.h"
 #include "play/RhythmGameController.h"
 #include "scenes/EnergyParts.h"
+#include "scenes/SaveNoticePanel.h"
 #include "scenes/ScreenParts.h"
 #include "screens/BuyDoubleHP.h"
 #include "screens/BuyTiLi.h"
@@ -164,6 +165,7 @@ GameObject* BuildResult(GameObject* chain, RhythmGameController* controller) {
           panelGo, "rankBtn", {250, 330}, {130, 70}, "RANK", {0.3f, 0.22f, 0.6f, 1}, [self] { self->ShowRank(); }, 28)
           ->gameObject();
   ret->SetActive(false);
+  BuildSaveNotice(panelGo, {0, -340});  // between the collect line and MENU / REPLAY
   return panelGo;
 }
 

@@ -1,6 +1,8 @@
 // The game as a player drives it: the real program, headless, run by UI scripts; what it
 // stored is read back from its SQLite file afterwards.
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 
 #include <chrono>
@@ -174,6 +176,41 @@ TEST(BuiltinServerRun, AServerThatCannotStartLeavesTheBoardsOffline) {
     EXPECT_EQ(log.str().find("url:builtin"), std::string::npos) << log.str();
     EXPECT_NE(log.str().find("server time: no time site to ask"), std::string::npos) << log.str();
   }
+}
+
+// A data folder that is full (a small tmpfs, in this test process's own mount namespace, which
+// the game inherits): the song list and the result say the progress cannot be saved, and the
+// run ends with status 3 and the reason; with room again, the next run saves and ends with 0.
+TEST(FullDiskRun, TheNoticeIsShownAndTheRunEndsWithTheReason) {
+  GameRun run;
+  const std::filesystem::path data = run.dir / "data";
+  std::filesystem::create_directories(data);
+  if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+      ::mount("tmpfs", data.c_str(), "tmpfs", 0, "size=4m") != 0)
+    GTEST_SKIP() << "no permission to mount a tmpfs here";
+  run.Game(run.Script("quit\n"), "--song 1 --frames 2");  // a returning player, on the list next
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  {
+    std::ofstream filler(data / "filler");
+    const std::string block(4096, 'f');
+    while (filler.write(block.data(), std::streamsize(block.size())) && filler.flush()) {
+    }
+  }
+  // Straight into a play (without the server clock, energy would refuse one from the list).
+  const std::string full = "Progress cannot be saved: the disk is full";
+  run.Game(run.Script("wait-for award/get_btn_2 200\nexpect JieSuan/SaveNotice/Strip/Label " + full +
+                      "\nclick award/get_btn_2\nwait-for returnBTN/home 5\nclick returnBTN/home\n"
+                      "wait-for JeSuan/tltie/songName 10\nwait 1\nexpect SaveNotice/Strip/Label " +
+                      full + "\nquit\n"),
+           "--autoplay --song 1");
+  EXPECT_EQ(run.exitCode, 3) << run.output;
+  EXPECT_NE(run.output.find("slashbeat: progress not saved: the disk is full ("), std::string::npos) << run.output;
+
+  std::filesystem::remove(data / "filler");
+  run.Game(run.Script("quit\n"), "--song 1 --frames 2");
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_EQ(run.output.find("progress not saved"), std::string::npos) << run.output;
+  ::umount2(data.c_str(), MNT_DETACH);
 }
 
 TEST(UiScriptRun, ALineThatCannotRunStopsWithItsNumberAndReason) {
