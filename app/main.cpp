@@ -1,6 +1,6 @@
 // The desktop game: parses the command line, installs the world's services, and runs the
 // frame loop (a window on the real clock, or headless on a fixed step). What a play needs
-// from the app (the session, the report, the headless stand-ins) is play/HeadlessRun.
+// from the app (the session, the report, the headless stand-ins) is app/HeadlessRun.
 #include <SDL.h>
 
 #include <chrono>
@@ -18,6 +18,7 @@
 #include "app/BuiltinServer.h"
 #include "app/FramePacer.h"
 #include "app/FullscreenKeys.h"
+#include "app/HeadlessRun.h"
 #include "app/Options.h"
 #include "app/StopSignals.h"
 #include "app/UiScript.h"
@@ -45,7 +46,6 @@
 #include "engine/ui/UIFont.h"
 #include "engine/ui/UISystem.h"
 #include "hosts/DesktopAdHost.h"
-#include "play/HeadlessRun.h"
 #include "scenes/InputRoute.h"
 #include "scenes/Scenes.h"
 #include "scenes/SongClips.h"

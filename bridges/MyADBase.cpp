@@ -4,11 +4,11 @@
 #include <memory>
 #include <string>
 
+#include "data/OwnedProducts.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainThreadDispatcher.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
-#include "play/GameCenter.h"
 
 MyADBase::MyADBase() : dispatcher_(World::Current().dispatcherShared()) {}
 
@@ -32,7 +32,7 @@ void MyADBase::ShowBannerAD() {
   if (!IsRemoveAD()) _ShowBannerAD();
 }
 
-bool MyADBase::IsRemoveAD() { return GameCenter::IsRemoveAD(); }
+bool MyADBase::IsRemoveAD() { return OwnedProducts::IsOwn("remove_all_ad"); }
 
 void MyADBase::OnRewardAdVideoComplete() { PostStep("~OnRewardAdVideoComplete,", &MyADBase::onFinishRewardAd); }
 void MyADBase::OnRewardAdSkippedVideo() { PostStep("~OnRewardAdSkippedVideo,", &MyADBase::onSkipRewardAd); }

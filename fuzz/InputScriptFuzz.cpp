@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/InputScript.h"
 #include "fuzz/FuzzTarget.h"
-#include "play/InputScript.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);

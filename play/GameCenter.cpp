@@ -3,10 +3,12 @@
 #include <cmath>
 #include <cstdio>
 
+#include "data/AnalyticsHooks.h"
 #include "data/CSV.h"
 #include "data/FixedData.h"
 #include "data/LevelData.h"
 #include "data/OwnedProducts.h"
+#include "data/PrefKeys.h"
 #include "data/UserData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -29,6 +31,8 @@ void GameCenter::Awake() {
   isBuyOnce = false;
   diff = LevelData::GetNowLevelDiff();
   GameState = 0;
+  // A play that opens with the tutorial.
+  if (PrefKeys::isFirstPlayed.Get() != 1) AnalyticsHooks::Report(&AnalyticsHooks::agent_event, std::string("First_teach"));
   if (Time123) Time123->SetActive(false);
   if (endEff) endEff->SetActive(false);
   if (summaryUI) summaryUI->SetActive(false);
@@ -190,6 +194,7 @@ void GameCenter::MusicEnd() {
   if (rhythmGameController && rhythmGameController->HPUI) rhythmGameController->HPUI->SetActive(false);
   if (isWuJin == 1) WJEnd();
   Log::Info("GAME OVER!");
+  AnalyticsHooks::Report(&AnalyticsHooks::game_over);
   if (medalUI) medalUI->SetActive(true);
   if (TopUI) TopUI->SetActive(true);
   if (summaryUI && !medalUI) summaryUI->SetActive(true);

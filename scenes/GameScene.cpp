@@ -41,7 +41,6 @@
 #include "engine/ui/UISprite.h"
 #include "play/AudioManager.h"
 #include "play/AudioPeer.h"
-#include "play/AutoPlayBot.h"
 #include "play/BGEff.h"
 #include "play/BendCurved.h"
 #include "play/CamRotat.h"
@@ -52,12 +51,11 @@
 #include "play/DestoryEffectGo.h"
 #include "play/GameCenter.h"
 #include "play/HitEffRotate.h"
-#include "play/InputScript.h"
 #include "play/LaneController.h"
 #include "play/NoteMove.h"
 #include "play/NoteObject.h"
 #include "play/PlayHud.h"
-#include "play/PlaySession.h"
+#include "play/PlayRunHooks.h"
 #include "play/RhythmGameController.h"
 #include "play/StartBlockRotTime.h"
 #include "play/SwordHit.h"
@@ -723,7 +721,7 @@ class GameSceneStart : public Component {
 
 void BuildGameScene() {
   World& world = World::Current();
-  PlaySession* session = world.GetService<PlaySession>();
+  PlayRunHooks* session = world.GetService<PlayRunHooks>();
   std::vector<GameObject*> order;  // switched on in this order at the end
 
   RenderSettings::Current().fog = true;
@@ -756,18 +754,10 @@ void BuildGameScene() {
   controller->flow = center;
   order.push_back(controllerGo);
 
-  // A bot plays between the controller's clock and the lanes.
-  if (session && session->autoplay) {
-    GameObject* botGo = Root("AutoPlay");
-    botGo->AddComponent<AutoPlayBot>()->gameController = controller;
-    order.push_back(botGo);
-  } else if (session && session->useScript) {
-    GameObject* botGo = Root("InputScript");
-    InputScriptPlayer* script = botGo->AddComponent<InputScriptPlayer>();
-    script->gameController = controller;
-    script->presses = session->script;
-    order.push_back(botGo);
-  }
+  // What presses the lanes in place of a player (the app's bot or script) plays between the
+  // controller's clock and the lanes.
+  if (session && session->addPresser)
+    if (GameObject* presser = session->addPresser(*controller)) order.push_back(presser);
   if (session) {
     controller->judgementLog = session->judgements;
     center->onPlayEnded = session->onPlayEnded;

@@ -26,6 +26,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/PlaySession.h"
 #include "content/SongLibrary.h"
 #include "data/CSV.h"
 #include "data/LevelData.h"
@@ -43,7 +44,6 @@
 #include "engine/rhythm/NoteChart.h"
 #include "engine/ui/UISystem.h"
 #include "play/GameCenter.h"
-#include "play/PlaySession.h"
 #include "play/RhythmGameController.h"
 #include "scenes/Scenes.h"
 #include "scenes/SongClips.h"
@@ -73,7 +73,7 @@ struct Play {
     auto session = std::make_shared<PlaySession>();
     session->autoplay = autoplay;
     session->onPlayEnded = [this] { ended = true; };
-    world->SetService(session);
+    PlaySession::Use(*world, session);
     RegisterScenes();
     LevelData::SetNowMusicID(song);
     LevelData::SetNowLevelDiff("d2");

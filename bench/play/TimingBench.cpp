@@ -17,8 +17,9 @@
 #include <string>
 #include <vector>
 
-#include "data/LevelData.h"
+#include "app/PlaySession.h"
 #include "data/GameSettings.h"
+#include "data/LevelData.h"
 #include "data/PrefKeys.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioClips.h"
@@ -35,7 +36,6 @@
 #include "engine/ui/UISystem.h"
 #include "play/AudioManager.h"
 #include "play/LaneController.h"
-#include "play/PlaySession.h"
 #include "play/RhythmGameController.h"
 #include "scenes/Scenes.h"
 
@@ -97,7 +97,7 @@ struct Play {
     session->useScript = !script.empty();
     session->script = std::move(script);
     session->judgements = &judgements;
-    world->SetService(session);
+    PlaySession::Use(*world, session);
     RegisterScenes();
     LevelData::SetNowMusicID(1);
     LevelData::SetNowLevelDiff("d1");

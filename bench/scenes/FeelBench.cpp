@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/PlaySession.h"
 #include "content/SongLibrary.h"
 #include "data/CSV.h"
 #include "data/LevelData.h"
@@ -38,7 +39,6 @@
 #include "engine/ui/UISystem.h"
 #include "play/AudioManager.h"
 #include "play/GameCenter.h"
-#include "play/PlaySession.h"
 #include "play/RhythmGameController.h"
 #include "scenes/Scenes.h"
 #include "scenes/SongClips.h"
@@ -76,7 +76,7 @@ struct Play {
     }
     auto session = std::make_shared<PlaySession>();
     session->autoplay = true;
-    world->SetService(session);
+    PlaySession::Use(*world, session);
     RegisterScenes();
     LevelData::SetNowMusicID(song);
     LevelData::SetNowLevelDiff("d2");

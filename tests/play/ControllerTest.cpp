@@ -9,7 +9,10 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <string>
+#include <vector>
 
+#include "data/AnalyticsHooks.h"
 #include "data/LevelData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -187,6 +190,31 @@ TEST(SongEndTest, TutorialEndsWhenTheMusicStopsAndHealthIsNeverLost) {
   for (int i = 0; i < 2000 && !c.failToPlay->activeSelf(); ++i) f.StepFrames(1);
   EXPECT_TRUE(c.failToPlay->activeSelf()) << "grade D: the tutorial is failed once the music stops";
   EXPECT_FALSE(c.finishUI->activeSelf());
+}
+
+// What the play scene reports to analytics: "First_teach" when a play opens with the tutorial,
+// the game-over event once when a level play's music ends (a tutorial's end is not one).
+TEST(AnalyticsTest, AFinishedPlayReportsGameOverOnceAndATutorialPlayFirstTeach) {
+  for (const bool tutorial : {false, true}) {
+    SCOPED_TRACE(tutorial ? "tutorial" : "level play");
+    std::vector<std::string> reported;
+    PlayFixture f;
+    AnalyticsHooks& hooks = AnalyticsHooks::Current();
+    hooks.game_over = [&] { reported.push_back("game_over"); };
+    hooks.agent_event = [&](const std::string& label) { reported.push_back(label); };
+    ChartSpec chart;
+    chart.name = tutorial ? "beat1" : "tsong1";
+    chart.totalSamples = 48000 * 6;
+    chart.elect = {{48000 * 4, 48000 * 4, 1}};
+    f.WriteChart(chart);
+    f.Autoplay();
+    f.Start(1, "d1", false, /*tutorialDone=*/!tutorial);
+    EXPECT_EQ(reported, tutorial ? std::vector<std::string>{"First_teach"} : std::vector<std::string>{});
+    f.StepUntilEnded();
+    ASSERT_TRUE(f.ended());
+    f.StepFrames(64);
+    EXPECT_EQ(reported, tutorial ? std::vector<std::string>{"First_teach"} : std::vector<std::string>{"game_over"});
+  }
 }
 
 // A play whose chart is gone or broken does not run: the player is told why, the log says so,

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <random>
 
+#include "app/PlaySession.h"
 #include "data/GameSettings.h"
 #include "data/LevelData.h"
 #include "data/PrefKeys.h"
@@ -17,7 +18,6 @@
 #include "engine/ui/UISystem.h"
 #include "play/GameCenter.h"
 #include "play/LaneController.h"
-#include "play/PlaySession.h"
 #include "scenes/Scenes.h"
 
 namespace {
@@ -101,7 +101,7 @@ void PlayFixture::Start(int song, const std::string& diff, bool endless, bool tu
     session_->judgements = &judgements_;
     session_->onPlayEnded = [this] { ended_ = true; };
   }
-  w.SetService(session_);
+  PlaySession::Use(w, session_);
   RegisterScenes();
   w.RegisterScene("Empty", [] {});
   LevelData::SetNowMusicID(song);

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "app/InputScript.h"
 #include "engine/rhythm/NoteChart.h"
-#include "play/InputScript.h"
 #include "play/RhythmGameController.h"
 #include "tests/support/TestWorld.h"
 

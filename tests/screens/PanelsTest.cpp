@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "app/InputScript.h"
+#include "app/PlaySession.h"
 #include "data/FixedData.h"
 #include "data/LevelData.h"
 #include "data/UserData.h"
@@ -18,8 +20,6 @@
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/ui/UILabel.h"
 #include "play/GameCenter.h"
-#include "play/InputScript.h"
-#include "play/PlaySession.h"
 #include "play/RhythmGameController.h"
 #include "screens/BuyDoubleHP.h"
 #include "screens/HitErrorGraph.h"

@@ -1,4 +1,4 @@
-#include "play/AutoPlayBot.h"
+#include "app/AutoPlayBot.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "play/InputScript.h"
+#include "app/InputScript.h"
 
 #include <algorithm>
 #include <sstream>

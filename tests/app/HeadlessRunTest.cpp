@@ -4,11 +4,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/HeadlessRun.h"
+#include "app/PlaySession.h"
 #include "data/LevelData.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/PlayerPrefs.h"
-#include "play/HeadlessRun.h"
-#include "play/PlaySession.h"
 #include "screens/StartGameButtons.h"
 #include "tests/play/PlayFixture.h"
 

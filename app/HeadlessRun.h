@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "play/InputScript.h"
+#include "app/InputScript.h"
 #include "play/RhythmGameController.h"
 
 class GameCenter;

@@ -1,4 +1,4 @@
-#include "play/PlayReport.h"
+#include "app/PlayReport.h"
 
 #include <fstream>
 #include <nlohmann/json.hpp>

@@ -1,4 +1,4 @@
-#include "screens/CoinCollections.h"
+#include "economy/CoinCollections.h"
 
 std::pair<bool, int> CoinCollections::coingetCount() { return {false, 100}; }
 

@@ -1,4 +1,4 @@
-#include "play/HeadlessRun.h"
+#include "app/HeadlessRun.h"
 
 #include <algorithm>
 #include <chrono>
@@ -6,6 +6,8 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
+#include "app/PlayReport.h"
+#include "app/PlaySession.h"
 #include "data/LevelData.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -13,8 +15,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "play/GameCenter.h"
-#include "play/PlayReport.h"
-#include "play/PlaySession.h"
 
 namespace {
 // Frames a headless run goes on after its last play has ended (the end's own steps run).
@@ -32,7 +32,7 @@ HeadlessRun::HeadlessRun(World& world, HeadlessRunOptions options)
   session_->onPlayEnded = [weak = std::weak_ptr<HeadlessRun*>(alive_)] {
     if (auto self = weak.lock()) (*self)->OnPlayEnded();
   };
-  world_.SetService(session_);
+  PlaySession::Use(world_, session_);
   // At the start of each frame, before a newly built play scene starts.
   hook_ = world_.AddHook(FramePhase::Input, [this] { TrackPlay(); });
 }

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "play/InputScript.h"
+#include "app/InputScript.h"
 
 namespace {
 
