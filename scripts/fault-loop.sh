@@ -23,6 +23,21 @@ work=$(mktemp -d /tmp/sb-fault-loop-XXXXXX)
 trap 'rm -rf "$work"' EXIT
 data="$work/data"
 kept=6  # SongLibrary::kStoredSongsKept
+# Three plays of song 1: the play, then REPLAY twice from the result panel.
+script="$work/three-plays.txt"
+cat >"$script" <<'SCRIPT'
+wait-for award/get_btn_2 600
+click award/get_btn_2
+wait-for returnBTN/replay 10
+click returnBTN/replay
+wait-for award/get_btn_2 600
+click award/get_btn_2
+wait-for returnBTN/replay 10
+click returnBTN/replay
+wait-for award/get_btn_2 600
+quit
+SCRIPT
+args=(--headless --data-dir "$data" --song 1 --autoplay --ui-script "$script")
 failures=0
 plays_before=0
 
@@ -48,12 +63,13 @@ check_store() {
 
 # Measures one whole run first: the stops fall anywhere within it.
 start=$(date +%s.%N)
-"$game" --headless --data-dir "$data" --song 1 --autoplay --plays 3 >"$work/out" 2>"$work/err"
+"$game" "${args[@]}" >"$work/out" 2>"$work/err"
 status=$?
 whole=$(awk -v a="$start" -v b="$(date +%s.%N)" 'BEGIN { printf "%.2f", b - a }')
 [ $status -eq 0 ] || fail "the measuring run ended with $status: $(tail -2 "$work/err")"
 ls "$data/songs"/*.song >/dev/null 2>&1 || fail "the measuring run stored no song"
 check_store
+[ "$plays_before" -ge 3 ] || fail "the measuring run counted $plays_before plays of song 1, not 3"
 echo "a whole run of three plays: ${whole} s"
 
 signals=(KILL TERM INT)
@@ -62,7 +78,7 @@ for ((round = 1; round <= rounds; round++)); do
   sig=${signals[RANDOM % 3]}
   delay=$(awk -v w="$whole" -v r=$RANDOM 'BEGIN { printf "%.2f", w * r / 32767 }')
   stale=$(ls "$data/songs" 2>/dev/null | grep -c '\.song\.tmp[0-9]*$')
-  "$game" --headless --data-dir "$data" --song 1 --autoplay --plays 3 >"$work/out" 2>"$work/err" &
+  "$game" "${args[@]}" >"$work/out" 2>"$work/err" &
   pid=$!
   sleep 0.5
   # Whatever a killed run left behind is cleared once this one has started.
@@ -95,7 +111,7 @@ for ((round = 1; round <= rounds; round++)); do
     "$round" "$sig" "$delay" "$status" "$stale" "$files" "$plays_before"
 done
 
-"$game" --headless --data-dir "$data" --song 1 --autoplay --plays 3 >"$work/out" 2>"$work/err"
+"$game" "${args[@]}" >"$work/out" 2>"$work/err"
 status=$?
 [ $status -eq 0 ] || fail "the last run ended with $status: $(tail -2 "$work/err")"
 left=$(ls "$data/songs" 2>/dev/null | grep -c '\.song\.tmp[0-9]*$')

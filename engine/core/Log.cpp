@@ -26,12 +26,9 @@ Sink& TheSink() {
 
 const char* LevelName(LogLevel level) {
   switch (level) {
-    case LogLevel::Info:
-      return "info";
-    case LogLevel::Warning:
-      return "warning";
-    case LogLevel::Error:
-      return "error";
+    case LogLevel::Info: return "info";
+    case LogLevel::Warning: return "warning";
+    case LogLevel::Error: return "error";
   }
   return "?";
 }
@@ -49,8 +46,7 @@ void Log::Write(LogLevel level, std::string_view text) {
   std::lock_guard lock(sink.mutex);
   sink.lines.push_back({level, std::string(text)});
   if (sink.lines.size() > kMaxLines) sink.lines.pop_front();
-  if (sink.echo && level >= sink.echoLevel)
-    std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), int(text.size()), text.data());
+  if (sink.echo && level >= sink.echoLevel) std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), int(text.size()), text.data());
   if (sink.file) {
     std::fprintf(sink.file, "[%s] %.*s\n", LevelName(level), int(text.size()), text.data());
     std::fflush(sink.file);
