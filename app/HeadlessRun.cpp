@@ -14,11 +14,21 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/core/Time.h"
 #include "play/GameCenter.h"
+#include "screens/StartGameButtons.h"
+#include "screens/UIJeiSuan.h"
 
 namespace {
 // Frames a headless run goes on after its last play has ended (the end's own steps run).
 constexpr int kFramesAfterEnd = 5;
+// Frames a result panel is shown (its start stores the rank score, each frame the pass flag)
+// and frames the song list runs (its items and panels start) before the run moves on.
+constexpr int kResultFrames = 10;
+constexpr int kListFrames = 30;
+// Seconds of game time after a play's end in which the next one must have started; past it
+// the run is over (the song list could not start it, e.g. for want of energy).
+constexpr float kNextPlaySeconds = 30;
 }  // namespace
 
 HeadlessRun::HeadlessRun(World& world, HeadlessRunOptions options)
@@ -57,6 +67,8 @@ void HeadlessRun::TrackPlay() {
   current_ = center->LifeToken();
   Log::Info("play started: song " + std::to_string(LevelData::GetNowMusicID()) + " " + LevelData::GetNowLevelDiff());
   currentEnded_ = false;
+  nextPlayAsked_ = false;
+  resultFrames_ = listFrames_ = 0;
   judgements_.clear();
 }
 
@@ -68,6 +80,7 @@ void HeadlessRun::OnPlayEnded() {
   plays_.push_back(std::move(play));
   currentEnded_ = true;
   lastEndedFrame_ = world_.time().frameCount;
+  lastEndedAt_ = Time::unscaledTime();
   judgements_.clear();
 }
 
@@ -124,14 +137,48 @@ std::vector<std::string> HeadlessRun::SummaryLines() const {
 }
 
 bool HeadlessRun::Finished() const {
-  return options_.headless && endedPlays() >= std::max(1, options_.plays) &&
-         world_.time().frameCount > lastEndedFrame_ + kFramesAfterEnd;
+  if (!options_.headless) return false;
+  return stalled_ || (endedPlays() >= std::max(1, options_.plays) &&
+                      world_.time().frameCount > lastEndedFrame_ + kFramesAfterEnd);
 }
 
 void HeadlessRun::BeforeFrame() {
   if (!options_.headless) return;
   TrackPlay();
   WaitForMusic();
+  if (options_.startsNextPlay && endedPlays() > 0 && endedPlays() < options_.plays) StartNextPlay();
+}
+
+void HeadlessRun::StartNextPlay() {
+  GameCenter* center = GameCenter::instance();
+  const bool ended = !center || (IsCurrent(center) && currentEnded_);
+  if (!ended) return;  // a play goes on (a failed tutorial starts again by itself)
+  if (Time::unscaledTime() - lastEndedAt_ > kNextPlaySeconds) {
+    Log::Error("headless run: the next play did not start within " + std::to_string(int(kNextPlaySeconds)) +
+               " s of the last one's end; the run ends after " + std::to_string(endedPlays()) + " plays");
+    stalled_ = true;
+    return;
+  }
+  GameObject* ui = GameObject::Find("UI Root");
+  if (world_.activeSceneName() == "Game") {
+    // The result's MENU, once the panel has stored what it stores.
+    bool resultShown = false;
+    if (ui)
+      for (UIJeiSuan* panel : ui->GetComponentsInChildren<UIJeiSuan>())
+        resultShown = resultShown || !panel->isMainUI;
+    resultFrames_ = resultShown ? resultFrames_ + 1 : 0;
+    if (resultFrames_ == kResultFrames && center) center->ReturnToMain();
+    return;
+  }
+  if (world_.activeSceneName() != "main" || nextPlayAsked_ || !ui) return;
+  if (++listFrames_ < kListFrames) return;
+  // PLAY on the centred song (a locked one plays as a trial, as PLAY's TRIAL would).
+  for (StartGameButtons* start : ui->GetComponentsInChildren<StartGameButtons>(true)) {
+    Log::Info("headless run: the next play from the song list");
+    start->StartGame();
+    nextPlayAsked_ = true;
+    break;
+  }
 }
 
 // Headless plays step the clock as fast as they can; the song is synthesised beside them.

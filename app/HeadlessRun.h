@@ -31,6 +31,10 @@ struct HeadlessRunOptions {
   bool useScript = false;
   std::vector<ScriptedPress> script;
   bool offersWait = false;  // PlaySession::offersWait
+  // Nobody drives the screens (no UI script): after a play's result the run goes back to the
+  // song list and starts the song the list has centred, as a player pressing MENU and PLAY
+  // would, until `plays` plays have ended.
+  bool startsNextPlay = false;
 };
 
 class HeadlessRun {
@@ -69,6 +73,8 @@ class HeadlessRun {
   bool Snapshot(bool ended, Play& out) const;
   std::vector<Play> AllPlays() const;
   void WaitForMusic() const;
+  // startsNextPlay: leaves a result once it is stored and starts the next play from the list.
+  void StartNextPlay();
 
   World& world_;
   HeadlessRunOptions options_;
@@ -78,6 +84,11 @@ class HeadlessRun {
   std::weak_ptr<void> current_;        // the current play's GameCenter
   bool currentEnded_ = false;
   int lastEndedFrame_ = -1;
+  float lastEndedAt_ = 0;       // unscaled game time of the last end
+  int resultFrames_ = 0;        // frames the current play's result panel has been shown
+  int listFrames_ = 0;          // frames on the song list since the last end
+  bool nextPlayAsked_ = false;  // the list's PLAY was pressed for the next play
+  bool stalled_ = false;        // the next play could not start: the run is over
   int hook_ = 0;
   std::shared_ptr<HeadlessRun*> alive_;  // what the play-ended callback holds on to
 };

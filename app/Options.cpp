@@ -44,7 +44,9 @@ const char* UsageText() {
          "  --plays N             headless: stop after N plays have ended (default 1)\n"
          "  --autoplay            a bot presses every note at its start sample\n"
          "  --input-script FILE   replay presses: '<sample> <lane> down|up' per line\n"
-         "  --ui-script FILE      drive the screens: tap, swipe, key, click, wait, wait-for, expect, shot, dump, quit\n"
+         "  --ui-script FILE      drive the screens: tap, swipe, key, click, click-if, wait, wait-for, type, expect,\n"
+         "                        shot, dump, quit\n"
+         "  --draw-every-frame    headless with --ui-script: draw every frame, not only those a shot takes\n"
          "  --report FILE         write the play's judgements and totals as JSON\n"
          "  --screenshot FILE     write a PNG of frame --screenshot-frame N\n"
          "  --screenshot-frame N  the frame to capture (default 60)\n"
@@ -101,6 +103,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
       o.endless = true;
     } else if (a == "--autoplay") {
       o.autoplay = true;
+    } else if (a == "--draw-every-frame") {
+      o.drawEveryFrame = true;
     } else if (a == "--report") {
       if (!value(o.reportFile)) return std::nullopt;
     } else if (a == "--input-script") {

@@ -18,6 +18,7 @@ struct Options {
   std::string reportFile;
   std::string inputScript;
   std::string uiScript;  // --ui-script: the UI driver's commands
+  bool drawEveryFrame = false;  // --draw-every-frame: a headless UI-script run draws every frame
   std::string screenshotFile;
   int screenshotFrame = -1;
   int width = 540, height = 960;

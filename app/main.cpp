@@ -249,6 +249,7 @@ int main(int argc, char** argv) {
   runOptions.plays = o.plays;
   runOptions.autoplay = o.autoplay;
   // Somebody answers the pre-play offer: a player at the window or the UI driver.
+  runOptions.startsNextPlay = o.headless && o.uiScript.empty();
   runOptions.offersWait = !o.autoplay && o.inputScript.empty() && (!o.headless || !o.uiScript.empty());
   if (!o.inputScript.empty()) {
     std::string text;
@@ -327,6 +328,9 @@ int main(int argc, char** argv) {
   ro.screenshotFile = o.screenshotFile;
   ro.screenshotFrame = o.screenshotFrame;
   std::shared_ptr<Renderer> renderer = Renderer::Install(world, ro);
+  // A headless UI script draws only the frames its shots take (a dump reads the scene, not
+  // pixels): drawing every frame on the software rasteriser costs some 60 times the play.
+  if (o.headless && uiScript && !o.drawEveryFrame) renderer->SetDrawEveryFrame(false);
   const int surfaceW = renderer->hasContext() ? renderer->width() : o.width;
   const int surfaceH = renderer->hasContext() ? renderer->height() : o.height;
   ui->SetScreenSize(surfaceW, surfaceH);

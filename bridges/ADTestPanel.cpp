@@ -7,7 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/ui/UIBuild.h"
+#include "engine/ui/UIKit.h"
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UIPanel.h"
 #include "engine/ui/UIRoot.h"
@@ -15,26 +15,20 @@
 
 namespace {
 
-const Color kInk{0.95f, 0.97f, 1.0f, 1};
-const Color kBack{0.02f, 0.05f, 0.08f, 0.85f};
-const Color kKey{0.15f, 0.45f, 0.4f, 1};
+using UIKit::Node;
 
-using UIBuild::Node;
+const UITheme& theme = UITheme::Current();
 
-UISprite* Box(GameObject* parent, const std::string& name, Vector2 pos, Vector2 size, Color color, int depth) {
-  return UIBuild::Sprite(parent, name, pos, size, "rounded", color, depth);
+// A label of the panel: plain, in the panel's ink.
+UILabel* DevText(GameObject* parent, const std::string& name, Vector2 pos, int size, const std::string& text, int depth,
+                 UIPivot pivot = UIPivot::Center) {
+  return UIKit::Label(parent, name, pos, size, text, theme.devInk, pivot, depth);
 }
 
-UILabel* Text(GameObject* parent, const std::string& name, Vector2 pos, int size, const std::string& text, int depth,
-              UIPivot pivot = UIPivot::Center) {
-  return UIBuild::Label(parent, name, pos, size, text, kInk, pivot, depth);
-}
-
+// A key of the column: a button in the developers' style.
 void Key(GameObject* parent, const std::string& name, Vector2 pos, Vector2 size, const std::string& caption,
          std::function<void()> onClick) {
-  UISprite* back = Box(parent, name, pos, size, kKey, 3);
-  Text(back->gameObject(), "Label", {0, 0}, 22, caption, 4);
-  UIBuild::MakeButton(back, std::move(onClick));
+  UIKit::Button(parent, name, pos, size, caption, theme.devButton, std::move(onClick));
 }
 
 }  // namespace
@@ -50,11 +44,10 @@ void ADTestPanel::Awake() { Build(); }
 
 void ADTestPanel::Build() {
   GameObject* root = gameObject();
-  GameObject* panel = Node(root, "Panel", {-UIRoot::kVirtualWidth / 2, 0});
-  panel->AddComponent<UIPanel>()->depth = 900;
+  GameObject* panel = UIKit::PanelRoot(root, "Panel", 900, {-UIRoot::kVirtualWidth / 2, 0});
   Key(panel, "Tab", {34, -120}, {64, 56}, "ADS", [this] { Toggle(); });
   column_ = Node(panel, "Column", {200, 60});
-  Box(column_, "Back", {0, -35}, {250, 500}, kBack, 1);
+  UIKit::Sprite(column_, "Back", {0, -35}, {250, 500}, "rounded", theme.devBack, 1);
   const float w = 220, h = 50;
   Key(column_, "loadJili", {0, 180}, {w, h}, "Load video", [this] { LoadVideo(); });
   Key(column_, "showJili", {0, 120}, {w, h}, "Show video", [this] { ShowVideo(); });
@@ -62,9 +55,9 @@ void ADTestPanel::Build() {
   Key(column_, "showChapin", {0, 0}, {w, h}, "Show interstitial", [this] { ShowInterstitial(); });
   Key(column_, "showBanner", {0, -60}, {w, h}, "Show banner", [this] { ShowBanner(); });
   Key(column_, "clearBanner", {0, -120}, {w, h}, "Clear banner", [this] { ClearBanner(); });
-  readyVideo_ = Text(column_, "readyVideo", {-110, -170}, 20, "", 4, UIPivot::Left);
-  readyChapin_ = Text(column_, "readyChapin", {-110, -200}, 20, "", 4, UIPivot::Left);
-  last_ = Text(column_, "last", {-110, -240}, 20, "", 4, UIPivot::Left);
+  readyVideo_ = DevText(column_, "readyVideo", {-110, -170}, 20, "", 4, UIPivot::Left);
+  readyChapin_ = DevText(column_, "readyChapin", {-110, -200}, 20, "", 4, UIPivot::Left);
+  last_ = DevText(column_, "last", {-110, -240}, 20, "", 4, UIPivot::Left);
   column_->SetActive(false);
 }
 

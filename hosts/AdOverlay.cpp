@@ -9,8 +9,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
-#include "engine/ui/UIBuild.h"
 #include "engine/ui/UICollider.h"
+#include "engine/ui/UIKit.h"
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UIPanel.h"
 #include "engine/ui/UIRoot.h"
@@ -18,25 +18,17 @@
 
 namespace {
 
-const Color kInk{0.97f, 0.96f, 1.0f, 1};
-const Color kDimInk{0.75f, 0.72f, 0.88f, 1};
-const Color kCardTop{0.13f, 0.07f, 0.27f, 1};
-const Color kMint{0.3f, 0.95f, 0.75f, 1};
-const Color kCoral{1.0f, 0.45f, 0.5f, 1};
-const Color kSun{1.0f, 0.82f, 0.3f, 1};
-const Color kSky{0.35f, 0.75f, 1.0f, 1};
-
 constexpr float kSkipAfter = 1.0f;  // how long the "skip" script watches
 
-using UIBuild::Node;
-using UIBuild::Sprite;
+using UIKit::Node;
+using UIKit::Sprite;
 
-UILabel* Text(GameObject* parent, const std::string& name, Vector2 pos, int size, const std::string& text, Color color,
-              int depth) {
-  UILabel* l = UIBuild::Label(parent, name, pos, size, text, color, UIPivot::Center, depth);
-  l->effectStyle = UILabelEffect::Outline;
-  l->effectColor = {0, 0, 0, 0.6f};
-  return l;
+const UITheme& theme = UITheme::Current();
+
+// A centred label in the card's style.
+UILabel* CardText(GameObject* parent, const std::string& name, Vector2 pos, int size, const std::string& text,
+                  Color color, int depth) {
+  return UIKit::Label(parent, name, pos, size, text, color, UIPivot::Center, depth, theme.adTextStyle);
 }
 
 // The mixer of the world the overlay lives in, or null when nothing plays sound there.
@@ -59,51 +51,47 @@ void AdOverlay::Awake() { Build(); }
 
 void AdOverlay::Build() {
   GameObject* root = gameObject();
-  card_ = Node(root, "Advertisement", {0, 0});
-  card_->AddComponent<UIPanel>()->depth = 1000;
-  Sprite(card_, "Dimmer", {0, 0}, {2400, 2400}, "white", {0.01f, 0.0f, 0.04f, 0.8f}, 0)
-      ->gameObject()
-      ->AddComponent<UICollider>();
-  GameObject* card = Sprite(card_, "Card", {0, 0}, {640, 1040}, "rounded", kCardTop, 1)->gameObject();
-  Text(card, "Title", {-200, 480}, 28, "Advertisement", kDimInk, 5);
+  card_ = UIKit::PanelRoot(root, "Advertisement", 1000);
+  UIKit::Blocker(card_, "Dimmer", theme.adDimmer, 0);
+  GameObject* card = Sprite(card_, "Card", {0, 0}, {640, 1040}, "rounded", theme.adCard, 1)->gameObject();
+  CardText(card, "Title", {-200, 480}, 28, "Advertisement", theme.adDimInk, 5);
 
   // The promotion: a spinning record of rings and a burst of stars, the game's own shapes.
   GameObject* art = Node(card, "Art", {0, 170});
   Sprite(art, "Glow", {0, 0}, {440, 440}, "circle", {0.45f, 0.2f, 0.85f, 0.35f}, 2);
   Sprite(art, "Disc", {0, 0}, {340, 340}, "circle", {0.06f, 0.03f, 0.12f, 1}, 3);
-  const Color rings[] = {kCoral, kSun, kMint, kSky};
+  const Color rings[] = {theme.adCoral, theme.adSun, theme.adMint, theme.adSky};
   for (int i = 0; i < 4; ++i) {
     const float d = 300.0f - float(i) * 60.0f;
     Sprite(art, "Ring" + std::to_string(i + 1), {0, 0}, {d, d}, "ring", rings[i], 4 + i);
   }
-  Sprite(art, "Hub", {0, 0}, {60, 60}, "circle", kInk, 9);
+  Sprite(art, "Hub", {0, 0}, {60, 60}, "circle", theme.adInk, 9);
   for (int i = 0; i < 6; ++i) {
     const float a = float(i) * 1.0472f + 0.3f;
     const float r = 250.0f + float(i % 2) * 30.0f;
     Sprite(art, "Star" + std::to_string(i + 1), {std::cos(a) * r, std::sin(a) * r}, {54, 54}, "star", rings[i % 4], 10);
   }
-  Text(card, "Headline", {0, -130}, 56, "NEON BEATS PACK", kInk, 5);
-  Text(card, "Line", {0, -200}, 30, "30 new songs to slash. Out now!", kDimInk, 5);
-  GameObject* install = Sprite(card, "Install", {0, -300}, {360, 96}, "rounded", kMint, 4)->gameObject();
-  Text(install, "Label", {0, 0}, 38, "Play now", {0.05f, 0.1f, 0.08f, 1}, 6)->effectStyle = UILabelEffect::None;
-  hint_ = Text(card, "Hint", {0, -400}, 28, "", kDimInk, 5);
+  CardText(card, "Headline", {0, -130}, 56, "NEON BEATS PACK", theme.adInk, 5);
+  CardText(card, "Line", {0, -200}, 30, "30 new songs to slash. Out now!", theme.adDimInk, 5);
+  GameObject* install = Sprite(card, "Install", {0, -300}, {360, 96}, "rounded", theme.adMint, 4)->gameObject();
+  CardText(install, "Label", {0, 0}, 38, "Play now", {0.05f, 0.1f, 0.08f, 1}, 6)->effectStyle = UILabelEffect::None;
+  hint_ = CardText(card, "Hint", {0, -400}, 28, "", theme.adDimInk, 5);
   Sprite(card, "Track", {0, -470}, {560, 14}, "rounded", {1, 1, 1, 0.15f}, 4);
-  progress_ = Sprite(card, "Progress", {0, -470}, {560, 14}, "white", kCoral, 5);
+  progress_ = Sprite(card, "Progress", {0, -470}, {560, 14}, "white", theme.adCoral, 5);
   progress_->type = UISpriteType::Filled;
-  countdown_ = Text(card, "Countdown", {130, 480}, 32, "", kInk, 5);
+  countdown_ = CardText(card, "Countdown", {130, 480}, 32, "", theme.adInk, 5);
 
   UISprite* close = Sprite(card_, "Close", {235, 480}, {130, 64}, "rounded", {0.0f, 0.0f, 0.0f, 0.55f}, 20);
-  closeLabel_ = Text(close->gameObject(), "Label", {0, 0}, 30, "Close", kInk, 22);
-  UIBuild::MakeButton(close, [this] { PressClose(); });
+  closeLabel_ = CardText(close->gameObject(), "Label", {0, 0}, 30, "Close", theme.adInk, 22);
+  UIKit::MakeButton(close, [this] { PressClose(); });
   card_->SetActive(false);
 
-  banner_ = Node(root, "Banner", {0, -UIRoot::kVirtualHeight / 2 + 44});
-  banner_->AddComponent<UIPanel>()->depth = 990;
+  banner_ = UIKit::PanelRoot(root, "Banner", 990, {0, -UIRoot::kVirtualHeight / 2 + 44});
   Sprite(banner_, "Strip", {0, 0}, {UIRoot::kVirtualWidth, 88}, "white", {0.06f, 0.03f, 0.13f, 0.82f}, 0);
-  Sprite(banner_, "Edge", {0, 44}, {UIRoot::kVirtualWidth, 3}, "white", kMint, 1);
-  Sprite(banner_, "Badge", {-300, 0}, {56, 56}, "ring", kSun, 1);
-  Text(banner_, "Label", {40, 8}, 28, "NEON BEATS PACK  -  30 new songs", kInk, 2);
-  Text(banner_, "Tag", {40, -24}, 18, "Advertisement", kDimInk, 2);
+  Sprite(banner_, "Edge", {0, 44}, {UIRoot::kVirtualWidth, 3}, "white", theme.adMint, 1);
+  Sprite(banner_, "Badge", {-300, 0}, {56, 56}, "ring", theme.adSun, 1);
+  CardText(banner_, "Label", {40, 8}, 28, "NEON BEATS PACK  -  30 new songs", theme.adInk, 2);
+  CardText(banner_, "Tag", {40, -24}, 18, "Advertisement", theme.adDimInk, 2);
   banner_->SetActive(false);
 }
 

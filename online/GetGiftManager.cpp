@@ -42,8 +42,20 @@ int GetGiftManager::CoinsOfGroup(int group) {
   }
 }
 
+namespace {
+// The table's lines, each without the carriage return of a CR-LF line end: the server reads
+// its copy of the table so (server/GiftTable), and a check code hashed with the return in it
+// would never match the server's.
+std::vector<std::string> TableLines(const std::string& tableText) {
+  std::vector<std::string> lines = Split(tableText, '\n');
+  for (std::string& line : lines)
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+  return lines;
+}
+}  // namespace
+
 std::string GetGiftManager::PrivateCodeOf(const std::string& tableText, const std::string& code) {
-  for (const std::string& line : Split(tableText, '\n')) {
+  for (const std::string& line : TableLines(tableText)) {
     if (line.compare(0, code.size(), code) != 0) continue;
     const std::vector<std::string> fields = Split(line, ',');
     return fields.size() > 1 ? fields[1] : std::string();
@@ -52,7 +64,7 @@ std::string GetGiftManager::PrivateCodeOf(const std::string& tableText, const st
 }
 
 int GetGiftManager::GroupOf(const std::string& tableText, const std::string& code) {
-  for (const std::string& line : Split(tableText, '\n')) {
+  for (const std::string& line : TableLines(tableText)) {
     const std::vector<std::string> fields = Split(line, ',');
     if (fields.size() > 2 && fields[0] == code) return std::atoi(fields[2].c_str());
   }

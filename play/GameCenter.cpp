@@ -59,6 +59,8 @@ void GameCenter::Close321() {
 }
 
 void GameCenter::InTheEnd() {
+  if (endRan_) return;
+  endRan_ = endReached_ = true;
   isEnd = true;
   const PlayState& s = state();
   score = s.nowScore;
@@ -72,7 +74,10 @@ void GameCenter::InTheEnd() {
 }
 
 void GameCenter::InTheEndAD() {
-  if (onPlayEnded) onPlayEnded();
+  if (trialEndRan_) return;
+  trialEndRan_ = endReached_ = true;
+  // The play has ended once what it stores is stored: a trial's progress at once, its coins
+  // a moment later, and a trial that unlocks the song ends as a play of an open song does.
   if (tryEndUI) tryEndUI->SetActive(true);
   const int id = LevelData::GetNowMusicID();
   const int t = CSV::GetInstance()->getInt(id, 9);
@@ -113,13 +118,14 @@ void GameCenter::InTheEndAD() {
     }
     show(ad ? ad->FindChild("unlock") : nullptr, false);
     show(ad ? ad->FindChild("lock") : nullptr, true);
-    Invoke("TryOverGetCoin", 1.5f, [this] { TryOverGetCoin(); });
-  } else if (t == 1) {
-    show(ad, false);
-    show(star, true);
+    Invoke("TryOverGetCoin", 1.5f, [this] {
+      TryOverGetCoin();
+      if (onPlayEnded) onPlayEnded();
+    });
   } else {
     show(ad, false);
-    show(star, false);
+    show(star, t == 1);
+    if (onPlayEnded) onPlayEnded();
   }
   Invoke("ReturnToMainNow", 3.0f, [this] { ReturnToMainNow(); });
 }

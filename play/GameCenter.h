@@ -32,6 +32,9 @@ class GameCenter : public Component, public PlayFlow {
   std::string gradeString;
   bool hasNewScore = false;
   bool isEnd = false;
+  // The play reached its end (a level song's, a trial's or the loss of the last health point
+  // in a trial): from then on it cannot be paused, and its end runs once.
+  bool EndReached() const { return endReached_; }
   float lastPer = 0;
   std::vector<startGameDele> startGameD;
   GameObject* Time123 = nullptr;
@@ -93,4 +96,7 @@ class GameCenter : public Component, public PlayFlow {
   float TrialPlayed() const;
 
   PlayState none_;
+  bool endReached_ = false;
+  bool endRan_ = false;
+  bool trialEndRan_ = false;
 };

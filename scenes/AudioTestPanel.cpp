@@ -8,14 +8,16 @@
 #include "data/GameSettings.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/GameObject.h"
+#include "engine/ui/UIKit.h"
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UIPanel.h"
 #include "play/LowLatencyAudioTest.h"
-#include "scenes/ScreenParts.h"
 
-using namespace ScreenParts;
+using namespace UIKit;
 
 namespace {
+
+const UITheme& theme = UITheme::Current();
 
 // The three slash sounds every half second, six times over.
 std::shared_ptr<AudioClip> SlashRun() {
@@ -39,8 +41,8 @@ LowLatencyAudioTest* BuildAudioTestPanel(GameObject* uiRoot, std::shared_ptr<Aud
   bench->nativeClip1 = std::move(clip1);
   bench->nativeClip2 = SlashRun();
   Sprite(panel, "Back", {0, 0}, {710, 200}, "rounded", {0.05f, 0.03f, 0.12f, 0.88f}, 1);
-  Text(panel, "Title", {-340, 84}, 20, "LOW-LATENCY AUDIO", kCyan, UIPivot::Left, 12);
-  UILabel* readout = Text(panel, "Readout", {-340, 70}, 18, "not initialised", kText, UIPivot::TopLeft, 12);
+  Text(panel, "Title", {-340, 84}, 20, "LOW-LATENCY AUDIO", theme.cyan, UIPivot::Left, 12);
+  UILabel* readout = Text(panel, "Readout", {-340, 70}, 18, "not initialised", theme.text, UIPivot::TopLeft, 12);
   readout->overflowMethod = UILabelOverflow::ResizeHeight;
   readout->SetDimensions(680, 40);
   bench->readout = readout;

@@ -1,5 +1,3 @@
-#include "scenes/GameScene.h"
-
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -32,8 +30,8 @@
 #include "engine/ui/Animation.h"
 #include "engine/ui/AnimationClip.h"
 #include "engine/ui/TweenRotation.h"
-#include "engine/ui/UIBuild.h"
 #include "engine/ui/UIButton.h"
+#include "engine/ui/UIKit.h"
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UIPanel.h"
 #include "engine/ui/UIRoot.h"
@@ -62,27 +60,23 @@
 #include "play/UVmove.h"
 #include "play/instantiateCubes.h"
 #include "scenes/AudioTestPanel.h"
+#include "scenes/GameScene.h"
 #include "scenes/PlayScreens.h"
 #include "screens/MoveTo.h"
 #include "screens/UseSword.h"
 
+using namespace UIKit;
+
 namespace {
 
-// ---- The look: one palette for the whole scene ------------------------------------------
+// ---- The look: the theme's play palette
+// ---------------------------------------------------
 
-const Color kSky{0.05f, 0.03f, 0.11f, 1};
-const Color kRed{1.0f, 0.26f, 0.34f, 1};
-const Color kBlue{0.22f, 0.58f, 1.0f, 1};
-const Color kPink{1.0f, 0.45f, 0.82f, 1};
-const Color kGreen{0.3f, 0.95f, 0.52f, 1};
-const Color kPurple{0.66f, 0.42f, 1.0f, 1};
-const Color kYellow{1.0f, 0.86f, 0.26f, 1};
-const Color kGold{1.0f, 0.76f, 0.18f, 1};
-const Color kGray{0.42f, 0.42f, 0.48f, 0.6f};
-const Color kText{0.96f, 0.95f, 1.0f, 1};
+const UITheme& theme = UITheme::Current();
 
 constexpr float kLaneX = 1.1f;
-// Notes float this high over the track; their shadows lie 1.3 below them, on the road.
+// Notes float this high over the track; their shadows lie 1.3 below them, on
+// the road.
 constexpr float kNoteY = 1.3f;
 constexpr float kTrackLength = 170.0f;
 constexpr float kLaneTop = 100.0f;  // far end of a lane: notes spawn whole seconds of travel from here
@@ -93,8 +87,9 @@ std::shared_ptr<Material> Mat(MaterialKind kind, Color c, bool lit = false) {
   return m;
 }
 
-// Objects are made switched off and switched on in order at the end, so that every
-// component's settings are in place before its Awake, as a scene file would have them.
+// Objects are made switched off and switched on in order at the end, so that
+// every component's settings are in place before its Awake, as a scene file
+// would have them.
 GameObject* Obj(const std::string& name, GameObject* parent = nullptr, Vector3 pos = {0, 0, 0}) {
   GameObject* go = GameObject::Create(name, parent);
   go->transform().localPosition = pos;
@@ -117,47 +112,15 @@ GameObject* Block(const std::string& name, GameObject* parent, Vector3 pos, Vect
   return go;
 }
 
-UILabel* Label(GameObject* parent, const std::string& name, Vector2 pos, int size, const std::string& text,
-               Color color = kText, UIPivot pivot = UIPivot::Center) {
-  UILabel* l = UIBuild::Label(parent, name, pos, size, text, color, pivot, 10);
-  l->effectStyle = UILabelEffect::Outline;
-  l->effectColor = {0, 0, 0, 0.8f};
-  return l;
-}
-
-// Every sprite of the play's HUD is 9-sliced.
-UISprite* Sprite(GameObject* parent, const std::string& name, Vector2 pos, Vector2 size, const std::string& sprite,
-                 Color color, int depth = 0) {
-  UISprite* s = UIBuild::Sprite(parent, name, pos, size, sprite, color, depth);
-  s->type = UISpriteType::Sliced;
-  return s;
-}
-
-UISlider* Bar(GameObject* parent, const std::string& name, Vector2 pos, Vector2 size, Color fill) {
-  UISprite* back = Sprite(parent, name, pos, size, "rounded", {0.1f, 0.08f, 0.2f, 0.75f}, 1);
-  // The fill grows from the left edge and keeps its rounded ends.
-  UISprite* front = Sprite(back->gameObject(), "Foreground", {-size.x / 2, 0}, size, "rounded", fill, 2);
-  front->pivot = UIPivot::Left;
-  UISlider* slider = back->gameObject()->AddComponent<UISlider>();
-  slider->foregroundWidget = front;
-  slider->SetValue(1);
-  return slider;
-}
-
-UIButton* Button(GameObject* parent, const std::string& name, Vector2 pos, const std::string& text) {
-  UISprite* back = Sprite(parent, name, pos, {300, 90}, "rounded", {0.35f, 0.22f, 0.7f, 1}, 20);
-  Label(back->gameObject(), "Label", {0, 0}, 36, text)->depth = 21;
-  return UIBuild::MakeButton(back);
-}
-
 std::shared_ptr<AnimationClip> PopClip(const std::string& name, float from, float time) {
   auto clip = std::make_shared<AnimationClip>(name);
   clip->AddVectorKeys("", AnimationProperty::Scale, {{0, {from, from, from}}, {time, {1, 1, 1}}});
   return clip;
 }
 
-// The three slash sounds, as the content generator wrote them; made in place when the
-// resource folder does not have them (a test run without generated content).
+// The three slash sounds, as the content generator wrote them; made in place
+// when the resource folder does not have them (a test run without generated
+// content).
 std::shared_ptr<AudioClip> HitSound(int variant) {
   const std::string name = HitSounds::ResourceName(variant);
   if (AudioClips::Has(name) || Resources::FindFile(name, {".ogg", ".wav"}))
@@ -168,7 +131,8 @@ std::shared_ptr<AudioClip> HitSound(int variant) {
   return clip;
 }
 
-// A repeating texture of soft bright bars across a dark ground, for scrolling strips.
+// A repeating texture of soft bright bars across a dark ground, for scrolling
+// strips.
 std::shared_ptr<Texture> StripeTexture(const std::string& name, int bars) {
   Image img;
   img.width = 16;
@@ -188,9 +152,10 @@ std::shared_ptr<Texture> StripeTexture(const std::string& name, int bars) {
   return tex;
 }
 
-// A unit rectangle (x-y, facing -z) with `bars` soft bright bars across a dark ground in its
-// vertex colours: the look of StripeTexture on a quad without a texture to sample. Eight
-// rows of vertices per bar, as the texture has eight texels.
+// A unit rectangle (x-y, facing -z) with `bars` soft bright bars across a dark
+// ground in its vertex colours: the look of StripeTexture on a quad without a
+// texture to sample. Eight rows of vertices per bar, as the texture has eight
+// texels.
 std::shared_ptr<Mesh> StripePanel(int bars) {
   auto m = std::make_shared<Mesh>();
   const int rows = std::max(1, bars) * 8;
@@ -209,7 +174,8 @@ std::shared_ptr<Mesh> StripePanel(int bars) {
   return m;
 }
 
-// ---- Templates ---------------------------------------------------------------------------
+// ---- Templates
+// ---------------------------------------------------------------------------
 
 struct NotePalette {
   std::shared_ptr<Material> box[7];   // Red, Blue, pink, green, purple, yellow, gold
@@ -220,9 +186,11 @@ struct NotePalette {
 
 std::shared_ptr<NotePalette> MakePalette() {
   auto p = std::make_shared<NotePalette>();
-  const Color colours[7] = {kRed, kBlue, kPink, kGreen, kPurple, kYellow, kGold};
+  const Color colours[7] = {theme.noteRed,    theme.noteBlue,   theme.notePink, theme.noteGreen,
+                            theme.notePurple, theme.noteYellow, theme.noteGold};
   for (int i = 0; i < 7; ++i) p->box[i] = Mat(MaterialKind::Opaque, colours[i], true);
-  const Color tails[7] = {kRed, kBlue, kPink, kGreen, kPurple, kYellow, kGray};
+  const Color tails[7] = {theme.noteRed,    theme.noteBlue,   theme.notePink, theme.noteGreen,
+                          theme.notePurple, theme.noteYellow, theme.noteGray};
   for (int i = 0; i < 7; ++i) {
     Color c = tails[i];
     c.a = i == 6 ? 0.5f : 0.7f;
@@ -236,8 +204,9 @@ std::shared_ptr<NotePalette> MakePalette() {
   return p;
 }
 
-// A note: the logic on the root, the look on the child "NoteObj", tails on "RedTail" and
-// "BlueTail". Made switched off; the controller switches it on when it takes it.
+// A note: the logic on the root, the look on the child "NoteObj", tails on
+// "RedTail" and "BlueTail". Made switched off; the controller switches it on
+// when it takes it.
 GameObject* BuildNote(const std::shared_ptr<NotePalette>& p) {
   GameObject* note = Root("Note");
   NoteObject* logic = note->AddComponent<NoteObject>();
@@ -272,7 +241,8 @@ GameObject* BuildNote(const std::shared_ptr<NotePalette>& p) {
   tween->style = UITweenStyle::Loop;
   tween->ignoreTimeScale = false;
   move->sonTR = tween;
-  // The note's own clip: a soft beat of the box's size, sped up with the note speed.
+  // The note's own clip: a soft beat of the box's size, sped up with the note
+  // speed.
   Animation* noteAnm = spin->AddComponent<Animation>();
   auto beat = std::make_shared<AnimationClip>("NoteBeat", WrapMode::Loop);
   beat->AddVectorKeys("", AnimationProperty::Scale, {{0, {1, 1, 1}}, {0.12f, {1.1f, 1.1f, 1.1f}}, {0.5f, {1, 1, 1}}});
@@ -308,8 +278,8 @@ GameObject* BuildNote(const std::shared_ptr<NotePalette>& p) {
     (i == 0 ? move->shadow1 : move->shadow2) = &shadow->transform();
   }
 
-  // The tails hang behind their far end: the mesh runs from local z -1 to 0 and the tail is
-  // scaled along z by the length still to come.
+  // The tails hang behind their far end: the mesh runs from local z -1 to 0 and
+  // the tail is scaled along z by the length still to come.
   for (int lane = 1; lane <= 2; ++lane) {
     GameObject* tail = Obj(lane == 1 ? "RedTail" : "BlueTail", note);
     GameObject* mesh = Obj("Mesh", tail, {0, -kNoteY + 0.02f, -1});
@@ -346,9 +316,9 @@ GameObject* BuildNote(const std::shared_ptr<NotePalette>& p) {
   return note;
 }
 
-// A hit effect: a burst of sparks in the lane's colour and a short bright flash, replayed
-// each time it is switched on, with a random roll. Pooled ones (`pooled`) go back to the
-// controller's stack after their sparks are done.
+// A hit effect: a burst of sparks in the lane's colour and a short bright
+// flash, replayed each time it is switched on, with a random roll. Pooled ones
+// (`pooled`) go back to the controller's stack after their sparks are done.
 GameObject* BuildHitEffect(Color c, int burst, float speed, RhythmGameController* pooledBy = nullptr,
                            bool isHit = true) {
   GameObject* go = Root("HitEffect");
@@ -381,15 +351,19 @@ GameObject* BuildHitEffect(Color c, int burst, float speed, RhythmGameController
     life->isHitted = isHit;
     life->animationTime = 0.6f;
   }
-  return go;  // switched off; the lane switches it on (and so replays it) at each hit
+  return go;  // switched off; the lane switches it on (and so replays it) at
+              // each hit
 }
 
-// ---- Sceneries ---------------------------------------------------------------------------
-// Each scenery is one root under the controller's SenceOBJ list with its own look, its own
-// bend driver, a BGEff with its palette and tinted parts, a ring of spectrum cubes ahead and
-// a scrolling strip. Only the active scenery's components run.
+// ---- Sceneries
+// ---------------------------------------------------------------------------
+// Each scenery is one root under the controller's SenceOBJ list with its own
+// look, its own bend driver, a BGEff with its palette and tinted parts, a ring
+// of spectrum cubes ahead and a scrolling strip. Only the active scenery's
+// components run.
 
-// Sets where the bend starts for a scenery whose driver leaves the biases alone.
+// Sets where the bend starts for a scenery whose driver leaves the biases
+// alone.
 class BendBias : public Component {
  public:
   float bias = 0;
@@ -404,9 +378,9 @@ float Rand01() {
   return float((gSeed >> 8) & 0xffff) / 65535.0f;
 }
 
-// The parts every scenery has: the background colour driver, the spectrum ring far ahead
-// (around the track, high enough to frame the vanishing point) and a scrolling glow strip
-// along each side of the road.
+// The parts every scenery has: the background colour driver, the spectrum ring
+// far ahead (around the track, high enough to frame the vanishing point) and a
+// scrolling glow strip along each side of the road.
 BGEff* CommonScenery(GameObject* root, Camera* cam, std::vector<Color> palette, Color ringColour, float ringZ) {
   BGEff* bg = root->AddComponent<BGEff>();
   bg->AllColor = std::move(palette);
@@ -419,7 +393,8 @@ BGEff* CommonScenery(GameObject* root, Camera* cam, std::vector<Color> palette, 
   auto cubeMat = Mat(MaterialKind::Additive, ringColour);
   cubes->sampleCubePrefab = [cubeMesh, cubeMat](GameObject* parent) {
     GameObject* cube = Obj("SampleCube", parent);
-    // The mesh sits above the cube's origin so that it grows outwards from the ring.
+    // The mesh sits above the cube's origin so that it grows outwards from the
+    // ring.
     Draw(Obj("Mesh", cube, {0, 0.5f, 0}), cubeMesh, cubeMat);
     return cube;
   };
@@ -441,8 +416,10 @@ BGEff* CommonScenery(GameObject* root, Camera* cam, std::vector<Color> palette, 
 GameObject* BuildCity(const std::string& name, Camera* cam) {
   GameObject* root = Obj(name);
   auto body = Mat(MaterialKind::Opaque, {0.36f, 0.3f, 0.62f, 1}, true);
-  body->cullBack = true;  // closed boxes: their hidden faces cost the rasteriser, not the look
-  // One lit face per tower (towards the road) at twice the alpha of a face pair.
+  body->cullBack = true;  // closed boxes: their hidden faces cost the
+                          // rasteriser, not the look
+  // One lit face per tower (towards the road) at twice the alpha of a face
+  // pair.
   auto windows = Mat(MaterialKind::Additive, {0.5f, 0.8f, 1.0f, 1.0f});
   auto glowA = Mat(MaterialKind::Additive, {0.3f, 0.8f, 1.0f, 0.9f});
   auto glowB = Mat(MaterialKind::Additive, {1.0f, 0.35f, 0.75f, 0.9f});
@@ -450,8 +427,9 @@ GameObject* BuildCity(const std::string& name, Camera* cam) {
       root, cam, {{0.9f, 0.3f, 0.8f, 1}, {0.3f, 0.6f, 1.0f, 1}, {0.5f, 0.3f, 1.0f, 1}, {1.0f, 0.45f, 0.4f, 1}},
       {0.4f, 0.85f, 1.0f, 0.85f}, 110);
   gSeed = 1234;
-  // One unit box for every tower, one striped panel (vertex colours, nothing to sample) for
-  // every window face, sized by scale, and one cap box: each kind is one instanced draw.
+  // One unit box for every tower, one striped panel (vertex colours, nothing to
+  // sample) for every window face, sized by scale, and one cap box: each kind
+  // is one instanced draw.
   auto unitBox = Mesh::Box({1, 1, 1});
   auto windowPanel = StripePanel(8);
   auto capBox = Mesh::Box({2.3f, 0.18f, 2.3f});
@@ -470,7 +448,8 @@ GameObject* BuildCity(const std::string& name, Camera* cam) {
       MeshRenderer* cap = Draw(Obj("Cap", root, {x, h - 0.45f, z}), capBox, i % 2 ? glowA : glowB);
       if (i == 0) bg->add_light.push_back(cap);
     }
-  // Driven by a script: gentle rises, dips and turns, each approaching from ahead.
+  // Driven by a script: gentle rises, dips and turns, each approaching from
+  // ahead.
   CurveControl* curve = root->AddComponent<CurveControl>();
   curve->levels.push_back(
       {{{400, 900, 4, 6}, {300, 700, -3, -7}, {500, 1000, 5, -4}, {250, 600, -4, 8}, {350, 800, 3, 0}}});
@@ -499,8 +478,8 @@ GameObject* BuildArches(const std::string& name, Camera* cam) {
     bg->alphaBlend_obj.push_back(wall->GetComponent<MeshRenderer>());
   }
   bg->add_light.push_back(root->FindChild("PostL")->GetComponent<MeshRenderer>());
-  // Random bends that flip side; the bend starts 30 units ahead so the near track stays
-  // straight and the next notes stay on screen.
+  // Random bends that flip side; the bend starts 30 units ahead so the near
+  // track stays straight and the next notes stay on screen.
   BendCurved* bend = root->AddComponent<BendCurved>();
   bend->targt_UD = 3;
   root->AddComponent<BendBias>()->bias = 30;
@@ -541,8 +520,8 @@ GameObject* BuildStarfield(const std::string& name, Camera* cam) {
     spin->style = UITweenStyle::Loop;
     spin->ignoreTimeScale = false;
   }
-  // Bends that swing back and forth, from 32 units ahead: a rise lifts the far track, never
-  // the next notes, into the HUD.
+  // Bends that swing back and forth, from 32 units ahead: a rise lifts the far
+  // track, never the next notes, into the HUD.
   root->AddComponent<Cam_Curve>();
   root->AddComponent<BendBias>()->bias = 32;
   return root;
@@ -564,15 +543,17 @@ GameObject* BuildEffect(const std::string& name, Color c, Vector3 dir, float rat
   return go;
 }
 
-// A sword of our own: a tapered blade with a glowing edge, a cross-guard and a grip, on a
-// pivot at the hand, with the clips "HItAword1" and "HItAword2" (a slash each way across
-// the lane) and "HItAword3" (laid along the lane while a long note is held). `side` is -1
-// for the left hand, 1 for the right. The gold look sits beside the steel one, switched off.
-// Holds a sword's hand at the same place on screen whatever the window's shape: a share
-// of the way from the centre to the bottom corner of its side, a few units in front of the
-// camera at rest (eye at `eye`, pitched `pitch` degrees down, vertical field `fov`), in the
-// lane's space (the lane's origin at `lane`); on a narrow window it is smaller and nearer the
-// corner, so that its swing stays below the target line. Moves only when the shape changes.
+// A sword of our own: a tapered blade with a glowing edge, a cross-guard and a
+// grip, on a pivot at the hand, with the clips "HItAword1" and "HItAword2" (a
+// slash each way across the lane) and "HItAword3" (laid along the lane while a
+// long note is held). `side` is -1 for the left hand, 1 for the right. The gold
+// look sits beside the steel one, switched off. Holds a sword's hand at the
+// same place on screen whatever the window's shape: a share of the way from the
+// centre to the bottom corner of its side, a few units in front of the camera
+// at rest (eye at `eye`, pitched `pitch` degrees down, vertical field `fov`),
+// in the lane's space (the lane's origin at `lane`); on a narrow window it is
+// smaller and nearer the corner, so that its swing stays below the target line.
+// Moves only when the shape changes.
 class SwordFrame : public Component {
  public:
   int side = 1;
@@ -647,9 +628,10 @@ GameObject* BuildSword(GameObject* parent, int side, Color laneColour) {
   return pivot;
 }
 
-// Keeps a warning noticeable: each time it is switched on it pops, and a red flash over the
-// screen's edges fades out. The flash is switched off once it has faded (and with the
-// warning), so that an invisible full-screen sprite is never drawn.
+// Keeps a warning noticeable: each time it is switched on it pops, and a red
+// flash over the screen's edges fades out. The flash is switched off once it
+// has faded (and with the warning), so that an invisible full-screen sprite is
+// never drawn.
 class WarningPulse : public Component {
  public:
   UISprite* flash = nullptr;
@@ -693,9 +675,9 @@ class Countdown : public Component {
   float elapsed_ = 0;
 };
 
-// The last Start of the scene: with the pre-play offer up and nobody to answer it, the play
-// starts at once with nothing bought; in the tutorial (no offer) with the normal perfect
-// bound and full health.
+// The last Start of the scene: with the pre-play offer up and nobody to answer
+// it, the play starts at once with nothing bought; in the tutorial (no offer)
+// with the normal perfect bound and full health.
 class GameSceneStart : public Component {
  public:
   RhythmGameController* controller = nullptr;
@@ -705,7 +687,8 @@ class GameSceneStart : public Component {
 
  protected:
   void Start() override {
-    // Only the gold-sword panel sets the perfect bound; any other play has the normal one.
+    // Only the gold-sword panel sets the perfect bound; any other play has the
+    // normal one.
     if (!offer.isUp() || offer.carriesDoubleHP) FixedData::PerfectNum = 0.52f;
     if (offer.isUp()) {
       if (!offerWaits) offer.StartPlain();
@@ -725,11 +708,12 @@ void BuildGameScene() {
   std::vector<GameObject*> order;  // switched on in this order at the end
 
   RenderSettings::Current().fog = true;
-  RenderSettings::Current().fogColor = kSky;
+  RenderSettings::Current().fogColor = theme.sky;
   RenderSettings::Current().fogStartDistance = 60;
   RenderSettings::Current().fogEndDistance = 150;
   CurvedTrack::Current().Reset();
-  CurvedTrack::Current().scale = 0.0004f;  // the drivers' bends, gentle enough to keep two seconds of notes on screen
+  CurvedTrack::Current().scale = 0.0004f;  // the drivers' bends, gentle enough to keep two seconds of notes
+                                           // on screen
 
   // The play manager first, so that its instance is there for everyone's Awake.
   GameObject* centerGo = Root("GameCenter");
@@ -767,7 +751,8 @@ void BuildGameScene() {
   GameObject* rig = Root("CamRig");
   rig->AddComponent<CameraShake>();
   GameObject* rot = Obj("CamRot", rig);
-  // The bends lean the view at most 8 degrees, so a long turn never tips the track over.
+  // The bends lean the view at most 8 degrees, so a long turn never tips the
+  // track over.
   rot->AddComponent<CamRotat>()->maxBendLean = 8;
   GameObject* camGo = Obj("Main Camera", rot, {0, 4.2f, -7.5f});
   camGo->tag = "MainCamera";
@@ -775,7 +760,7 @@ void BuildGameScene() {
   Camera* cam = camGo->AddComponent<Camera>();
   cam->fieldOfView = 62;
   cam->farClipPlane = 260;
-  cam->backgroundColor = kSky;
+  cam->backgroundColor = theme.sky;
   Animation* camShake = camGo->AddComponent<Animation>();
   {
     auto weak = std::make_shared<AnimationClip>("CamShakeWeak");
@@ -789,8 +774,8 @@ void BuildGameScene() {
   }
   order.push_back(rig);
 
-  // The ground: the road, the lane strips and the field around them rise and fall together
-  // (the notes and the target line stay where they are).
+  // The ground: the road, the lane strips and the field around them rise and
+  // fall together (the notes and the target line stay where they are).
   GameObject* ground = Root("Ground");
   ground->tag = "CreatObj";
   CreatObj* creat = ground->AddComponent<CreatObj>();
@@ -798,9 +783,10 @@ void BuildGameScene() {
   creat->MaxHight = 0.9f;
   creat->stayTime = 8;
   creat->moveTime = 2;
-  // Segments of cross bars on the road, laid ahead and carried towards the player at the
-  // blocks' pace (about 30 units a second): one segment, 100 units from its origin onwards,
-  // every 100 / Speed seconds, so that the road from the camera to the fog is always covered.
+  // Segments of cross bars on the road, laid ahead and carried towards the
+  // player at the blocks' pace (about 30 units a second): one segment, 100
+  // units from its origin onwards, every 100 / Speed seconds, so that the road
+  // from the camera to the fog is always covered.
   creat->Speed = 30;
   {
     auto bars = Mat(MaterialKind::Additive, {0.55f, 0.5f, 1.0f, 0.35f});
@@ -844,14 +830,18 @@ void BuildGameScene() {
   // Templates.
   auto palette = MakePalette();
   controller->noteObject = [palette](GameObject*) { return BuildNote(palette); };
-  controller->HitEffectRed = [](GameObject*) { return BuildHitEffect(kRed, 26, 7); };
-  controller->HitEffectBlue = [](GameObject*) { return BuildHitEffect(kBlue, 26, 7); };
-  controller->HitEffectPink = [](GameObject*) { return BuildHitEffect(kPink, 26, 7); };
-  controller->HitEffectGreen = [](GameObject*) { return BuildHitEffect(kGreen, 26, 7); };
-  controller->HitEffectPurple = [](GameObject*) { return BuildHitEffect(kPurple, 26, 7); };
-  controller->HitEffectYellow = [](GameObject*) { return BuildHitEffect(kYellow, 26, 7); };
-  controller->HitEffectGold = [controller](GameObject*) { return BuildHitEffect(kGold, 70, 11, controller, true); };
-  controller->downEffect = [controller](GameObject*) { return BuildHitEffect(kText, 10, 3, controller, false); };
+  controller->HitEffectRed = [](GameObject*) { return BuildHitEffect(theme.noteRed, 26, 7); };
+  controller->HitEffectBlue = [](GameObject*) { return BuildHitEffect(theme.noteBlue, 26, 7); };
+  controller->HitEffectPink = [](GameObject*) { return BuildHitEffect(theme.notePink, 26, 7); };
+  controller->HitEffectGreen = [](GameObject*) { return BuildHitEffect(theme.noteGreen, 26, 7); };
+  controller->HitEffectPurple = [](GameObject*) { return BuildHitEffect(theme.notePurple, 26, 7); };
+  controller->HitEffectYellow = [](GameObject*) { return BuildHitEffect(theme.noteYellow, 26, 7); };
+  controller->HitEffectGold = [controller](GameObject*) {
+    return BuildHitEffect(theme.noteGold, 70, 11, controller, true);
+  };
+  controller->downEffect = [controller](GameObject*) {
+    return BuildHitEffect(theme.hudText, 10, 3, controller, false);
+  };
 
   // The UI.
   GameObject* ui = UIRoot::Create("UI Root");
@@ -860,50 +850,52 @@ void BuildGameScene() {
   PlayHud* hud = top->AddComponent<PlayHud>();
   controller->hud = hud;
   // Plates under the label groups keep them readable over any scenery.
-  const Color plate{0.04f, 0.02f, 0.1f, 0.55f};
+  const Color plate = theme.hudPlate;
   Sprite(top, "PlateLeft", {-250, 480}, {220, 200}, "rounded", plate, 0);
   Sprite(top, "PlateRight", {250, 505}, {220, 150}, "rounded", plate, 0);
   Sprite(top, "PlateCombo", {0, 275}, {230, 150}, "rounded", {0.04f, 0.02f, 0.1f, 0.4f}, 0);
-  hud->ProgressSlider = Bar(top, "Progress", {0, 612}, {680, 12}, {0.6f, 0.5f, 1.0f, 1});
-  hud->progressNum = Label(top, "ProgressNum", {340, 585}, 24, "0%", kText, UIPivot::TopRight);
-  hud->scoreText = Label(top, "Score", {340, 550}, 52, "0", kText, UIPivot::TopRight);
-  hud->addingScore = Label(top, "AddScore", {340, 492}, 30, "", kYellow, UIPivot::TopRight);
+  hud->ProgressSlider = Bar(top, "Progress", {0, 612}, {680, 12}, {0.6f, 0.5f, 1.0f, 1}, theme.hudBar);
+  hud->progressNum = HudText(top, "ProgressNum", {340, 585}, 24, "0%", theme.hudText, UIPivot::TopRight);
+  hud->scoreText = HudText(top, "Score", {340, 550}, 52, "0", theme.hudText, UIPivot::TopRight);
+  hud->addingScore = HudText(top, "AddScore", {340, 492}, 30, "", theme.noteYellow, UIPivot::TopRight);
   Animation* pop = hud->addingScore->gameObject()->AddComponent<Animation>();
   pop->AddClip(PopClip("pop", 1.5f, 0.15f));
   hud->addingScoreAnim = pop;
-  hud->PerGrade = Label(top, "PerGrade", {-340, 550}, 40, "0.00%", kText, UIPivot::TopLeft);
-  hud->gradeText = Label(top, "Grade", {-340, 500}, 52, "", kYellow, UIPivot::TopLeft);
+  hud->PerGrade = HudText(top, "PerGrade", {-340, 550}, 40, "0.00%", theme.hudText, UIPivot::TopLeft);
+  hud->gradeText = HudText(top, "Grade", {-340, 500}, 52, "", theme.noteYellow, UIPivot::TopLeft);
   GameObject* hpui = Obj("HPUI", top, {-340, 430, 0});
-  Label(hpui, "HPCaption", {0, 0}, 24, "HP", kRed, UIPivot::Left);
-  hud->HPSlider = Bar(hpui, "HPBar", {140, 0}, {200, 18}, kRed);
-  hud->HPNum = Label(hpui, "HPNum", {250, 0}, 28, "6", kText, UIPivot::Left);
+  HudText(hpui, "HPCaption", {0, 0}, 24, "HP", theme.noteRed, UIPivot::Left);
+  hud->HPSlider = Bar(hpui, "HPBar", {140, 0}, {200, 18}, theme.noteRed, theme.hudBar);
+  hud->HPNum = HudText(hpui, "HPNum", {250, 0}, 28, "6", theme.hudText, UIPivot::Left);
   controller->HPUI = hpui;
-  Label(top, "MissCaption", {-340, 385}, 24, "MISS", {0.8f, 0.8f, 0.9f, 1}, UIPivot::Left);
-  hud->MissNum = Label(top, "MissNum", {-250, 385}, 28, "0", kText, UIPivot::Left);
-  Label(top, "SpeedCaption", {260, 440}, 24, "SPEED", {0.8f, 0.8f, 0.9f, 1}, UIPivot::Right);
-  hud->speedNum = Label(top, "SpeedNum", {340, 440}, 28, "1", kText, UIPivot::Right);
-  hud->comboText = Label(top, "Combo", {0, 300}, 96, "0", kText);
-  Label(top, "ComboCaption", {0, 235}, 28, "COMBO", {0.8f, 0.8f, 0.9f, 1});
+  HudText(top, "MissCaption", {-340, 385}, 24, "MISS", theme.hudCaption, UIPivot::Left);
+  hud->MissNum = HudText(top, "MissNum", {-250, 385}, 28, "0", theme.hudText, UIPivot::Left);
+  HudText(top, "SpeedCaption", {260, 440}, 24, "SPEED", theme.hudCaption, UIPivot::Right);
+  hud->speedNum = HudText(top, "SpeedNum", {340, 440}, 28, "1", theme.hudText, UIPivot::Right);
+  hud->comboText = HudText(top, "Combo", {0, 300}, 96, "0", theme.hudText);
+  HudText(top, "ComboCaption", {0, 235}, 28, "COMBO", theme.hudCaption);
 
   GameObject* warning = Obj("Warning", ui, {0, 150, 0});
   Sprite(warning, "Plate", {0, 0}, {560, 80}, "rounded", {0.25f, 0.02f, 0.06f, 0.85f}, 8);
-  Label(warning, "Text", {0, 0}, 36, "Too many empty taps!  -1 HP", {1, 0.85f, 0.85f, 1})->depth = 11;
+  HudText(warning, "Text", {0, 0}, 36, "Too many empty taps!  -1 HP", {1, 0.85f, 0.85f, 1})->depth = 11;
   WarningPulse* pulse = warning->AddComponent<WarningPulse>();
   pulse->flash = Sprite(ui, "WarningFlash", {0, 0}, {720, 1280}, "white", {1, 0.1f, 0.15f, 0}, 0);
   controller->warningShow = warning;
   controller->warningShow->SetActive(false);
   pulse->flash->gameObject()->SetActive(false);
   controller->lessonUI =
-      Label(ui, "Lesson", {0, -420}, 30, "Tap the left or right half as a block reaches the line", kText)->gameObject();
-  controller->finishUI = Label(ui, "Finish", {0, 0}, 56, "Tutorial complete!", kGreen)->gameObject();
-  controller->failToPlay = Label(ui, "FailToPlay", {0, 0}, 56, "Try again", kRed)->gameObject();
+      HudText(ui, "Lesson", {0, -420}, 30, "Tap the left or right half as a block reaches the line", theme.hudText)
+          ->gameObject();
+  controller->finishUI = HudText(ui, "Finish", {0, 0}, 56, "Tutorial complete!", theme.noteGreen)->gameObject();
+  controller->failToPlay = HudText(ui, "FailToPlay", {0, 0}, 56, "Try again", theme.noteRed)->gameObject();
 
-  // Shown instead of the play when it cannot run; the menu follows after a moment.
+  // Shown instead of the play when it cannot run; the menu follows after a
+  // moment.
   GameObject* error = Obj("PlayError", ui);
   error->AddComponent<UIPanel>()->depth = 7;
-  Sprite(error, "Back", {0, 0}, {640, 380}, "rounded", {0.08f, 0.05f, 0.16f, 0.94f}, 1);
-  Label(error, "Title", {0, 110}, 48, "Cannot play this song", kRed)->depth = 12;
-  UILabel* reason = Label(error, "Reason", {0, -10}, 28, "", kText);
+  Sprite(error, "Back", {0, 0}, {640, 380}, "rounded", theme.hudPanel, 1);
+  HudText(error, "Title", {0, 110}, 48, "Cannot play this song", theme.noteRed)->depth = 12;
+  UILabel* reason = HudText(error, "Reason", {0, -10}, 28, "", theme.hudText);
   reason->depth = 12;
   reason->overflowMethod = UILabelOverflow::ResizeHeight;
   reason->SetDimensions(560, 200);
@@ -913,16 +905,16 @@ void BuildGameScene() {
 
   GameObject* count = Obj("Time123", ui, {0, 60, 0});
   Countdown* countdown = count->AddComponent<Countdown>();
-  countdown->label = Label(count, "Count", {0, 0}, 150, "3", kYellow);
+  countdown->label = HudText(count, "Count", {0, 0}, 150, "3", theme.noteYellow);
   count->SetActive(false);
   center->Time123 = count;
 
   GameObject* summary = Obj("Summary", ui);
   summary->AddComponent<UIPanel>()->depth = 6;
-  Sprite(summary, "Back", {0, 0}, {600, 560}, "rounded", {0.08f, 0.05f, 0.16f, 0.94f}, 1);
-  center->summaryText = Label(summary, "Text", {0, 70}, 40, "", kText);
+  Sprite(summary, "Back", {0, 0}, {600, 560}, "rounded", theme.hudPanel, 1);
+  center->summaryText = HudText(summary, "Text", {0, 70}, 40, "", theme.hudText);
   center->summaryText->depth = 12;
-  UIButton* again = Button(summary, "Again", {0, -190}, "Play again");
+  UIButton* again = Button(summary, "Again", {0, -190}, {300, 90}, "Play again", theme.hudButton);
   again->onClick.push_back([] { GameCenter::LoadGameScene(); });
   summary->SetActive(false);
   center->summaryUI = summary;
@@ -940,7 +932,7 @@ void BuildGameScene() {
   order.push_back(soundGo);
 
   // The lanes, each with its target, sword, popups and markers.
-  const Color laneColour[2] = {kRed, kBlue};
+  const Color laneColour[2] = {theme.noteRed, theme.noteBlue};
   auto barMat = Mat(MaterialKind::Additive, {1, 1, 1, 1});
   barMat->overlay = true;  // stays visible over a held long note's head
   barMat->renderQueue = 100;
@@ -954,14 +946,16 @@ void BuildGameScene() {
     lc->keyAction = lane == 1 ? GameSettings::lane1.action : GameSettings::lane2.action;
     GameObject* target = Obj("Target", laneGo);
     lc->targetVisuals = &target->transform();
-    // The target line floats at the blocks' height, so a block's centre crosses it exactly
-    // when its note is due, from any camera; its glow on the road marks the lane below.
+    // The target line floats at the blocks' height, so a block's centre crosses
+    // it exactly when its note is due, from any camera; its glow on the road
+    // marks the lane below.
     GameObject* pic = Obj("TargetPic", target, {0, 0, 0});
     Draw(pic, Mesh::Box({1.9f, 0.09f, 0.09f}), barMat);
     Draw(Obj("Glow", pic), Mesh::Box({2.0f, 0.26f, 0.02f}),
          Mat(MaterialKind::Additive, {laneColour[lane - 1].r, laneColour[lane - 1].g, laneColour[lane - 1].b, 0.45f}));
     lc->TargetPic = &pic->transform();
-    const Color aims[3] = {laneColour[lane - 1], lane == 1 ? kPink : kGreen, lane == 1 ? kPurple : kYellow};
+    const Color aims[3] = {laneColour[lane - 1], lane == 1 ? theme.notePink : theme.noteGreen,
+                           lane == 1 ? theme.notePurple : theme.noteYellow};
     for (int i = 0; i < 3; ++i) {
       GameObject* aim = Obj("Aim" + std::to_string(i), target, {0, -kNoteY + 0.025f, 0});
       Draw(aim, Mesh::Box({1.9f, 0.03f, 0.6f}), Mat(MaterialKind::Additive, {aims[i].r, aims[i].g, aims[i].b, 0.6f}));
@@ -990,11 +984,11 @@ void BuildGameScene() {
     popFade->AddAlphaKeys("", {{0, 1}, {0.4f, 1}, {0.65f, 0}});
     gradePop->AddClip(popFade);
     lc->gradeAnim = gradePop;
-    lc->SuperPrefect = Label(grades, "SuperPrefect", {0, 0}, 46, "PERFECT+", kYellow)->gameObject();
-    lc->PrefectObj = Label(grades, "PrefectObj", {0, 0}, 46, "PERFECT", kGreen)->gameObject();
-    lc->GreatObj = Label(grades, "GreatObj", {0, 0}, 46, "GREAT", kBlue)->gameObject();
-    lc->GoodObj = Label(grades, "GoodObj", {0, 0}, 46, "GOOD", kPurple)->gameObject();
-    lc->MissObj = Label(grades, "MissObj", {0, 0}, 46, "MISS", {0.7f, 0.7f, 0.75f, 1})->gameObject();
+    lc->SuperPrefect = HudText(grades, "SuperPrefect", {0, 0}, 46, "PERFECT+", theme.noteYellow)->gameObject();
+    lc->PrefectObj = HudText(grades, "PrefectObj", {0, 0}, 46, "PERFECT", theme.noteGreen)->gameObject();
+    lc->GreatObj = HudText(grades, "GreatObj", {0, 0}, 46, "GREAT", theme.noteBlue)->gameObject();
+    lc->GoodObj = HudText(grades, "GoodObj", {0, 0}, 46, "GOOD", theme.notePurple)->gameObject();
+    lc->MissObj = HudText(grades, "MissObj", {0, 0}, 46, "MISS", {0.7f, 0.7f, 0.75f, 1})->gameObject();
     lc->CamShake = camShake;
 
     lc->NAD = nad;
@@ -1013,7 +1007,8 @@ void BuildGameScene() {
     GameObject* hand = lc->swordHit->gameObject();
     std::vector<GameObject*>& swords = lc->laneID == 1 ? start->offer.sword->sword_L : start->offer.sword->sword_R;
     swords.clear();
-    // "Sword1", the gold look, is the permanent gold sword's and the offer's (UseSword).
+    // "Sword1", the gold look, is the permanent gold sword's and the offer's
+    // (UseSword).
     swords.push_back(hand->FindChild("Sword0"));
     swords.push_back(hand->FindChild("Sword1"));
   }

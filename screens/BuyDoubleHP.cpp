@@ -9,13 +9,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/UIKit.h"
 #include "engine/ui/UILabel.h"
 #include "play/GameCenter.h"
 #include "play/RhythmGameController.h"
 #include "screens/RewardedVideo.h"
-#include "screens/ScreenKit.h"
 
-using namespace ScreenKit;
+using namespace UIKit;
 
 void BuyDoubleHP::Start() {
   if (rhy) {
@@ -46,7 +46,7 @@ void BuyDoubleHP::OnEnable() {
 
 void BuyDoubleHP::Update() {
   SetText(nowCoinLabel, std::to_string(UserData::GetCoinNum()));
-  if (isRecover && rhy) SetText(PerLabel, F0(101.0 - double(rhy->state().gameProgress) * 100.0) + "%");
+  if (isRecover && rhy) SetText(PerLabel, WholeNumber(101.0 - double(rhy->state().gameProgress) * 100.0) + "%");
 }
 
 void BuyDoubleHP::CoinHp() {

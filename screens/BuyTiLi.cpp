@@ -7,10 +7,10 @@
 #include "economy/TiliData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/ui/UIKit.h"
 #include "screens/RewardedVideo.h"
-#include "screens/ScreenKit.h"
 
-using ScreenKit::Show;
+using UIKit::Show;
 
 void BuyTiLi::Awake() {
   if (!comp)
@@ -47,7 +47,7 @@ bool BuyTiLi::NoTime() {
 void BuyTiLi::ShowTip(GameObject* tip) {
   if (!tip) return;
   tip->SetActive(true);
-  ScreenKit::Replay(tip);
+  UIKit::Replay(tip);
 }
 
 void BuyTiLi::CoinAddTL(int useCoinNum, int AddTLNum) {

@@ -9,8 +9,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/platform/Input.h"
+#include "engine/ui/UIKit.h"
 #include "engine/ui/UISlider.h"
-#include "screens/ScreenKit.h"
 #include "screens/SetUp.h"
 
 namespace {
@@ -103,7 +103,7 @@ void Calibration::Apply() {
   if (!result_.hasSuggestion) return;
   PrefKeys::DelayTime.Set(result_.suggested);
   if (delaySlider) delaySlider->SetValue(SetUp::SliderOfDelay(result_.suggested));
-  ScreenKit::SetText(statusLabel, "Delay set to " + Ms(double(result_.suggested) * 1000));
+  UIKit::SetText(statusLabel, "Delay set to " + Ms(double(result_.suggested) * 1000));
 }
 
 void Calibration::OnDisable() {
@@ -175,17 +175,17 @@ void Calibration::Refresh() {
     if (auto o = OffsetOf(tap, beats_)) offsets.push_back(*o);
   result_ = Evaluate(offsets);
   if (running_) {
-    ScreenKit::SetText(
-        statusLabel, played_ == 0 ? "Get ready..."
-                                  : "Tap with the clicks: " + std::to_string(played_) + " / " + std::to_string(kBeats));
+    UIKit::SetText(statusLabel,
+                   played_ == 0 ? "Get ready..."
+                                : "Tap with the clicks: " + std::to_string(played_) + " / " + std::to_string(kBeats));
   } else if (beats_.empty()) {
-    ScreenKit::SetText(statusLabel, "Press Start, then tap with the clicks");
+    UIKit::SetText(statusLabel, "Press Start, then tap with the clicks");
   } else {
-    ScreenKit::SetText(statusLabel, "Done: " + std::to_string(result_.taps) + " taps");
+    UIKit::SetText(statusLabel, "Done: " + std::to_string(result_.taps) + " taps");
   }
-  ScreenKit::SetText(meanLabel, result_.taps ? "Mean " + Ms(result_.meanMs) : "Mean -");
-  ScreenKit::SetText(spreadLabel,
-                     result_.taps ? "Spread " + std::to_string(std::lround(result_.spreadMs)) + " ms" : "Spread -");
-  ScreenKit::SetText(suggestLabel, result_.message);
-  ScreenKit::Show(applyButton, result_.hasSuggestion && !running_);
+  UIKit::SetText(meanLabel, result_.taps ? "Mean " + Ms(result_.meanMs) : "Mean -");
+  UIKit::SetText(spreadLabel,
+                 result_.taps ? "Spread " + std::to_string(std::lround(result_.spreadMs)) + " ms" : "Spread -");
+  UIKit::SetText(suggestLabel, result_.message);
+  UIKit::Show(applyButton, result_.hasSuggestion && !running_);
 }

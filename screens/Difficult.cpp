@@ -5,9 +5,9 @@
 #include "data/LevelData.h"
 #include "data/PrefKeys.h"
 #include "engine/core/GameObject.h"
-#include "screens/ScreenKit.h"
+#include "engine/ui/UIKit.h"
 
-using namespace ScreenKit;
+using namespace UIKit;
 
 namespace {
 GameObject* GroupOf(GameObject* button) { return button ? button->parent() : nullptr; }

@@ -3,11 +3,11 @@
 #include "data/CSV.h"
 #include "data/LevelData.h"
 #include "engine/core/GameObject.h"
-#include "screens/ScreenKit.h"
+#include "engine/ui/UIKit.h"
 
 void DifficultJS::Start() {
   const int n = LevelData::GetNowMusicID();
   const bool hard = LevelData::GetNowLevelDiff() == "d2";
   const int tier = CSV::GetInstance()->getInt(n, 3) < 4 ? (hard ? 2 : 1) : (hard ? 3 : 2);
-  for (int i = 0; i < 3; ++i) ScreenKit::Show(Color[size_t(i)], i == tier - 1);
+  for (int i = 0; i < 3; ++i) UIKit::Show(Color[size_t(i)], i == tier - 1);
 }

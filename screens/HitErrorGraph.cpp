@@ -5,10 +5,10 @@
 
 #include "data/FixedData.h"
 #include "engine/core/GameObject.h"
+#include "engine/ui/UIKit.h"
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UISprite.h"
 #include "play/RhythmGameController.h"
-#include "screens/ScreenKit.h"
 
 HitErrorGraph::Histogram HitErrorGraph::Make(const std::vector<float>& errorsMs, float windowMs, int bins) {
   Histogram h;
@@ -98,6 +98,6 @@ void HitErrorGraph::Show(const std::vector<float>& errorsMs, float windowMs, flo
     const float h = shown_.counts[i] == 0 ? 0 : std::max(3.0f, height * float(shown_.counts[i]) / float(most));
     bars_[i]->SetDimensions(bars_[i]->width, h);
   }
-  ScreenKit::SetText(meanLabel, MeanText(shown_));
-  ScreenKit::SetText(hintLabel, HintText(shown_));
+  UIKit::SetText(meanLabel, MeanText(shown_));
+  UIKit::SetText(hintLabel, HintText(shown_));
 }

@@ -2,16 +2,16 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/UIButton.h"
-#include "screens/ScreenKit.h"
+#include "engine/ui/UIKit.h"
 
 void MainMenuColtrol::Start() {
   if (musicListButton)
     if (UIButton* b = musicListButton->GetComponent<UIButton>())
       b->onClick.push_back([this] {
-        ScreenKit::Show(musicList, true);
-        ScreenKit::Replay(musicList);
+        UIKit::Show(musicList, true);
+        UIKit::Replay(musicList);
       });
   if (musicListExit)
     if (UIButton* b = musicListExit->GetComponent<UIButton>())
-      b->onClick.push_back([this] { ScreenKit::Show(musicList, false); });
+      b->onClick.push_back([this] { UIKit::Show(musicList, false); });
 }

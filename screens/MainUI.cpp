@@ -6,17 +6,17 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/ui/UICollider.h"
+#include "engine/ui/UIKit.h"
 #include "engine/ui/UIWidget.h"
 #include "play/AudioPeer.h"
-#include "screens/ScreenKit.h"
 
 void MainUI::Start() {
-  ScreenKit::Show(redDot, false);
+  UIKit::Show(redDot, false);
   Invoke("OpenColl", 1.0f, [this] {
     if (blackColl)
       if (UICollider* c = blackColl->GetComponent<UICollider>()) c->SetEnabled(false);
   });
-  if (PrefKeys::puzzleRedDotOpen.Get() == 1) ScreenKit::Show(redDot, true);
+  if (PrefKeys::puzzleRedDotOpen.Get() == 1) UIKit::Show(redDot, true);
 }
 
 void MainUI::Update() {

@@ -5,14 +5,14 @@
 #include "data/PrefKeys.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/ui/UIKit.h"
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UITexture.h"
 #include "play/GameCenter.h"
 #include "play/RhythmGameController.h"
 #include "screens/MusicItem.h"
-#include "screens/ScreenKit.h"
 
-using namespace ScreenKit;
+using namespace UIKit;
 
 std::string MedalControl::CodeFor(float p) {
   if (p >= 100) return "J3";

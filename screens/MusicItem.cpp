@@ -14,18 +14,18 @@
 #include "engine/core/Time.h"
 #include "engine/ui/SpringPanel.h"
 #include "engine/ui/TweenRotation.h"
+#include "engine/ui/UIKit.h"
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UIPanel.h"
 #include "engine/ui/UISlider.h"
 #include "engine/ui/UISprite.h"
 #include "engine/ui/UITexture.h"
 #include "screens/CoverPictures.h"
-#include "screens/ScreenKit.h"
 #include "screens/SetBGPic.h"
 #include "screens/StartGameButtons.h"
 #include "screens/UIJeiSuan.h"
 
-using namespace ScreenKit;
+using namespace UIKit;
 
 namespace {
 // The preview of a newly centred song reaches full volume in under a second (0.02 a frame at
@@ -84,7 +84,7 @@ void MusicItem::LockSetUp() {
     if (LockBG) LockBG->color = {0.32f, 0.1f, 0.3f, LockBG->color.a};
     ADSinglePer = LevelData::GetADUnlockPer(musicID) / float(ADAllTimes);
     if (ADPerSlider) ADPerSlider->SetValue(ADSinglePer);
-    SetText(unlockPerLabel, F0(double(std::clamp(ADSinglePer, 0.0f, 1.0f)) * 100) + "%");
+    SetText(unlockPerLabel, WholeNumber(double(std::clamp(ADSinglePer, 0.0f, 1.0f)) * 100) + "%");
   } else {
     Show(starUnlock, false);
     Show(AD_Unlock, false);

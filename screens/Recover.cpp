@@ -8,14 +8,14 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/ui/UIKit.h"
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UISlider.h"
 #include "play/GameCenter.h"
 #include "play/RhythmGameController.h"
 #include "screens/RewardedVideo.h"
-#include "screens/ScreenKit.h"
 
-using namespace ScreenKit;
+using namespace UIKit;
 
 bool Recover::Endless() const { return GC ? GC->isWuJin == 1 : (rhy && rhy->IsWuJin() == 1); }
 
@@ -68,13 +68,13 @@ void Recover::SetRecoverUI() {
   Show(button_ss2, !s.has_ss);
   if (s.has_ss) {
     if (ss_Slider) ss_Slider->SetValue(s.ss_BestProgress);
-    SetText(SS_Lable, F0(s.ss_BestProgress * 100) + "%");
+    SetText(SS_Lable, WholeNumber(s.ss_BestProgress * 100) + "%");
   }
   Show(button_sss, s.has_sss);
   Show(button_sss2, !s.has_sss);
   if (s.has_sss) {
     if (sss_Slider) sss_Slider->SetValue(s.sss_BestProgress);
-    SetText(SSS_Lable, F0(s.sss_BestProgress * 100) + "%");
+    SetText(SSS_Lable, WholeNumber(s.sss_BestProgress * 100) + "%");
   }
   Show(ss_Slider ? ss_Slider->gameObject() : nullptr, s.has_ss);
   Show(sss_Slider ? sss_Slider->gameObject() : nullptr, s.has_sss);

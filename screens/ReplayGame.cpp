@@ -2,8 +2,8 @@
 
 #include "economy/TiliData.h"
 #include "engine/core/GameObject.h"
+#include "engine/ui/UIKit.h"
 #include "play/GameCenter.h"
-#include "screens/ScreenKit.h"
 #include "screens/StartGameButtons.h"
 
 void ReplayGame::StartGame() {
@@ -13,13 +13,13 @@ void ReplayGame::StartGame() {
   if (tili->GetEnergyCount() < cost) {
     if (buyTiLi) {
       buyTiLi->SetActive(true);
-      ScreenKit::Replay(buyTiLi);
+      UIKit::Replay(buyTiLi);
     }
     return;
   }
   started_ = true;
   tili->SetEnergyCount(tili->GetEnergyCount() - cost);
-  ScreenKit::Replay(gameObject());
+  UIKit::Replay(gameObject());
   Invoke("LoadLevel", 1.0f, [this] { LoadLevel(); });
 }
 

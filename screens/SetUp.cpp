@@ -3,16 +3,16 @@
 #include <cmath>
 
 #include "data/PrefKeys.h"
+#include "engine/ui/UIKit.h"
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UISlider.h"
-#include "screens/ScreenKit.h"
 
 void SetUp::Start() {
   if (SoundSlider) SoundSlider->SetValue(PrefKeys::hitVolume.Get());
   if (ShakeSlider) ShakeSlider->SetValue(PrefKeys::shakeLevel.Get());
   if (camShakeSlider) camShakeSlider->SetValue(PrefKeys::camShakeLevel.Get());
   if (DelaySlider) DelaySlider->SetValue(SliderOfDelay(PrefKeys::DelayTime.Get()));
-  ScreenKit::SetText(V, std::string("Version No. ") + kVersion);
+  UIKit::SetText(V, std::string("Version No. ") + kVersion);
   ShowDelay();
   ready_ = true;
 }
@@ -36,5 +36,5 @@ void SetUp::SetDelay() {
 void SetUp::ShowDelay() {
   if (!delayValue) return;
   const int ms = int(std::lround(PrefKeys::DelayTime.Get() * 1000));
-  ScreenKit::SetText(delayValue, (ms > 0 ? "+" : "") + std::to_string(ms) + " ms");
+  UIKit::SetText(delayValue, (ms > 0 ? "+" : "") + std::to_string(ms) + " ms");
 }

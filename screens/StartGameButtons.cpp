@@ -15,14 +15,14 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/ui/UICollider.h"
+#include "engine/ui/UIKit.h"
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UITexture.h"
 #include "play/GameCenter.h"
 #include "screens/CoverPictures.h"
 #include "screens/RewardedVideo.h"
-#include "screens/ScreenKit.h"
 
-using namespace ScreenKit;
+using namespace UIKit;
 
 namespace {
 PerWorld<bool> gIntoGame{false};

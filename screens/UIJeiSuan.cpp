@@ -14,6 +14,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Singleton.h"
 #include "engine/core/Time.h"
+#include "engine/ui/UIKit.h"
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UIPanel.h"
 #include "engine/ui/UISlider.h"
@@ -23,9 +24,8 @@
 #include "play/RhythmGameController.h"
 #include "screens/RewardedVideo.h"
 #include "screens/ScoreUpload.h"
-#include "screens/ScreenKit.h"
 
-using namespace ScreenKit;
+using namespace UIKit;
 
 namespace {
 
@@ -179,7 +179,7 @@ void UIJeiSuan::Start() {
     Show(awardCoin_ ? awardCoin_->parent() : nullptr, false);
     Invoke("OpenRank", 3.0f, [this] { OpenRank(); });
   }
-  SetText(wanChengNum_, F0(std::clamp(progress * 100.0f, 0.0f, 100.0f)) + "%");
+  SetText(wanChengNum_, WholeNumber(std::clamp(progress * 100.0f, 0.0f, 100.0f)) + "%");
   SetIsIn(true);
 }
 
@@ -236,7 +236,7 @@ void UIJeiSuan::Display() {
   } else {
     tempPercent = percent;
   }
-  SetText(completeNum_, F2(tempPercent) + " %");
+  SetText(completeNum_, TwoDecimals(tempPercent) + " %");
   SetText(coinNumLabel_, std::to_string(coinNum));
 
   const std::string E = LevelData::GetGrade(n, "d1"), H = LevelData::GetGrade(n, "d2");
@@ -252,7 +252,7 @@ void UIJeiSuan::Display() {
     } else {
       tempScore = float(playScore);
     }
-    SetText(scoreNum_, F0(std::min(tempScore, float(std::max(playScore, 0)))));
+    SetText(scoreNum_, WholeNumber(std::min(tempScore, float(std::max(playScore, 0)))));
     const bool endless = center && center->isWuJin == 1;
     SetText(bestNum_, std::to_string(endless ? LevelData::GetNowLevelScoreWJ() : LevelData::GetNowLevelScore()));
     Show(newMark_, center && center->hasNewScore);

@@ -9,13 +9,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/ui/UIKit.h"
 #include "engine/ui/UILabel.h"
 #include "play/GameCenter.h"
 #include "play/RhythmGameController.h"
 #include "screens/RewardedVideo.h"
-#include "screens/ScreenKit.h"
 
-using namespace ScreenKit;
+using namespace UIKit;
 
 namespace {
 bool Endless() {

@@ -3,23 +3,22 @@
 #include <cmath>
 
 #include "data/LevelData.h"
+#include "data/OwnedProducts.h"
 #include "data/UserData.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/UICollider.h"
+#include "engine/ui/UIKit.h"
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UISlider.h"
-#include "data/OwnedProducts.h"
 #include "screens/RewardedVideo.h"
-#include "screens/ScreenKit.h"
 
-using namespace ScreenKit;
+using namespace UIKit;
 
 bool UserSetSpeed::Usable() {
-  return LevelData::GetSpeedIsUnlocked() == "T" || LevelData::GetNowMusicID() < 4 ||
-         OwnedProducts::RemoveAwardAd();
+  return LevelData::GetSpeedIsUnlocked() == "T" || LevelData::GetNowMusicID() < 4 || OwnedProducts::RemoveAwardAd();
 }
 
 void UserSetSpeed::Start() {
@@ -49,7 +48,7 @@ void UserSetSpeed::Update() {
     syncing_ = false;
     if (tumb) tumb->transform().localPosition.x = (speedSlider->value() - 0.5f) * trackWidth;
   }
-  SetText(speedLabel, F2(speed) + "x");
+  SetText(speedLabel, TwoDecimals(speed) + "x");
 }
 
 void UserSetSpeed::SetSpeed(float value) {

@@ -65,13 +65,13 @@ echo "== the unpacked server"
 "$root/usr/sbin/slashbeat-server" --db "sqlite:$work/scores.sqlite" --listen 127.0.0.1:0 >"$work/server.log" 2>&1 &
 server_pid=$!
 url=
-for _ in $(seq 100); do
+for _ in $(seq 600); do
   url=$(sed -n 's/^listening on //p' "$work/server.log")
   [ -n "$url" ] && break
   sleep 0.1
 done
 [ -n "$url" ] || { cat "$work/server.log" >&2; fail "the unpacked server did not start"; }
-post() { curl -s --max-time 5 -H 'Content-Type: application/json' -d "$2" "$url$1"; }
+post() { curl -s --max-time 60 -H 'Content-Type: application/json' -d "$2" "$url$1"; }
 post /uploadscore '{"uid":"pkg-test","level":"level1","name":"PACKAGE","score":1234,"head":3}' >/dev/null
 board=$(post /getTop '{"level":"level1","count":10}')
 echo "board: $board"

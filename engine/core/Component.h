@@ -34,6 +34,8 @@ class Component {
   bool enabled() const { return enabled_; }
   void SetEnabled(bool enabled);
   bool isActiveAndEnabled() const;
+  // Whether its Start has run.
+  bool started() const { return started_; }
 
   // Delayed calls by name, in scaled time. A delay of 0 runs in the next timers step.
   void Invoke(const std::string& name, float delay, std::function<void()> fn);

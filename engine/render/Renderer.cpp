@@ -258,6 +258,8 @@ struct Renderer::Impl {
   bool uiListRefused = false;  // the error is logged once per run of bad lists
   std::string shotPath;
   int shotFrame = -1;
+  bool drawEveryFrame = true;
+  bool drawNext = false;
   ScreenshotState shotState = ScreenshotState::None;
   bool vsync = false;  // the swap interval in effect is 1
   bool swapDeferred = false;
@@ -1068,7 +1070,20 @@ std::shared_ptr<Renderer> Renderer::Install(World& world, const RendererOptions&
   // nothing is left pointing at it.
   std::weak_ptr<Renderer> weak = r;
   r->impl_->hook = world.AddHook(FramePhase::Render, [weak] {
-    if (auto live = weak.lock()) live->RenderFrame();
+    auto live = weak.lock();
+    if (!live) return;
+    Impl& impl = *live->impl_;
+    const bool shotDue = !impl.shotPath.empty() && Time::frameCount() == impl.shotFrame;
+    if (!impl.drawEveryFrame && !impl.drawNext && !shotDue) {
+      // Undrawn, the camera still sees the surface's size: touches are cast through it.
+      if (Camera* cam = Camera::main(); cam && impl.ok()) {
+        cam->pixelWidth = impl.width;
+        cam->pixelHeight = impl.height;
+      }
+      return;
+    }
+    impl.drawNext = false;
+    live->RenderFrame();
   });
   return r;
 }
@@ -1134,6 +1149,10 @@ void Renderer::RenderFrame() {
 }
 
 void Renderer::SetSwapDeferred(bool deferred) { impl_->swapDeferred = deferred; }
+
+void Renderer::SetDrawEveryFrame(bool every) { impl_->drawEveryFrame = every; }
+bool Renderer::drawsEveryFrame() const { return impl_->drawEveryFrame; }
+void Renderer::DrawNextFrame() { impl_->drawNext = true; }
 
 void Renderer::SwapBuffers() {
   if (!impl_->ok()) return;

@@ -81,6 +81,13 @@ class Renderer {
 
   // One whole frame (what the Render hook runs); swaps the buffers unless told not to.
   void RenderFrame();
+  // Whether the Render hook draws every frame (the default). Off, it draws only the frame a
+  // screenshot of the options is due in and the frames asked for with DrawNextFrame;
+  // RenderFrame still draws when called (a headless UI-script run draws only what it shows).
+  void SetDrawEveryFrame(bool every);
+  bool drawsEveryFrame() const;
+  // Not drawing every frame: the Render hook draws the coming frame.
+  void DrawNextFrame();
   // The window's frame loop swaps the buffers itself (SwapBuffers) when it chooses.
   void SetSwapDeferred(bool deferred);
   // Shows the frame last drawn (window mode; nothing otherwise).

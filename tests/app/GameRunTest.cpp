@@ -287,3 +287,44 @@ TEST(GameRunTest, TheFrameRateDoesNotChangeTheJudgements) {
 }
 
 }  // namespace
+
+// A headless run ends once what its plays store is stored: a trial that unlocks its song
+// stores the play's result as a play of an open song does, one that does not pays its coins;
+// and a run of several plays goes back to the song list after each result and plays on.
+TEST(GameRunTest, HeadlessPlaysEndOnceTheirOutcomeIsStoredAndPlayOn) {
+  {
+    SCOPED_TRACE("a trial that unlocks song 5");
+    GameProcess game("trial5");
+    ASSERT_EQ(0, game.Run({"--headless", "--song", "5", "--autoplay"})) << game.err();
+    SqlitePreferenceStore store((game.data() / "prefs.sqlite").string());
+    EXPECT_EQ(1, store.GetInt("Unlocked5", 0));
+    EXPECT_GT(store.GetInt("NowLevelScore5d1", 0), 0);
+    EXPECT_EQ("SSS", store.GetString("NowGrade5d1", ""));
+    EXPECT_EQ(1, store.GetInt("pass5", 0));
+  }
+  {
+    SCOPED_TRACE("a trial of song 30, which needs more than one play");
+    GameProcess game("trial30");
+    ASSERT_EQ(0, game.Run({"--headless", "--song", "30", "--autoplay"})) << game.err();
+    SqlitePreferenceStore store((game.data() / "prefs.sqlite").string());
+    EXPECT_EQ(0, store.GetInt("Unlocked30", 0));
+    EXPECT_FLOAT_EQ(1.0f, store.GetFloat("ADUnlockPer30", 0));
+    EXPECT_EQ(5, store.GetInt("CoinNum", 0)) << "a whole trial pays 5 coins";
+  }
+  {
+    SCOPED_TRACE("three plays of song 2");
+    GameProcess game("plays3");
+    const std::string report = (game.dir() / "r.json").string();
+    ASSERT_EQ(0, game.Run({"--headless", "--song", "2", "--autoplay", "--plays", "3", "--report", report}))
+        << game.err();
+    const nlohmann::json r = nlohmann::json::parse(ReadText(report), nullptr, false);
+    ASSERT_TRUE(r.is_array()) << ReadText(report);
+    ASSERT_EQ(3u, r.size());
+    for (const nlohmann::json& play : r) {
+      EXPECT_EQ(2, play["song"]);
+      EXPECT_EQ(true, play["totals"]["isPass"]);
+    }
+    SqlitePreferenceStore store((game.data() / "prefs.sqlite").string());
+    EXPECT_EQ(3, store.GetInt("LevelFirstIn2easy", 0)) << "three plays counted";
+  }
+}

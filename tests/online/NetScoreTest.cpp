@@ -249,3 +249,27 @@ TEST(GiftAnswers, OnlyTheStringResultZeroWithTheExpectedCheckCodeCounts) {
 }
 
 }  // namespace
+
+namespace {
+
+// A table saved with CR-LF line ends is read as the same table with line feeds: the private
+// code is hashed without the carriage return, as the server hashes it, whether the line ends
+// in the private code (the client's own two-field table) or in the group.
+TEST(GiftAnswers, ACrLfTableIsReadAsTheServerReadsIt) {
+  for (const bool withGroup : {false, true}) {
+    SCOPED_TRACE(withGroup ? "public,private,group" : "public,private");
+    CannedServer server;
+    server.Answer("/getGift", 200, R"({"result":"0","data":"f6e8bee4ce776fb7c1b407981b0c5b9f"})");
+    OnlineWorld w(server.url());
+    GetGiftManager* gifts = GameObject::Create("Gift")->AddComponent<GetGiftManager>();
+    gifts->giftTableText = withGroup ? "e7YOkm0K,nyHjeGppLRiwaFjw,1\r\nIQ62MSjk,Df0C1JoIYZcsmSAe,2\r\n"
+                                     : "e7YOkm0K,nyHjeGppLRiwaFjw\r\nIQ62MSjk,Df0C1JoIYZcsmSAe\r\n";
+    gifts->GetGiftCode("IQ62MSjk");
+    gifts->GetGift();
+    ASSERT_TRUE(w.Settle());
+    EXPECT_TRUE(w.tw.LogHas("礼物码:IQ62MSjk，领取成功"));
+    EXPECT_EQ(withGroup ? 3000 : 0, UserData::GetCoinNum());
+  }
+}
+
+}  // namespace

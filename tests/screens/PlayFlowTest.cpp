@@ -16,6 +16,7 @@
 #include "data/LevelData.h"
 #include "data/UserData.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/MemoryPreferenceStore.h"
@@ -146,6 +147,48 @@ TEST(TrialPlays, ProgressAddsUpPlayByPlayUntilTheSongUnlocks) {
       EXPECT_EQ(UserData::GetCoinNum(), coins) << "no trial coins for the play that unlocks";
       EXPECT_EQ(p.f.tw.world().activeSceneName(), "Game");
     }
+  }
+}
+
+// Pausing and resuming once the end is reached (on the trial-end panel, or in the seconds
+// between a song's end and its result) must not run the end again.
+TEST(PlayEnd, CannotBePausedAndRunsOnce) {
+  const auto pressEscape = [](Play& p) {
+    Input::System().Push(InputEvent::KeyDown(KeyCode::Escape));
+    p.f.StepFrames(1);
+    Input::System().Push(InputEvent::KeyUp(KeyCode::Escape));
+    p.f.StepFrames(1);
+  };
+  {
+    SCOPED_TRACE("a trial of a song that needs two plays");
+    auto store = std::make_shared<MemoryPreferenceStore>();
+    store->SetFloat("ADUnlockAllTime30", 2);
+    store->SetFloat("DelayTime", 0.1f);
+    Play p(30, store);
+    ASSERT_TRUE(p.StepUntil([] { return Play::Shown("tryEndUI/AD/perNum"); }, 20));
+    pressEscape(p);
+    EXPECT_FALSE(p.c().isPauseState) << "no pause on the trial-end panel";
+    EXPECT_FALSE(Play::Shown("PauseUI"));
+    pressEscape(p);
+    p.f.tw.StepSeconds(1);
+    EXPECT_FLOAT_EQ(LevelData::GetADUnlockPer(30), 1.0f) << "one play counted once";
+    EXPECT_EQ(LevelData::GetMusicUnlocked(30), 0);
+    EXPECT_EQ(Play::Text("tryEndUI/AD/perNum"), "50%");
+  }
+  {
+    SCOPED_TRACE("an unlocked song between its end and its result");
+    Play p(1, nullptr, false, 1);
+    ASSERT_TRUE(p.StepUntil([&] { return p.f.center().isEnd; }, 20));
+    pressEscape(p);
+    EXPECT_FALSE(p.c().isPauseState);
+    pressEscape(p);
+    ASSERT_TRUE(p.StepUntil([&] { return p.f.center().GameState == 2; }, 5));
+    p.f.tw.StepSeconds(4);
+    const std::vector<LogLine> lines = Log::Lines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const LogLine& l) { return l.text.rfind("levelScore", 0) == 0; }),
+              1)
+        << "the end stored once";
+    EXPECT_TRUE(p.f.center().hasNewScore) << "the first play of the song is a new best";
   }
 }
 

@@ -1,0 +1,117 @@
+// The game as a player drives it through whole plays: the real program, headless, run by UI
+// scripts; what it stored is read back from its SQLite file afterwards. (Long runs: ctest
+// label "slow".)
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+
+#include "economy/LocalDateTime.h"
+#include "engine/platform/SqlitePreferenceStore.h"
+#include "tests/app/GameRun.h"
+
+namespace {
+
+TEST(NewPlayerRun, TutorialThenSongThreeFromTheListStoresItsResult) {
+  GameRun run;
+  run.Game(std::string(SB_SCRIPTS_DIR) + "/new-player.txt");
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  SqlitePreferenceStore store((run.dir / "data" / "prefs.sqlite").string());
+  EXPECT_EQ(store.GetInt("isFirstPlayed", 0), 1);
+  EXPECT_EQ(store.GetInt("NowMusicID", 0), 3);
+  EXPECT_EQ(store.GetInt("CoinNum", 0), 5);
+  EXPECT_GT(store.GetInt("NowLevelScore3d1", 0), 0);
+  EXPECT_EQ(store.GetString("NowGrade3d1", "W"), "SSS");
+  EXPECT_EQ(store.GetInt("LevelFirstIn3easy", 0), 1);
+  EXPECT_EQ(store.GetInt("NowStarNum3", 0), 2);  // 3 stars: passed, and SS on "d1"
+  EXPECT_EQ(store.GetInt("RankScore3", 0), store.GetInt("NowLevelScore3d1", -1));
+  EXPECT_FLOAT_EQ(store.GetFloat("hitVolume", 0), 0.75f);
+}
+
+TEST(ReviveRun, AVideoReviveThenTheFinishedPlaysMedalAndMultipliedCoins) {
+  GameRun run;
+  run.Game(run.Script("quit\n"), "--song 1 --frames 2");
+  run.Game(std::string(SB_SCRIPTS_DIR) + "/revive-medal.txt", "--song 1 --diff d2 --autoplay");
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  SqlitePreferenceStore store((run.dir / "data" / "prefs.sqlite").string());
+  // The taps that cost the health may catch a note early or miss it: the play ends at 99.5 %
+  // or more either way, a gold medal.
+  const std::string medal = store.GetString("NowLevelMedal1", "");
+  EXPECT_TRUE(medal == "J1" || medal == "J2" || medal == "J3") << medal;
+  EXPECT_EQ(store.GetInt("CoinNum", -1), 10);
+  const std::string grade = store.GetString("NowGrade1d2", "W");
+  EXPECT_TRUE(grade == "SS" || grade == "SSS") << grade;
+}
+
+TEST(EnergyRun, AnHourAwayBringsTenPointsBack) {
+  GameRun run;
+  // No ads fill in this run: the interstitial after the third result is the ad tests' business.
+  run.Game(std::string(SB_SCRIPTS_DIR) + "/energy-day.txt", "--autoplay --set ad_fill_rate=0");
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  int left = 0, countdown = 0;
+  LocalDateTime closedAt;
+  {
+    SqlitePreferenceStore store((run.dir / "data" / "prefs.sqlite").string());
+    left = store.GetInt("TestEnergy", -1);
+    countdown = store.GetInt("ExitGameEnergyTime_tili", -1);
+    ASSERT_TRUE(LocalDateTime::Parse(store.GetString("endGameTime_tili", ""), closedAt));
+  }
+  // Four starts at 3 from 20, and what came back during the plays.
+  ASSERT_GE(left, 8);
+  ASSERT_LE(left, 9);
+  ASSERT_GT(countdown, 0);
+  // The builtin server's clock moves on to an hour after the game was closed (a headless run's
+  // game clock runs ahead of the real one, so the offset starts from the stored time).
+  const double now = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+  const long long offset = std::llround(closedAt.SecondsSince(LocalDateTime::FromUnixLocal(now))) + 3600;
+  // Ten points; one more only if the countdown ran out in the second or two of the restart.
+  const std::string expected = std::to_string(left + 10) + "/20";
+  run.Game(run.Script("wait-for JeSuan/tltie/songName 20\nwait 1\nexpect Top/TiLi/num " + expected + "\nquit\n"),
+           "--set builtin_clock_offset=" + std::to_string(offset));
+  if (countdown > 3) {
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+  } else {
+    EXPECT_TRUE(run.exitCode == 0 || run.output.find(std::to_string(left + 11) + "/20") != std::string::npos)
+        << run.output;
+  }
+  SqlitePreferenceStore store((run.dir / "data" / "prefs.sqlite").string());
+  EXPECT_GE(store.GetInt("TestEnergy", -1), left + 10);
+}
+
+TEST(ReplayRun, AReplayCountsASecondPlayAndTheBoardShowsTheUploadedBest) {
+  GameRun run;
+  run.Game(run.Script("quit\n"), "--song 1 --frames 2");  // a returning player on song 1
+  const int playsBefore =
+      SqlitePreferenceStore((run.dir / "data" / "prefs.sqlite").string()).GetInt("LevelFirstIn1easy", 0);
+  std::ifstream in(std::string(SB_SCRIPTS_DIR) + "/rank-after-replay.txt");
+  std::stringstream text;
+  text << in.rdbuf();
+  std::string script = text.str();
+  for (size_t at = script.find("@DIR@"); at != std::string::npos; at = script.find("@DIR@"))
+    script.replace(at, 5, run.dir.string());
+  run.Game(run.Script(script));
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  SqlitePreferenceStore store((run.dir / "data" / "prefs.sqlite").string());
+  EXPECT_EQ(store.GetInt("LevelFirstIn1easy", 0), playsBefore + 2);  // the play and its replay
+  EXPECT_EQ(store.GetInt("CoinNum", 0), 10);
+  const int best = store.GetInt("RankScore1", 0);
+  EXPECT_GT(best, 0);
+  // Both boards show the uploaded best in the one row of the player.
+  for (const char* board : {"result-board.json", "main-board.json"}) {
+    std::ifstream dump(run.dir / board);
+    const nlohmann::json scene = nlohmann::json::parse(dump, nullptr, false);
+    std::string score = "(no row)";
+    for (const auto& w : scene.value("widgets", nlohmann::json::array()))
+      if (w.value("path", "").find("RankPanel/Grid/RankItem/lbScore") != std::string::npos) score = w.value("text", "");
+    EXPECT_EQ(score, std::to_string(best)) << board;
+  }
+  // The builtin server keeps the board in the data folder.
+  EXPECT_TRUE(std::filesystem::exists(run.dir / "data" / "scores.sqlite"));
+}
+
+}  // namespace
