@@ -5,7 +5,8 @@
 #   - SIGTERM / SIGINT end the run within 10 s with 143 / 130 (or 0 when it had finished);
 #   - the preference store passes SQLite's integrity check and its progress never goes back
 #     (the count of plays of song 1 only grows);
-#   - a temporary song copy left by a killed run ("*.song.tmp<pid>") is gone once the next run
+#   - every other round starts without the stored song, so the run writes it again; a
+#     temporary song copy left by a killed run ("*.song.tmp<pid>") is gone once the next run
 #     has started, and the folder never holds more files than its bound.
 # A last run, left alone, must end with status 0.
 # Usage: scripts/fault-loop.sh [ROUNDS] [BUILD_DIR]     (defaults: 20, build/test; a whole run takes
@@ -77,6 +78,9 @@ counts_KILL=0 counts_TERM=0 counts_INT=0
 for ((round = 1; round <= rounds; round++)); do
   sig=${signals[RANDOM % 3]}
   delay=$(awk -v w="$whole" -v r=$RANDOM 'BEGIN { printf "%.2f", w * r / 32767 }')
+  # Every other round starts without the stored song, so that the run renders and writes it
+  # again (and a stop may fall while it does).
+  [ $((round % 2)) -eq 1 ] && rm -f "$data/songs"/*.song
   stale=$(ls "$data/songs" 2>/dev/null | grep -c '\.song\.tmp[0-9]*$')
   "$game" "${args[@]}" >"$work/out" 2>"$work/err" &
   pid=$!
