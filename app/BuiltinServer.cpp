@@ -1,10 +1,12 @@
 #include "app/BuiltinServer.h"
 
+#include <filesystem>
 #include <memory>
 
 #include "data/GameSettings.h"
 #include "engine/core/Log.h"
 #include "engine/core/RegularFile.h"
+#include "engine/core/Resources.h"
 #include "engine/core/World.h"
 #include "engine/platform/Settings.h"
 #include "server/ScoreServer.h"
@@ -20,6 +22,9 @@ void StartBuiltinServerIfDefault(World& world, const std::string& dataDir) {
   o.db = "sqlite:" + file;
   o.giftTableFiles["gift1"] = GameSettings::GiftTablePath(settings);
   o.threads = 4;
+  o.eventThreads = 1;
+  // Boards for the game's own songs only, when its song table is at hand.
+  if (std::filesystem::exists(Resources::Root() + "/music.txt")) o.resDir = Resources::Root();
   o.clockOffsetSeconds = settings.GetInt("builtin_clock_offset");
   o.log = [](const std::string& line) { Log::Info("score server: " + line); };
   auto server = std::make_shared<ScoreServer>();

@@ -46,6 +46,8 @@
 #include "engine/ui/UIFont.h"
 #include "engine/ui/UISystem.h"
 #include "hosts/DesktopAdHost.h"
+#include "hosts/DesktopAnalyticsHost.h"
+#include "hosts/DesktopBillingHost.h"
 #include "scenes/InputRoute.h"
 #include "scenes/Scenes.h"
 #include "scenes/SongClips.h"
@@ -338,6 +340,13 @@ int main(int argc, char** argv) {
 
   // The desktop's ad network answers the game's ad slot as the phone's host class would.
   DesktopAdHost::Install(world, DesktopAdHostConfig::FromSettings(Settings::Current(), o.headless));
+  // So do the desktop's billing and analytics services the purchase and analytics fronts.
+  const bool nobodyDrives = o.headless && o.uiScript.empty();
+  DesktopBillingHost::Install(world,
+                              DesktopBillingHostConfig::FromSettings(Settings::Current(), nobodyDrives, dataDir));
+  DesktopAnalyticsHost::Install(world, dataDir);
+  // Runs somebody drives ask for the consent; a play asked for on the command line passes.
+  SetConsentAsked(!nobodyDrives && o.song <= 0);
   RegisterScenes();
   InstallSongClips();
   // Built now rather than by the first frame that needs them (a scene entry would stall).

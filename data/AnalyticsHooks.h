@@ -3,8 +3,8 @@
 // hooks the analytics front fills when it starts: the reporters call a hook and never reach up
 // into the front. Each hook is empty by default (nothing is sent):
 //
-//   AnalyticsHooks::Current().game_over = [] { ... };
-//   if (auto& report = AnalyticsHooks::Current().game_over) report();
+//   AnalyticsHooks::Current().touch_signin = [] { ... };
+//   if (auto& report = AnalyticsHooks::Current().touch_signin) report();
 //
 // The events' names, parameters and labels are the front's; a reporter only says which event
 // happened, with the values only it knows. Coin gains and spends are reported through
@@ -41,8 +41,9 @@ class AnalyticsHooks {
   std::function<void()> level_complete;
   // An endless play ended ("unlimited_mode"), at the endless tempo `song_speed`.
   std::function<void(int star_index, int song_index, float song_speed)> unlimited_mode;
-  // The play's music ended (GameCenter::MusicEnd): the front reports one of the three above.
-  std::function<void()> game_over;
+  // The play's music ended (GameCenter::MusicEnd), at `gameProgress` (0..1 of the song) and
+  // the endless tempo `song_speed`: the front reports one of the three above.
+  std::function<void(float gameProgress, float song_speed)> game_over;
   // The sign-in panel opened ("touch_signin").
   std::function<void()> touch_signin;
   // The lottery wheel was touched ("touch_turntable").

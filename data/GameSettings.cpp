@@ -6,9 +6,10 @@
 namespace GameSettings {
 
 void Declare(Settings& settings) {
-  for (const SettingInfo& s : {score_server, gift_table, time_site, builtin_clock_offset, page_site, company_name,
-                               company_address, ad_load_delay, ad_fill_rate, ad_video_seconds, ad_video,
-                               ad_test_panel, audio_buffer_frames, audio_sample_rate, frame_rate, dev_audio_panel})
+  for (const SettingInfo& s :
+       {score_server, gift_table, time_site, builtin_clock_offset, page_site, company_name, company_address,
+        ad_load_delay, ad_fill_rate, ad_video_seconds, ad_video, ad_test_panel, billing_connect_delay, billing_answer,
+        billing_fail, audio_buffer_frames, audio_sample_rate, frame_rate, dev_audio_panel})
     settings.Declare(s);
   for (const InputActionInfo& a : {lane1, lane2, pause, fullscreen}) settings.DeclareAction(a);
 }

@@ -65,6 +65,19 @@ inline constexpr SettingInfo ad_test_panel{
     "ad_test_panel", "0",
     "1: the developers' ad test panel (an ADS tab at the left edge: load and show each kind of ad)"};
 
+// The desktop billing service (hosts/DesktopBillingHost).
+inline constexpr SettingInfo billing_connect_delay{
+    "billing_connect_delay", "1", "desktop billing: seconds of game time a connection takes (0 to 600)"};
+inline constexpr SettingInfo billing_answer{
+    "billing_answer", "player",
+    "desktop billing: who answers the purchase card: player (the player presses Buy or Cancel; headless runs "
+    "without a UI script buy), buy, cancel, fail (the store reports an error)"};
+inline constexpr SettingInfo billing_fail{
+    "billing_fail", "none",
+    "desktop billing: none, connect (every connection attempt fails), throw (every connection-state call "
+    "throws), decline (the store declines every purchase), crash_on_ack (the process is killed when a purchase is "
+    "acknowledged, before the store records it: for tests of a crash between a grant and its acknowledgement)"};
+
 // Input actions: the lanes read "lane1" and "lane2"; each key list is a setting.
 inline constexpr InputActionInfo lane1{"lane1", "key_lane1", "F,LeftArrow",
                                        "keys that play lane 1 (left), comma-separated key names"};

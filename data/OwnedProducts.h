@@ -3,24 +3,20 @@
 // by its store identifier ("remove_all_ad", "buy_golden_sword", ...) and the stored flags that
 // purchases set ("RemoveAwardAd", "RemoveInterAd", "goldSwordGift", integers, 1 = set).
 //
-// Ownership is answered by the purchase front once it exists: it sets `isOwn` when it starts.
-// Until then every product reads as not owned. The hook belongs to the current World (a World
-// service), like SavedDataHooks. Main thread only.
-#include <functional>
+// Ownership is the purchase front's record in the preference store ("IAPOwn_" + identifier,
+// data/PrefKeys.h), read from the store directly, so it answers the same before the front has
+// started, in a scene without it, and after a restore. Main thread only.
 #include <string>
 
 class OwnedProducts {
  public:
-  static OwnedProducts& Current();
-
-  // Whether the permanent product `productId` is owned; false while no purchase front answers.
+  // Whether the product `productId` was ever bought (or restored).
   static bool IsOwn(const std::string& productId);
+  // Records it as owned (the purchase front, on every grant).
+  static void SetOwn(const std::string& productId);
   // The stored flags (default 0), read from the preference store itself (the purchase front
   // writes them there).
   static bool RemoveAwardAd();
   static bool RemoveInterAd();
   static bool goldSwordGift();
-
-  // Set by the purchase front; empty: nothing is owned.
-  std::function<bool(const std::string& productId)> isOwn;
 };

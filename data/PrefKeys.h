@@ -55,6 +55,18 @@ inline constexpr Pref<int32_t> RemoveAwardAd{"RemoveAwardAd", 0};
 
 // 1 once the purchase that removes interstitials is owned.
 inline constexpr Pref<int32_t> RemoveInterAd{"RemoveInterAd", 0};
+// The ownership record of a product, by its store identifier: "IAPOwn_remove_all_ad" = 1 once
+// it was bought (every purchase records it; only permanent products are asked about).
+inline StoredKey<int32_t> IAPOwn(const std::string& productId) {
+  return StoredKey<int32_t>("IAPOwn_" + productId, 0, PrefOwner::Store);
+}
+// The purchases already granted, as "<order>:<product>" entries joined by ";" (the latest
+// ones), so that a purchase the store delivers again after a crash is acknowledged without
+// being granted twice.
+inline constexpr Pref<std::string> IAPGranted{"IAPGranted", ""};
+
+// Analytics: 1 once the first-start check of the store has run.
+inline constexpr Pref<int32_t> isZhengShiBan{"isZhengShiBan", 0};
 
 // Advertising: finished plays counted for the interstitial after the third.
 inline constexpr Pref<int32_t> ad_gameOverCount{"ad_gameOverCount", 0};

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 
 #include "data/PrefKeys.h"
 #include "engine/core/GameObject.h"
@@ -13,7 +14,12 @@
 #include "engine/core/World.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/Http.h"
+#include "engine/platform/PlayerPrefs.h"
 #include "engine/platform/Settings.h"
+
+#ifndef SB_BUILD_DATE
+#define SB_BUILD_DATE "2026-01-01"
+#endif
 
 namespace {
 
@@ -181,6 +187,12 @@ Routine MyNetTimer::IServerTime(std::string url) {
     Log::Warning("server time: the Date value '" + ForLog(date->second) + "' cannot be read");
     co_return;
   }
+  if (!Plausible(now)) {
+    Log::Warning("server time: the Date value '" + ForLog(date->second) + "' of " + ForLog(url) +
+                 " is outside the plausible window; not taken");
+    co_return;
+  }
+  PlayerPrefs::SetString(kLastTrustedKey, now.ToText());
   OnLoadNetTime(now);
 }
 
@@ -204,6 +216,28 @@ LocalDateTime MyNetTimer::GMT2Local(std::string gmt) {
   double unix = 0;
   if (!ParseExact(gmt, pattern == Pattern::Gmt, unix)) return LocalDateTime::MinValue();
   return LocalDateTime::FromUnixLocal(unix);
+}
+
+LocalDateTime MyNetTimer::EarliestTrusted() {
+  LocalDateTime floor;
+  int y = 0, m = 0, d = 0;
+  if (std::sscanf(SB_BUILD_DATE, "%d-%d-%d", &y, &m, &d) != 3 || !LocalDateTime::FromFields(y, m, d, 0, 0, 0, floor))
+    LocalDateTime::FromFields(2026, 1, 1, 0, 0, 0, floor);
+  return floor;
+}
+
+bool MyNetTimer::Plausible(LocalDateTime now) const {
+  constexpr double kDay = 86400;
+  const LocalDateTime floor = EarliestTrusted();
+  if (now.SecondsSince(floor) < -kDay) return false;  // a day of slack for the zones
+  if (now.SecondsSince(floor) > kMaxYearsAhead * 366 * kDay) return false;
+  // While a time is held, the game clock says what the site should answer.
+  if (gotNettime_) return std::abs(now.SecondsSince(calculatedNetNowtime())) <= kDay;
+  // Otherwise (the game may have been asleep for any time) it must not run backwards.
+  LocalDateTime last;
+  const std::string lastText = PlayerPrefs::GetString(kLastTrustedKey);
+  if (!lastText.empty() && LocalDateTime::Parse(lastText, last) && now.SecondsSince(last) < -kDay) return false;
+  return true;
 }
 
 void MyNetTimer::OnLoadNetTime(LocalDateTime nowTime) {

@@ -5,6 +5,11 @@
 // extended by the game clock, never by the device clock. Created on first use through
 // Instance() as "NetTimer", which survives scene loads and starts one fetch.
 //
+// A Date is taken only inside a plausible window: not before the build's date (nor more than
+// kMaxYearsAhead after it), within a day of the time held when one is held, and otherwise not
+// more than a day before the last time taken (kept under kLastTrustedKey). So "_firsttime" is
+// only ever written from such a time.
+//
 // A time is held (gotNettime) from a successful fetch until the window next loses focus; on
 // regaining focus without one, a fetch is started after 0.5 s and then every 10 s until one
 // succeeds. After every successful fetch each subscriber of onGetNetTime is called. A failed
@@ -48,6 +53,10 @@ class MyNetTimer : public Component {
   // The address fetched: the time_site setting, where "score_server" stands for the score
   // server setting (the builtin server's address once it runs). Empty: none to fetch.
   static std::string TimeSiteUrl();
+  // The earliest Date taken: the day this game was built.
+  static LocalDateTime EarliestTrusted();
+  static constexpr int kMaxYearsAhead = 100;
+  static constexpr const char* kLastTrustedKey = "server_time_last";
 
  protected:
   void Awake() override;
@@ -57,6 +66,7 @@ class MyNetTimer : public Component {
   Routine IServerTime(std::string url);
   void OnLoadNetTime(LocalDateTime nowTime);
   void OnFocus(bool focused);
+  bool Plausible(LocalDateTime now) const;
 
   bool gotNettime_ = false;
   int focusListener_ = 0;

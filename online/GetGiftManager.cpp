@@ -9,6 +9,7 @@
 #include "data/UserData.h"
 #include "engine/core/Log.h"
 #include "engine/core/RegularFile.h"
+#include "engine/platform/PlayerPrefs.h"
 #include "engine/platform/Settings.h"
 #include "engine/ui/UIInput.h"
 #include "online/NetScore.h"
@@ -28,6 +29,10 @@ std::vector<std::string> Split(const std::string& text, char at) {
   }
 }
 }  // namespace
+
+std::string GetGiftManager::PaidKey(const std::string& table, const std::string& code) {
+  return "gift_paid_" + table + "_" + code;
+}
 
 int GetGiftManager::CoinsOfGroup(int group) {
   switch (group) {
@@ -95,7 +100,8 @@ void GetGiftManager::GetGift() {
   const std::string checkCode = NetScore::MD5_32(UserData::Uid() + PrivateCodeOf(giftTableText, publicCode));
   const int coins = CoinsOfGroup(GroupOf(giftTableText, code));
   const std::string claimed = code;
-  NetScore::Instance()->GetGift(giftTable, publicCode, [checkCode, coins, claimed](const std::string& text) {
+  const std::string table = giftTable;
+  NetScore::Instance()->GetGift(giftTable, publicCode, [checkCode, coins, claimed, table](const std::string& text) {
     Log::Info(text);
     if (text.empty()) return;
     const json answer = json::parse(text, nullptr, false);
@@ -104,6 +110,14 @@ void GetGiftManager::GetGift() {
       auto data = answer.find("data");
       if (result != answer.end() && *result == "0" && data != answer.end() && data->is_string() &&
           data->get_ref<const std::string&>() == checkCode) {
+        // The server answers a retry as it answered the claim (the first answer may have been
+        // lost), so the device remembers what it was paid for.
+        const std::string paidKey = PaidKey(table, claimed);
+        if (PlayerPrefs::GetInt(paidKey) == 1) {
+          Log::Info("礼物码:" + claimed + "，已领取");
+          return;
+        }
+        PlayerPrefs::SetInt(paidKey, 1);
         if (coins > 0) UserData::AddCoinNum(coins, Velnor::MyEvent::gain_source::exchange);
         Log::Info("礼物码:" + claimed + "，领取成功");
         return;

@@ -28,6 +28,8 @@ class GetGiftManager : public Component {
   // Asks whether the entered code is still available; only logs the answer.
   void CheckGift();
 
+  // The preference key set once a code of a table has paid on this device (an int, 1).
+  static std::string PaidKey(const std::string& table, const std::string& code);
   // Coins of a gift group: 1 -> 5000, 2 -> 3000, 3 -> 1000, anything else 0.
   static int CoinsOfGroup(int group);
   // The group of `code` in the table text (its third field, matched whole), or 0.

@@ -1,8 +1,11 @@
 #include "online/NetScore.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <openssl/evp.h>
+#include <openssl/hmac.h>
 
 #include "data/GameSettings.h"
 #include "data/UserData.h"
@@ -11,6 +14,7 @@
 #include "engine/core/Md5.h"
 #include "engine/core/Singleton.h"
 #include "engine/platform/Http.h"
+#include "engine/platform/PlayerPrefs.h"
 #include "engine/platform/Settings.h"
 
 using nlohmann::ordered_json;
@@ -81,15 +85,51 @@ std::string NetScore::MD5_32(const std::string& input) { return Md5Hex(input); }
 
 bool NetScore::IsOfflineAddress(const std::string& address) { return address.empty() || address == "builtin"; }
 
+std::string NetScore::Sign(const std::string& secret, const std::string& stamp, const std::string& path,
+                          const std::string& body) {
+  const std::string message = stamp + "\n" + path + "\n" + body;
+  unsigned char mac[EVP_MAX_MD_SIZE];
+  unsigned int len = 0;
+  HMAC(EVP_sha256(), secret.data(), int(secret.size()), reinterpret_cast<const unsigned char*>(message.data()),
+       message.size(), mac, &len);
+  static const char* digits = "0123456789abcdef";
+  std::string out;
+  for (unsigned int i = 0; i < len; ++i) {
+    out += digits[mac[i] >> 4];
+    out += digits[mac[i] & 15];
+  }
+  return out;
+}
+
 void NetScore::PostRequest(const std::string& url, const std::string& body, OnText onSuccess, OnText onFail) {
+  Send(url, body, {}, std::move(onSuccess), std::move(onFail));
+}
+
+void NetScore::PostSigned(const std::string& path, const std::string& body, OnText onSuccess, OnText onFail) {
+  std::map<std::string, std::string> headers;
+  const std::string secret = PlayerPrefs::GetString(kSecretKey);
+  if (!secret.empty()) {
+    // A stamp that only rises on this device (the server refuses one it has seen).
+    const std::string last = PlayerPrefs::GetString(kStampKey, "0");
+    const long long stamp = std::atoll(last.c_str()) + 1;
+    PlayerPrefs::SetString(kStampKey, std::to_string(stamp));
+    headers["X-Slashbeat-Time"] = std::to_string(stamp);
+    headers["X-Slashbeat-Signature"] = Sign(secret, std::to_string(stamp), path, body);
+  }
+  Send(httpIP + path, body, std::move(headers), std::move(onSuccess), std::move(onFail));
+}
+
+void NetScore::Send(const std::string& url, const std::string& body, std::map<std::string, std::string> headers,
+                    OnText onSuccess, OnText onFail) {
   if (offline()) {
     // Never a request to a host named "builtin": the builtin server is not running.
-    Log::Info("score server: offline; " + url.substr(httpIP.size()) + " not sent");
+    Log::Info("score server: offline; " + url.substr(std::min(url.size(), httpIP.size())) + " not sent");
     if (onFail) Invoke("offline", 0, [onFail = std::move(onFail)] { onFail("offline"); });
     return;
   }
   Log::Info("url:" + url);
   HttpOptions options;
+  options.headers = std::move(headers);
   options.timeoutSeconds = kTimeoutSeconds;
   options.maxBodyBytes = kMaxAnswerBytes;
   Log::Info("timeout:" + std::to_string(int(kTimeoutSeconds)));
@@ -97,6 +137,13 @@ void NetScore::PostRequest(const std::string& url, const std::string& body, OnTe
   Http::Current().Post(url, body, "application/json", LifeToken(), options,
                        [onSuccess = std::move(onSuccess), onFail = std::move(onFail)](HttpRequest& req) {
                          Log::Info("Status Code: " + std::to_string(req.responseCode()));
+                         // The device's key, given on its first use: 64 hex digits.
+                         const std::string key = req.GetResponseHeader("X-SLASHBEAT-DEVICE-SECRET");
+                         if (key.size() == 64 && key.find_first_not_of("0123456789abcdef") == std::string::npos &&
+                             key != PlayerPrefs::GetString(kSecretKey)) {
+                           PlayerPrefs::SetString(kSecretKey, key);
+                           PlayerPrefs::Save();
+                         }
                          if (!req.ok()) {
                            Log::Error(req.error().empty() ? "HTTP " + std::to_string(req.responseCode()) : req.error());
                            if (onFail) onFail(req.error());
@@ -119,7 +166,7 @@ void NetScore::UploadMyScore(const std::string& level, const std::string& name, 
   Log::Info("==========" + text);
   OnText after;
   if (done) after = [done](const std::string&) { done(); };
-  PostRequest(httpIP + "/uploadscore", text, after, after);
+  PostSigned("/uploadscore", text, after, after);
 }
 
 void NetScore::GetTop(const std::string& level, int32_t count,
@@ -199,5 +246,5 @@ void NetScore::GetGift(const std::string& giftTable, const std::string& publicCo
   body["giftTable"] = giftTable;
   const std::string text = Dump(body);
   Log::Info(text);
-  PostRequest(httpIP + "/getGift", text, std::move(onGetResult));
+  PostSigned("/getGift", text, std::move(onGetResult));
 }

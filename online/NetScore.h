@@ -6,6 +6,7 @@
 // do its requests in flight: they deliver nothing. Main thread only.
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,14 @@ class NetScore : public Component {
   // the error and calls `onFail` (when given), else logs the answer and calls `onSuccess`.
   void PostRequest(const std::string& url, const std::string& body, OnText onSuccess, OnText onFail = {});
 
+  // Uploads and claims are signed with the key the server gave this device on its first use
+  // (kept in the preference store under kSecretKey): HMAC-SHA256 over a rising stamp, the path
+  // and the body, in headers, so the bodies stay as they are. Lower-case hex.
+  static std::string Sign(const std::string& secret, const std::string& stamp, const std::string& path,
+                          const std::string& body);
+  static constexpr const char* kSecretKey = "score_device_secret";
+  static constexpr const char* kStampKey = "score_sign_stamp";
+
   static constexpr float kTimeoutSeconds = 20;
   // Answers are cut off beyond this many bytes (a failed request).
   static constexpr size_t kMaxAnswerBytes = 64 * 1024;
@@ -59,4 +68,10 @@ class NetScore : public Component {
 
  protected:
   void Awake() override;
+
+ private:
+  // PostRequest, signed when this device has a key; a key in the answer is kept.
+  void PostSigned(const std::string& path, const std::string& body, OnText onSuccess, OnText onFail = {});
+  void Send(const std::string& url, const std::string& body, std::map<std::string, std::string> headers,
+            OnText onSuccess, OnText onFail);
 };

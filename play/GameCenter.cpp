@@ -200,7 +200,8 @@ void GameCenter::MusicEnd() {
   if (rhythmGameController && rhythmGameController->HPUI) rhythmGameController->HPUI->SetActive(false);
   if (isWuJin == 1) WJEnd();
   Log::Info("GAME OVER!");
-  AnalyticsHooks::Report(&AnalyticsHooks::game_over);
+  AnalyticsHooks::Report(&AnalyticsHooks::game_over, state().gameProgress,
+                         rhythmGameController ? rhythmGameController->WJSpeed : 1.0f);
   if (medalUI) medalUI->SetActive(true);
   if (TopUI) TopUI->SetActive(true);
   if (summaryUI && !medalUI) summaryUI->SetActive(true);

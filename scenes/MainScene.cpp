@@ -31,6 +31,8 @@
 #include "online/rank.h"
 #include "play/AudioPeer.h"
 #include "scenes/EnergyParts.h"
+#include "scenes/EventButtons.h"
+#include "scenes/IAPShopPanel.h"
 #include "scenes/SaveNoticePanel.h"
 #include "screens/BuyTiLi.h"
 #include "screens/Calibration.h"
@@ -412,6 +414,7 @@ void BuildMainScene() {
       Button(
           startGo, "wjBtn", {0, -98}, {260, 72}, "ENDLESS", theme.buttonPrimary, [start] { start->StartWJ(); }, 32)
           ->gameObject();
+  for (GameObject* b : {start->playBtn, start->wjBtn}) ReportOnClick(b, MyEventBtn::BtnName::level_start);
   start->tryPlayBtn = Button(
                           startGo, "tryPlayBtn", {-160, 0}, {290, 100}, "TRIAL", {0.72f, 0.25f, 0.55f, 1},
                           [start] { start->StartGame(); }, 42)
@@ -543,7 +546,7 @@ void BuildMainScene() {
   // The energy buy panel, above the settings and below the loading panel.
   start->buyTiLi = EnergyParts::BuildBuyPanel(ui, 35)->gameObject();
   nav->buyTiLi = start->buyTiLi;
-  nav->overlays = {board, gifts};
+  nav->overlays = {board, gifts, BuildIAPShopPanel(ui, top)};
   settings->SetActive(false);
 
   (void)gradePic;

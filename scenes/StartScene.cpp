@@ -1,16 +1,21 @@
+#include "bridges/AnalyticsAgent.h"
 #include "bridges/MyADManager.h"
+#include "bridges/MyIAP.h"
 #include "bridges/NewAD.h"
 #include "data/CSV.h"
 #include "data/FileController.h"
 #include "data/FixedData.h"
 #include "data/GameSettings.h"
 #include "data/LevelData.h"
+#include "data/UserData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
 #include "engine/platform/Settings.h"
 #include "play/GameCenter.h"
+#include "scenes/ConsentPanel.h"
 #include "scenes/GameScene.h"
+#include "scenes/IAPFront.h"
 #include "scenes/MainScene.h"
 #include "scenes/Scenes.h"
 #include "screens/LoadNextScene.h"
@@ -20,6 +25,16 @@ namespace {
 struct StartDestination {
   std::string scene = "main";
 };
+
+struct ConsentGateState {
+  bool asked = false;
+};
+
+ConsentGateState& ConsentGate() {
+  World& w = World::Current();
+  if (!w.GetService<ConsentGateState>()) w.SetService(std::make_shared<ConsentGateState>());
+  return *w.GetService<ConsentGateState>();
+}
 
 StartDestination& Destination() {
   World& w = World::Current();
@@ -67,18 +82,32 @@ void BuildAdFront() {
 
 namespace {
 
-void BuildStart() {
-  GameObject* root = GameObject::Create("Start");
-  GameObject::DontDestroyOnLoad(root);
+// Everything after the consent: the first-start check of the store comes first, before
+// anything reads the saved data's caches.
+void ContinueStart(GameObject* root) {
+  GameObject::Create("AnalyticsAgent", root)->AddComponent<AnalyticsAgent>();
   GameObject::Create("FileController", root)->AddComponent<FileController>();
   GameObject::Create("FixedData", root)->AddComponent<FixedData>();
   if (!MyADManager::Instance()) BuildAdFront();
+  if (!MyIAP::Instance()) BuildIAPFront();
   GameObject::Create("StartUp")->AddComponent<StartUp>();
+}
+
+void BuildStart() {
+  GameObject* root = GameObject::Create("Start");
+  GameObject::DontDestroyOnLoad(root);
+  // A player who has not agreed yet is asked first, on every start, before anything is stored.
+  if (ConsentGate().asked && !UserData::IsAgreePrivacy()) {
+    BuildConsentPanel([root] { ContinueStart(root); });
+    return;
+  }
+  ContinueStart(root);
 }
 
 }  // namespace
 
 void SetStartDestination(const std::string& scene) { Destination().scene = scene; }
+void SetConsentAsked(bool asked) { ConsentGate().asked = asked; }
 
 void RegisterScenes() {
   SceneManager::Register("Start", BuildStart);

@@ -21,7 +21,11 @@ class PostgresScoreStore : public ScoreStore {
               int head) override;
   std::vector<BoardRow> Top(const std::string& level, int count) override;
   std::optional<OwnRank> Mine(const std::string& level, const std::string& uid) override;
-  bool ClaimGift(const std::string& table, const std::string& code, const std::string& uid) override;
+  GiftClaim ClaimGift(const std::string& table, const std::string& code, const std::string& uid,
+                      int64_t limit) override;
+  std::optional<DeviceKey> Device(const std::string& uid) override;
+  void IssueDevice(const std::string& uid, const std::string& secret) override;
+  bool AcceptSigned(const std::string& uid, int64_t time) override;
 
  private:
   struct Lease;

@@ -1,29 +1,38 @@
-// The only file of the server that includes httplib.h.
 #include "server/ScoreServer.h"
 
-#include <httplib.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
+#include <mutex>
 #include <thread>
 
 #include "server/PostgresScoreStore.h"
 #include "server/SqliteScoreStore.h"
 
-std::unique_ptr<ScoreStore> ScoreStore::Open(const std::string& db, std::string& error) {
+std::unique_ptr<ScoreStore> ScoreStore::Open(const std::string& db, std::string& error, int connections) {
   try {
     if (db.rfind("sqlite:", 0) == 0 && db.size() > 7) return std::make_unique<SqliteScoreStore>(db.substr(7));
     if (db.rfind("postgresql://", 0) == 0 || db.rfind("postgres://", 0) == 0)
-      return std::make_unique<PostgresScoreStore>(db);
+      return std::make_unique<PostgresScoreStore>(db, connections);
     error = "--db must be sqlite:FILE or postgresql://...";
   } catch (const StoreError& e) {
     error = e.what();
   }
   return nullptr;
+}
+
+std::string LogTimestamp() {
+  const auto now = std::chrono::system_clock::now();
+  const std::time_t t = std::chrono::system_clock::to_time_t(now);
+  const int ms = int(std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000);
+  std::tm tm{};
+  gmtime_r(&t, &tm);
+  char buf[96];
+  std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
+                tm.tm_hour, tm.tm_min, tm.tm_sec, ms);
+  return buf;
 }
 
 namespace {
@@ -37,40 +46,173 @@ std::string Redacted(const std::string& db) {
   return db.substr(0, colon) + ":***" + db.substr(at);
 }
 
-// The packaged httplib listens with a backlog of 5, so a burst of new connections (a few
-// dozen clients at once) overflows it and clients time out connecting. Listening again on the
-// same socket only raises the backlog; the socket is found by its bound port.
-void RaiseBacklog(int port) {
-  for (int fd = 0; fd < 4096; ++fd) {
-    int listening = 0;
-    socklen_t len = sizeof listening;
-    if (getsockopt(fd, SOL_SOCKET, SO_ACCEPTCONN, &listening, &len) != 0 || !listening) continue;
-    sockaddr_storage addr{};
-    socklen_t alen = sizeof addr;
-    if (getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &alen) != 0) continue;
-    int bound = -1;
-    if (addr.ss_family == AF_INET) bound = ntohs(reinterpret_cast<sockaddr_in*>(&addr)->sin_port);
-    if (addr.ss_family == AF_INET6) bound = ntohs(reinterpret_cast<sockaddr_in6*>(&addr)->sin6_port);
-    if (bound == port) ::listen(fd, SOMAXCONN);
-  }
-}
-
-void Stamp(httplib::Response& res, long long offsetSeconds) {
+std::string Now(long long offsetSeconds) {
   const long long now =
       std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
-  res.set_header("Date", HttpDate(now + offsetSeconds));
+  return HttpDate(now + offsetSeconds);
 }
+
+std::string ErrorJson(const std::string& reason) { return "{\"result\":\"1\",\"error\":\"" + reason + "\"}"; }
+
+// Request counts and a latency histogram, by path (the known ones; anything else is "other").
+struct Metrics {
+  static constexpr std::array<double, 12> kBuckets = {0.0005, 0.001, 0.0025, 0.005, 0.01, 0.025,
+                                                      0.05,   0.1,   0.25,   0.5,   1,    5};
+  static constexpr std::array<const char*, 9> kPaths = {
+      "/uploadscore", "/getTop", "/myscore", "/checkGift", "/getGift", "/", "/healthz", "/metrics", "other"};
+  struct ByPath {
+    std::array<std::atomic<int64_t>, 6> byClass{};  // 1xx..5xx by status / 100, [0] unused
+    std::array<std::atomic<int64_t>, kBuckets.size() + 1> buckets{};
+    std::atomic<int64_t> count{0};
+    std::atomic<int64_t> micros{0};
+  };
+  std::array<ByPath, kPaths.size()> paths;
+
+  static size_t Index(const std::string& path) {
+    for (size_t i = 0; i + 1 < kPaths.size(); ++i)
+      if (path == kPaths[i]) return i;
+    return kPaths.size() - 1;
+  }
+  void Count(const std::string& path, int status, int64_t micros) {
+    ByPath& p = paths[Index(path)];
+    const int cls = status / 100;
+    if (cls >= 1 && cls <= 5) ++p.byClass[size_t(cls)];
+    ++p.count;
+    p.micros += micros;
+    const double seconds = double(micros) / 1e6;
+    size_t b = 0;
+    while (b < kBuckets.size() && seconds > kBuckets[b]) ++b;
+    ++p.buckets[b];
+  }
+};
 }  // namespace
 
 struct ScoreServer::Impl {
-  httplib::Server http;
+  HttpFront front;
   std::unique_ptr<ScoreService> service;
-  std::thread listener;
   std::atomic<bool> running{false};
   std::string host;
-  int port = 0;
+  bool tls = false;
   std::function<void(const std::string&)> log;
+  Metrics metrics;
+  long long offset = 0;
+  // The access log.
+  std::mutex accessMutex;
+  FILE* accessFile = nullptr;
+  bool accessToLog = false;
+
+  HttpOutgoing Answer(const HttpIncoming& req);
+  std::string MetricsText();
+  void Access(const HttpIncoming& req, int status, int64_t micros);
 };
+
+HttpOutgoing ScoreServer::Impl::Answer(const HttpIncoming& req) {
+  HttpOutgoing out;
+  if (req.method == "POST") {
+    ServiceReply reply =
+        service->Handle(req.path, req.body, req.client, [&req](const std::string& name) { return req.Header(name); });
+    out.status = reply.status;
+    out.body = std::move(reply.body);
+    out.headers = std::move(reply.headers);
+  } else if (req.method == "GET" || req.method == "HEAD") {
+    out.contentType = "text/plain";
+    if (req.path == "/") {
+      out.body = "slashbeat score server\n";
+    } else if (req.path == "/healthz") {
+      const bool ok = service->Healthy();
+      out.status = ok ? 200 : 503;
+      out.body = ok ? "ok\n" : "storage unavailable\n";
+    } else if (req.path == "/metrics") {
+      out.contentType = "text/plain; version=0.0.4";
+      out.body = MetricsText();
+    } else {
+      out.status = 404;
+      out.contentType = "application/json";
+      out.body = ErrorJson("unknown path");
+    }
+    if (req.method == "HEAD") out.body.clear();
+  } else {
+    out.status = 405;
+    out.body = ErrorJson("bad request");
+  }
+  out.headers.emplace_back("Date", Now(offset));
+  return out;
+}
+
+void ScoreServer::Impl::Access(const HttpIncoming& req, int status, int64_t micros) {
+  if (!accessFile && !accessToLog) return;
+  // Never a body: bodies carry device ids and gift codes.
+  char line[512];
+  std::snprintf(line, sizeof line, "%s %s %s %.200s %d %.3fms", LogTimestamp().c_str(), req.client.c_str(),
+                req.method.c_str(), req.path.c_str(), status, double(micros) / 1000.0);
+  if (accessToLog) {
+    log(line);
+    return;
+  }
+  std::lock_guard lock(accessMutex);
+  std::fprintf(accessFile, "%s\n", line);
+  std::fflush(accessFile);
+}
+
+std::string ScoreServer::Impl::MetricsText() {
+  std::string t;
+  char buf[256];
+  t += "# HELP slashbeat_requests_total Requests answered, by path and status class.\n";
+  t += "# TYPE slashbeat_requests_total counter\n";
+  for (size_t i = 0; i < Metrics::kPaths.size(); ++i)
+    for (int c = 1; c <= 5; ++c) {
+      const int64_t n = metrics.paths[i].byClass[size_t(c)].load();
+      if (n == 0) continue;
+      std::snprintf(buf, sizeof buf, "slashbeat_requests_total{path=\"%s\",status=\"%dxx\"} %lld\n", Metrics::kPaths[i],
+                    c, static_cast<long long>(n));
+      t += buf;
+    }
+  t += "# HELP slashbeat_request_duration_seconds Time from a request's first byte to its answer.\n";
+  t += "# TYPE slashbeat_request_duration_seconds histogram\n";
+  for (size_t i = 0; i < Metrics::kPaths.size(); ++i) {
+    const Metrics::ByPath& p = metrics.paths[i];
+    if (p.count.load() == 0) continue;
+    int64_t cumulative = 0;
+    for (size_t b = 0; b <= Metrics::kBuckets.size(); ++b) {
+      cumulative += p.buckets[b].load();
+      if (b < Metrics::kBuckets.size())
+        std::snprintf(buf, sizeof buf, "slashbeat_request_duration_seconds_bucket{path=\"%s\",le=\"%g\"} %lld\n",
+                      Metrics::kPaths[i], Metrics::kBuckets[b], static_cast<long long>(cumulative));
+      else
+        std::snprintf(buf, sizeof buf, "slashbeat_request_duration_seconds_bucket{path=\"%s\",le=\"+Inf\"} %lld\n",
+                      Metrics::kPaths[i], static_cast<long long>(cumulative));
+      t += buf;
+    }
+    std::snprintf(buf, sizeof buf,
+                  "slashbeat_request_duration_seconds_sum{path=\"%s\"} %.6f\n"
+                  "slashbeat_request_duration_seconds_count{path=\"%s\"} %lld\n",
+                  Metrics::kPaths[i], double(p.micros.load()) / 1e6, Metrics::kPaths[i],
+                  static_cast<long long>(p.count.load()));
+    t += buf;
+  }
+  const HttpFrontStats& fs = front.stats();
+  const ServiceCounters& sc = service->counters();
+  const struct {
+    const char* name;
+    const char* type;
+    const char* help;
+    int64_t value;
+  } single[] = {
+      {"slashbeat_database_errors_total", "counter", "Storage calls that failed.", sc.storageErrors.load()},
+      {"slashbeat_rate_limited_total", "counter", "Requests refused with 429.", sc.rateLimited.load()},
+      {"slashbeat_open_connections", "gauge", "Connections open now.", fs.openConnections.load()},
+      {"slashbeat_refused_connections_total", "counter", "Connections refused over a cap or the connection rate.",
+       fs.refusedConnections.load()},
+      {"slashbeat_timed_out_requests_total", "counter", "Requests not complete within the request deadline.",
+       fs.timedOut.load()},
+  };
+  for (const auto& s : single) {
+    std::snprintf(buf, sizeof buf, "# HELP %s %s\n# TYPE %s %s\n%s %lld\n", s.name, s.help, s.name, s.type, s.name,
+                  static_cast<long long>(s.value));
+    t += buf;
+  }
+  return t;
+}
 
 ScoreServer::ScoreServer() : impl_(std::make_unique<Impl>()) {}
 ScoreServer::~ScoreServer() { Stop(); }
@@ -81,82 +223,107 @@ bool ScoreServer::Start(const ScoreServerOptions& o, std::string& error) {
     return false;
   }
   Impl& s = *impl_;
-  s.log = o.log ? o.log : [](const std::string& line) { std::fprintf(stderr, "score server: %s\n", line.c_str()); };
+  s.log = o.log ? o.log : [](const std::string& line) {
+    std::fprintf(stderr, "%s score server: %s\n", LogTimestamp().c_str(), line.c_str());
+  };
   std::map<std::string, GiftTable> tables;
   for (const auto& [name, file] : o.giftTableFiles) {
-    auto table = GiftTable::Load(file);
+    int skipped = 0;
+    auto table = GiftTable::Load(file, &skipped);
     if (!table) {
       error = "cannot read the gift table " + file;
       return false;
     }
+    if (skipped > 0)
+      s.log("gift table " + name + " (" + file + "): " + std::to_string(skipped) + " unreadable line(s) skipped");
     tables.emplace(name, std::move(*table));
   }
-  auto store = ScoreStore::Open(o.db, error);
-  if (!store) return false;
-  s.service = std::make_unique<ScoreService>(std::move(store), std::move(tables), o.limits, s.log);
-
-  const int threads = std::max(1, o.threads);
-  s.http.new_task_queue = [threads] { return new httplib::ThreadPool(size_t(threads)); };
-  s.http.set_payload_max_length(o.limits.maxBodyBytes);
-  s.http.set_keep_alive_timeout(1);
-  s.http.set_tcp_nodelay(true);  // small answers go out at once, not after a delayed ACK
-  s.http.set_keep_alive_max_count(1000);
-  s.http.set_read_timeout(5, 0);
-  s.http.set_write_timeout(5, 0);
-  ScoreService* service = s.service.get();
-  const long long offset = o.clockOffsetSeconds;
-  s.http.Post(".*", [service, offset](const httplib::Request& req, httplib::Response& res) {
-    ServiceReply reply = service->Handle(req.path, req.body, req.remote_addr);
-    res.status = reply.status;
-    res.set_content(reply.body, "application/json");
-    Stamp(res, offset);
-  });
-  s.http.Get("/", [offset](const httplib::Request&, httplib::Response& res) {
-    res.set_content("slashbeat score server\n", "text/plain");
-    Stamp(res, offset);
-  });
-  // Whatever no handler answered (an unknown path or method, a body over the cap).
-  s.http.set_error_handler(
-      httplib::Server::HandlerWithResponse([offset](const httplib::Request&, httplib::Response& res) {
-        if (!res.body.empty()) return httplib::Server::HandlerResponse::Unhandled;  // a handler's own answer
-        const char* reason = res.status == 413 ? "body too large" : res.status == 404 ? "unknown path" : "bad request";
-        res.set_content(std::string("{\"result\":\"1\",\"error\":\"") + reason + "\"}", "application/json");
-        Stamp(res, offset);
-        return httplib::Server::HandlerResponse::Handled;
-      }));
-
-  s.host = o.host;
-  if (o.port == 0) {
-    s.port = s.http.bind_to_any_port(o.host);
-  } else {
-    s.port = s.http.bind_to_port(o.host, o.port) ? o.port : -1;
+  if (!o.accessLog.empty() && o.accessLog != "-") {
+    s.accessFile = std::fopen(o.accessLog.c_str(), "a");
+    if (!s.accessFile) {
+      error = "cannot open the access log " + o.accessLog;
+      return false;
+    }
   }
-  if (s.port <= 0) {
-    error = "cannot listen on " + o.host + ":" + std::to_string(o.port);
+  s.accessToLog = o.accessLog == "-";
+  std::optional<SongBounds> bounds;
+  if (!o.resDir.empty()) {
+    bounds = SongBounds::Load(o.resDir, error, s.log);
+    if (!bounds) return false;
+    s.log("boards: " + std::to_string(bounds->size()) + " songs from " + o.resDir);
+  } else {
+    s.log("boards: no resource folder given, so any level and score up to " + std::to_string(o.limits.maxScore) +
+          " is taken (give --res-dir for a public server)");
+  }
+  auto store = ScoreStore::Open(o.db, error, o.dbConnections);
+  if (!store) return false;
+  s.service =
+      std::make_unique<ScoreService>(std::move(store), std::move(tables), o.limits, s.log, std::move(bounds));
+  s.offset = o.clockOffsetSeconds;
+
+  HttpFrontOptions f;
+  f.host = o.host;
+  f.port = o.port;
+  f.eventThreads = o.eventThreads;
+  f.requestThreads = o.threads;
+  f.maxConnections = o.maxConnections;
+  f.maxPerAddress = o.maxConnectionsPerAddress;
+  f.connectRate = o.limits.ratePerSecond;
+  f.connectBurst = o.limits.rateBurst;
+  f.requestSeconds = o.requestSeconds;
+  f.idleSeconds = o.idleSeconds;
+  f.maxBodyBytes = o.limits.maxBodyBytes;
+  f.tlsCertFile = o.tlsCertFile;
+  f.tlsKeyFile = o.tlsKeyFile;
+  Impl* impl = &s;
+  auto handler = [impl](const HttpIncoming& req) {
+    HttpOutgoing out = impl->Answer(req);
+    const int64_t micros = SteadyMicros() - req.startedMicros;
+    impl->metrics.Count(req.path, out.status, micros);
+    impl->Access(req, out.status, micros);
+    return out;
+  };
+  // What the front refuses itself (malformed, too large, too slow, too many connections).
+  auto refusal = [impl](int status, const std::string& reason, const std::string& client) {
+    HttpOutgoing out;
+    out.status = status;
+    out.body = ErrorJson(reason);
+    out.headers.emplace_back("Date", Now(impl->offset));
+    impl->metrics.Count("other", status, 0);
+    if (status == 429) impl->service->CountRateLimited(client);
+    HttpIncoming req;
+    req.client = client;
+    req.method = "-";
+    req.path = "-";
+    impl->Access(req, status, 0);
+    return out;
+  };
+  // SQLite reads never wait on the writer (WAL) nor on a network: they are answered where the
+  // request was read. Writes, and every PostgreSQL call, go to the request threads.
+  const bool sqlite = o.db.rfind("sqlite:", 0) == 0;
+  auto runInline = [sqlite](const HttpIncoming& req) {
+    if (req.method == "GET") return req.path != "/healthz" || sqlite;
+    return sqlite && req.method == "POST" &&
+           (req.path == "/getTop" || req.path == "/myscore" || req.path == "/checkGift");
+  };
+  if (!s.front.Start(f, handler, refusal, error, runInline)) {
     s.service.reset();
+    if (s.accessFile) std::fclose(s.accessFile), s.accessFile = nullptr;
     return false;
   }
-  RaiseBacklog(s.port);
+  s.host = o.host;
+  s.tls = !o.tlsCertFile.empty();
   s.running = true;
-  s.listener = std::thread([&s] {
-    s.http.listen_after_bind();
-    s.running = false;
-  });
-  // Until httplib reports running, a stop would be missed and the listener never end.
-  while (s.running && !s.http.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   s.log("listening on " + url() + ", storage " + Redacted(o.db));
   return true;
 }
 
 void ScoreServer::Stop() {
   Impl& s = *impl_;
-  if (s.listener.joinable()) {
-    s.http.stop();
-    s.listener.join();
-  }
+  s.front.Stop();
   s.running = false;
   s.service.reset();
-  // An httplib server is not started twice: a later Start gets a fresh one.
+  if (s.accessFile) std::fclose(s.accessFile);
   impl_ = std::make_unique<Impl>();
 }
 
@@ -165,10 +332,13 @@ void ScoreServer::Wait() {
 }
 
 bool ScoreServer::running() const { return impl_->running; }
-int ScoreServer::port() const { return impl_->port; }
+int ScoreServer::port() const { return impl_->front.port(); }
 std::string ScoreServer::url() const {
   const std::string& h = impl_->host;
   const bool v6 = h.find(':') != std::string::npos;
-  return "http://" + (v6 ? "[" + h + "]" : (h == "0.0.0.0" ? std::string("127.0.0.1") : h)) + ":" +
-         std::to_string(impl_->port);
+  std::string shown = h;
+  if (h == "0.0.0.0") shown = "127.0.0.1";
+  if (h == "::") shown = "::1";
+  return std::string(impl_->tls ? "https" : "http") + "://" + (v6 ? "[" + shown + "]" : shown) + ":" +
+         std::to_string(port());
 }

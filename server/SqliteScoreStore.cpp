@@ -19,20 +19,42 @@ const char* const kMigrations[] = {
     "CREATE TABLE gift_claims ("
     "  gift_table TEXT NOT NULL, code TEXT NOT NULL, uid TEXT NOT NULL,"
     "  claimed_at TEXT NOT NULL DEFAULT (datetime('now')), PRIMARY KEY (gift_table, code, uid));",
+    "CREATE TABLE devices ("
+    "  uid TEXT PRIMARY KEY, secret TEXT NOT NULL, bound INTEGER NOT NULL DEFAULT 0,"
+    "  last_time INTEGER NOT NULL DEFAULT 0);",
+    // Players per level and score bucket (kBucket points wide): a place is the players of the
+    // buckets above plus those above in its own bucket, never a count over the whole board.
+    "CREATE TABLE rank_buckets ("
+    "  level TEXT NOT NULL, bucket INTEGER NOT NULL, players INTEGER NOT NULL, PRIMARY KEY (level, bucket))"
+    "  WITHOUT ROWID;"
+    "INSERT INTO rank_buckets SELECT level, score / 64, COUNT(*) FROM scores GROUP BY level, score / 64;",
 };
+constexpr int64_t kBucket = 64;
 
 const char* const kUpload =
     "INSERT INTO scores (level, uid, name, score, head, seq)"
     " VALUES (?1, ?2, ?3, ?4, ?5, (SELECT IFNULL(MAX(seq), 0) + 1 FROM scores))"
-    " ON CONFLICT (level, uid) DO UPDATE SET name = excluded.name, head = excluded.head,"
+    " ON CONFLICT (level, uid) DO UPDATE SET"
+     "  name = CASE WHEN excluded.score >= scores.score THEN excluded.name ELSE scores.name END,"
+     "  head = CASE WHEN excluded.score >= scores.score THEN excluded.head ELSE scores.head END,"
     "  seq = CASE WHEN excluded.score > scores.score THEN excluded.seq ELSE scores.seq END,"
     "  score = MAX(scores.score, excluded.score)";
 const char* const kTop = "SELECT name, score, head FROM scores WHERE level = ?1 ORDER BY score DESC, seq LIMIT ?2";
-const char* const kMine =
-    "SELECT s.name, s.score, 1 + (SELECT COUNT(*) FROM scores o WHERE o.level = s.level"
-    "  AND (o.score > s.score OR (o.score = s.score AND o.seq < s.seq)))"
-    " FROM scores s WHERE s.level = ?1 AND s.uid = ?2";
+const char* const kOldScore = "SELECT score FROM scores WHERE level = ?1 AND uid = ?2";
+const char* const kBucketAdd =
+    "INSERT INTO rank_buckets (level, bucket, players) VALUES (?1, ?2, ?3)"
+    " ON CONFLICT (level, bucket) DO UPDATE SET players = players + excluded.players";
+const char* const kMine = "SELECT name, score, seq FROM scores WHERE level = ?1 AND uid = ?2";
+const char* const kAbove = "SELECT IFNULL(SUM(players), 0) FROM rank_buckets WHERE level = ?1 AND bucket > ?2";
+const char* const kWithin =
+    "SELECT (SELECT COUNT(*) FROM scores WHERE level = ?1 AND score > ?2 AND score < ?3)"
+    " + (SELECT COUNT(*) FROM scores WHERE level = ?1 AND score = ?2 AND seq < ?4)";
 const char* const kClaim = "INSERT INTO gift_claims (gift_table, code, uid) VALUES (?1, ?2, ?3) ON CONFLICT DO NOTHING";
+const char* const kClaimed = "SELECT 1 FROM gift_claims WHERE gift_table = ?1 AND code = ?2 AND uid = ?3";
+const char* const kClaims = "SELECT COUNT(*) FROM gift_claims WHERE gift_table = ?1 AND code = ?2";
+const char* const kDevice = "SELECT secret, bound, last_time FROM devices WHERE uid = ?1";
+const char* const kIssue = "INSERT INTO devices (uid, secret) VALUES (?1, ?2) ON CONFLICT DO NOTHING";
+const char* const kAccept = "UPDATE devices SET bound = 1, last_time = ?2 WHERE uid = ?1 AND last_time < ?2";
 
 void Check(sqlite3* db, int rc, const char* what) {
   if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW)
@@ -131,9 +153,22 @@ void Migrate(sqlite3* db) {
 
 struct SqliteScoreStore::Connection {
   sqlite3* db;
-  Statement upload, top, mine, claim;
+  Statement upload, oldScore, bucketAdd, top, mine, above, within, claim, claimed, claims, device, issue, accept;
   explicit Connection(sqlite3* handle)
-      : db(handle), upload(db, kUpload), top(db, kTop), mine(db, kMine), claim(db, kClaim) {
+      : db(handle),
+        upload(db, kUpload),
+        oldScore(db, kOldScore),
+        bucketAdd(db, kBucketAdd),
+        top(db, kTop),
+        mine(db, kMine),
+        above(db, kAbove),
+        within(db, kWithin),
+        claim(db, kClaim),
+        claimed(db, kClaimed),
+        claims(db, kClaims),
+        device(db, kDevice),
+        issue(db, kIssue),
+        accept(db, kAccept) {
     Exec(db, "PRAGMA synchronous = NORMAL");
     Exec(db, "PRAGMA wal_autocheckpoint = 0");
   }
@@ -160,14 +195,15 @@ struct SqliteScoreStore::Pool {
 
 // One write, queued or in a batch. Lives on the requesting thread's stack.
 struct SqliteScoreStore::Write {
-  enum Kind { kUploadScore, kClaimGift } kind;
+  enum Kind { kUploadScore, kClaimGift, kIssueDevice, kAcceptSigned } kind;
   const std::string& a;  // level, or gift table
   const std::string& b;  // uid, or code
   const std::string& c;  // name, or uid
-  int64_t score = 0;
+  int64_t score = 0;  // score, claim limit, or time stamp
   int head = 0;
   // Set by the batch's leader before `done`.
-  bool claimed = false;
+  bool claimed = false;  // a claim recorded, or a signed request taken
+  GiftClaim claim = GiftClaim::kNoClaimsLeft;
   std::string error;
   bool done = false;
   std::condition_variable wake;
@@ -301,20 +337,46 @@ void SqliteScoreStore::FinishCheckpoint(Connection& c, int& frames) {
 
 void SqliteScoreStore::WriteBatch(Connection& c, std::vector<Write*>& batch) {
   try {
-    const bool claims =
-        std::any_of(batch.begin(), batch.end(), [](const Write* w) { return w->kind == Write::kClaimGift; });
-    if (claims != durable_) {
-      Exec(c.db, claims ? "PRAGMA synchronous = FULL" : "PRAGMA synchronous = NORMAL");
-      durable_ = claims;
+    // Every batch commits with synchronous=FULL (set once on the writer's connection): an
+    // answered upload or claim survives a power cut.
+    if (!durable_) {
+      Exec(c.db, "PRAGMA synchronous = FULL");
+      durable_ = true;
     }
     Exec(c.db, "BEGIN IMMEDIATE");
     for (Write* w : batch) {
       try {
         if (w->kind == Write::kUploadScore) {
+          const bool had = c.oldScore.Begin().Bind(1, w->a).Bind(2, w->b).Step();
+          const int64_t old = had ? c.oldScore.Int(0) : 0;
+          c.oldScore.Begin();
           c.upload.Begin().Bind(1, w->a).Bind(2, w->b).Bind(3, w->c).Bind(4, w->score).Bind(5, int64_t(w->head));
           c.upload.Step();
+          if (!had || (w->score > old && w->score / kBucket != old / kBucket)) {
+            if (had) c.bucketAdd.Begin().Bind(1, w->a).Bind(2, old / kBucket).Bind(3, int64_t(-1)).Step();
+            c.bucketAdd.Begin().Bind(1, w->a).Bind(2, w->score / kBucket).Bind(3, int64_t(1)).Step();
+          }
+        } else if (w->kind == Write::kClaimGift) {
+          // The batch is one writer's transaction, so the count and the insert cannot race.
+          const bool before = c.claimed.Begin().Bind(1, w->a).Bind(2, w->b).Bind(3, w->c).Step();
+          c.claimed.Begin();
+          if (before) {
+            w->claim = GiftClaim::kAlreadyClaimed;
+          } else {
+            c.claims.Begin().Bind(1, w->a).Bind(2, w->b).Step();
+            const int64_t taken = c.claims.Int(0);
+            c.claims.Begin();
+            if (w->score > 0 && taken >= w->score) {
+              w->claim = GiftClaim::kNoClaimsLeft;
+            } else {
+              c.claim.Begin().Bind(1, w->a).Bind(2, w->b).Bind(3, w->c).Step();
+              w->claim = sqlite3_changes(c.db) == 1 ? GiftClaim::kClaimed : GiftClaim::kAlreadyClaimed;
+            }
+          }
+        } else if (w->kind == Write::kIssueDevice) {
+          c.issue.Begin().Bind(1, w->a).Bind(2, w->b).Step();
         } else {
-          c.claim.Begin().Bind(1, w->a).Bind(2, w->b).Bind(3, w->c).Step();
+          c.accept.Begin().Bind(1, w->a).Bind(2, w->score).Step();
           w->claimed = sqlite3_changes(c.db) == 1;
         }
       } catch (const StoreError& e) {
@@ -352,15 +414,89 @@ std::vector<BoardRow> SqliteScoreStore::Top(const std::string& level, int count)
 
 std::optional<OwnRank> SqliteScoreStore::Mine(const std::string& level, const std::string& uid) {
   Connection& c = ThisThread();
-  Statement& s = c.mine.Begin().Bind(1, level).Bind(2, uid);
-  if (!s.Step()) return std::nullopt;
-  OwnRank r{s.Text(0), s.Int(1), s.Int(2)};
-  c.mine.Begin();
-  return r;
+  // One read transaction: the row and the counts from the same moment.
+  Exec(c.db, "BEGIN");
+  try {
+    Statement& s = c.mine.Begin().Bind(1, level).Bind(2, uid);
+    if (!s.Step()) {
+      c.mine.Begin();
+      Exec(c.db, "COMMIT");
+      return std::nullopt;
+    }
+    OwnRank r{s.Text(0), s.Int(1), 0};
+    const int64_t seq = s.Int(2);
+    c.mine.Begin();
+    const int64_t bucket = r.score / kBucket;
+    c.above.Begin().Bind(1, level).Bind(2, bucket).Step();
+    const int64_t above = c.above.Int(0);
+    c.above.Begin();
+    c.within.Begin().Bind(1, level).Bind(2, r.score).Bind(3, (bucket + 1) * kBucket).Bind(4, seq).Step();
+    const int64_t within = c.within.Int(0);
+    c.within.Begin();
+    Exec(c.db, "COMMIT");
+    r.place = 1 + above + within;
+    return r;
+  } catch (...) {
+    sqlite3_exec(c.db, "ROLLBACK", nullptr, nullptr, nullptr);
+    throw;
+  }
 }
 
-bool SqliteScoreStore::ClaimGift(const std::string& table, const std::string& code, const std::string& uid) {
+GiftClaim SqliteScoreStore::ClaimGift(const std::string& table, const std::string& code, const std::string& uid,
+                                      int64_t limit) {
   Write w{Write::kClaimGift, table, code, uid};
+  w.score = limit;
+  Submit(w);
+  return w.claim;
+}
+
+std::optional<DeviceKey> SqliteScoreStore::Device(const std::string& uid) {
+  Connection& c = ThisThread();
+  Statement& s = c.device.Begin().Bind(1, uid);
+  if (!s.Step()) return std::nullopt;
+  DeviceKey k{s.Text(0), s.Int(1) != 0, s.Int(2)};
+  c.device.Begin();
+  return k;
+}
+
+void SqliteScoreStore::IssueDevice(const std::string& uid, const std::string& secret) {
+  static const std::string none;
+  Write w{Write::kIssueDevice, uid, secret, none};
+  Submit(w);
+}
+
+bool SqliteScoreStore::AcceptSigned(const std::string& uid, int64_t time) {
+  static const std::string none;
+  Write w{Write::kAcceptSigned, uid, none, none};
+  w.score = time;
   Submit(w);
   return w.claimed;
+}
+
+bool SqliteScoreStore::Backup(const std::string& path, const std::string& to, std::string& error) {
+  sqlite3* from = nullptr;
+  sqlite3* dest = nullptr;
+  bool ok = false;
+  if (sqlite3_open_v2(path.c_str(), &from, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    error = "cannot open " + path + ": " + sqlite3_errmsg(from);
+  } else if (sqlite3_open_v2(to.c_str(), &dest, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+    error = "cannot create " + to + ": " + sqlite3_errmsg(dest);
+  } else {
+    sqlite3_busy_timeout(from, 5000);
+    sqlite3_backup* b = sqlite3_backup_init(dest, "main", from, "main");
+    if (!b) {
+      error = sqlite3_errmsg(dest);
+    } else {
+      // A few hundred pages a step, so the server's writer is never held for long.
+      int rc;
+      while ((rc = sqlite3_backup_step(b, 256)) == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
+        sqlite3_sleep(rc == SQLITE_OK ? 0 : 5);
+      sqlite3_backup_finish(b);
+      ok = rc == SQLITE_DONE;
+      if (!ok) error = sqlite3_errmsg(dest);
+    }
+  }
+  sqlite3_close(from);
+  sqlite3_close(dest);
+  return ok;
 }

@@ -6,9 +6,8 @@
 // returns once its transaction has committed. The log is folded back into the file by a background
 // thread, so no request pays for a checkpoint. One process per file.
 //
-// Durability: scores commit with synchronous=NORMAL (a power cut may lose the last moments of
-// uploads, never the file); a transaction holding a gift claim commits with synchronous=FULL,
-// so a claim that was answered survives a power cut and stays exactly-once.
+// Durability: every batch commits with synchronous=FULL, so whatever was answered (an upload,
+// a claim, a device's key) survives a power cut; group commit keeps that to one sync a batch.
 #include <atomic>
 #include <condition_variable>
 #include <deque>
@@ -30,7 +29,15 @@ class SqliteScoreStore : public ScoreStore {
               int head) override;
   std::vector<BoardRow> Top(const std::string& level, int count) override;
   std::optional<OwnRank> Mine(const std::string& level, const std::string& uid) override;
-  bool ClaimGift(const std::string& table, const std::string& code, const std::string& uid) override;
+  GiftClaim ClaimGift(const std::string& table, const std::string& code, const std::string& uid,
+                      int64_t limit) override;
+  std::optional<DeviceKey> Device(const std::string& uid) override;
+  void IssueDevice(const std::string& uid, const std::string& secret) override;
+  bool AcceptSigned(const std::string& uid, int64_t time) override;
+
+  // Copies the database at `path` (which a server may be using) into `to` with SQLite's online
+  // backup; false with `error` on failure.
+  static bool Backup(const std::string& path, const std::string& to, std::string& error);
 
   // The most writes one transaction takes.
   static constexpr size_t kMaxBatch = 512;
@@ -65,7 +72,7 @@ class SqliteScoreStore : public ScoreStore {
   std::condition_variable idle_;  // no batch is being written and none is queued
   // The leader's state.
   int frames_ = 0;        // frames in the log after the last commit
-  bool durable_ = false;  // whether synchronous=FULL is in force
+  bool durable_ = false;  // whether synchronous=FULL is set on the writer
 
   std::mutex stopMutex_;
   std::condition_variable stopAsked_;

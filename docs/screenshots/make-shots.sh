@@ -44,6 +44,9 @@ sqlite3 "$work/energy/prefs.sqlite" "UPDATE prefs SET value = 1 WHERE key = 'Tes
 run energy --headless --ui-script $shots/energy-shots.txt
 run energy --headless --set time_site=http://127.0.0.1:1/ --ui-script $shots/energy-no-time.txt
 
+echo "the consent panel, the shop (two products owned) and the billing card"
+run shop --headless --autoplay --ui-script $shots/shop.txt
+
 if command -v xvfb-run >/dev/null; then
   echo "calibration (in a window)"
   run calibration --headless --song 1 --frames 2

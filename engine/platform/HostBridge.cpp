@@ -42,7 +42,7 @@ HostObjectRef HostBridge::FindClassLogged(const std::string& className) const {
 }
 
 HostValue HostBridge::Invoke(const HostObjectRef& target, const std::string& who, const std::string& method,
-                             const HostArgs& args) {
+                             const HostArgs& args, bool rethrow) {
   if (!target) return {};
   const HostObject::Method* fn = target->Find(method);
   if (!fn) {
@@ -52,8 +52,10 @@ HostValue HostBridge::Invoke(const HostObjectRef& target, const std::string& who
   try {
     return (*fn)(args);
   } catch (const std::exception& e) {
+    if (rethrow) throw HostError(e.what());
     Log::Error("host bridge: " + who + "." + method + " failed: " + e.what());
   } catch (...) {
+    if (rethrow) throw HostError("unknown failure");
     Log::Error("host bridge: " + who + "." + method + " failed");
   }
   return {};

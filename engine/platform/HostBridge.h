@@ -17,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <stdexcept>
 #include <string>
 #include <type_traits>
 #include <typeinfo>
@@ -25,6 +26,12 @@
 
 class MainThreadDispatcher;
 class World;
+
+// A host method's failure, as CallThrowing passes it on.
+class HostError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
 
 // The handle of the app's activity, passed to hosts that need it ("init").
 struct HostActivity {
@@ -86,6 +93,16 @@ class HostBridge {
     return Convert<R>(who + "." + method, Invoke(object, who, method, HostArgs{ToHost(std::forward<A>(args))...}));
   }
 
+  // The same call, but a host method that throws passes the failure on as a HostError with
+  // its message (what a JNI call's exception is to its caller), for callers that log it in
+  // their own words. A missing class or method is still logged and answers the default.
+  template <class R = void, class... A>
+  R CallThrowing(const HostObjectRef& object, const std::string& method, A&&... args) {
+    const std::string who = object ? object->name() : std::string("null");
+    return Convert<R>(who + "." + method,
+                      Invoke(object, who, method, HostArgs{ToHost(std::forward<A>(args))...}, /*rethrow=*/true));
+  }
+
   // The app's activity handle.
   HostActivity currentActivity() const { return HostActivity{1}; }
   HostMessenger messenger() const { return HostMessenger(dispatcher_); }
@@ -99,8 +116,8 @@ class HostBridge {
   static HostValue ToHost(HostObjectRef o) { return o; }
 
   HostObjectRef FindClassLogged(const std::string& className) const;
-  HostValue Invoke(const HostObjectRef& target, const std::string& who, const std::string& method,
-                   const HostArgs& args);
+  HostValue Invoke(const HostObjectRef& target, const std::string& who, const std::string& method, const HostArgs& args,
+                   bool rethrow = false);
   static void WrongType(const std::string& call, const char* expected);
 
   template <class R>

@@ -3,6 +3,7 @@
 // label "slow".)
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "economy/LocalDateTime.h"
 #include "engine/platform/SqlitePreferenceStore.h"
@@ -31,6 +33,50 @@ TEST(NewPlayerRun, TutorialThenSongThreeFromTheListStoresItsResult) {
   EXPECT_EQ(store.GetInt("NowStarNum3", 0), 2);  // 3 stars: passed, and SS on "d1"
   EXPECT_EQ(store.GetInt("RankScore3", 0), store.GetInt("NowLevelScore3d1", -1));
   EXPECT_FLOAT_EQ(store.GetFloat("hitVolume", 0), 0.75f);
+}
+
+TEST(ShopRun, ANewPlayerBuysTheSmallDiamondPackThroughTheBillingCard) {
+  GameRun run;
+  run.Game(std::string(SB_SCRIPTS_DIR) + "/shop-purchase.txt");
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  {
+    SqlitePreferenceStore store((run.dir / "data" / "prefs.sqlite").string());
+    EXPECT_EQ(store.GetInt("IsAgreePrivacy", 0), 1);
+    EXPECT_EQ(store.GetInt("CoinNum", 0), 60);
+    EXPECT_EQ(store.GetInt("IAPOwn_dim_p1", 0), 1);
+  }
+  // The billing service used the pack up, and the analytics service wrote the events.
+  std::ifstream billing(run.dir / "data" / "billing.json");
+  const nlohmann::json account = nlohmann::json::parse(billing, nullptr, false);
+  EXPECT_TRUE(account.value("pending", nlohmann::json::array()).empty()) << account.dump();
+  std::ifstream events(run.dir / "data" / "analytics.jsonl");
+  std::vector<std::string> names;
+  for (std::string line; std::getline(events, line);)
+    names.push_back(nlohmann::json::parse(line, nullptr, false).value("event", ""));
+  const auto purchase = std::find(names.begin(), names.end(), "purchase");
+  ASSERT_NE(purchase, names.end());
+  EXPECT_NE(std::find(purchase, names.end(), "gem_gain"), names.end()) << "the bought diamonds after the purchase";
+}
+
+TEST(AnalyticsRun, APlayWritesItsEventsToTheAnalyticsFile) {
+  GameRun run;
+  run.Game(run.Script("wait-for award/get_btn_2 300\nclick award/get_btn_2\nwait 1\nquit\n"),
+           "--song 10 --autoplay");
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  std::ifstream in(run.dir / "data" / "analytics.jsonl");
+  std::vector<nlohmann::json> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line, nullptr, false));
+  ASSERT_EQ(lines.size(), 2u) << run.output;
+  // The music's end, then the result's coins.
+  EXPECT_EQ(lines[0]["event"], "level_complete");
+  EXPECT_EQ(lines[0]["params"]["song_index"], "10");
+  EXPECT_EQ(lines[0]["params"]["time_index"], "1");
+  EXPECT_EQ(lines[0]["params"]["stage_obtain"], "SSS");
+  EXPECT_EQ(lines[1]["event"], "gem_gain");
+  EXPECT_EQ(lines[1]["params"]["gain_source"], "结算奖励");
+  SqlitePreferenceStore store((run.dir / "data" / "prefs.sqlite").string());
+  EXPECT_EQ(lines[1]["params"]["gemgain_amount"], std::to_string(store.GetInt("CoinNum", 0)));
+  for (const auto& line : lines) EXPECT_TRUE(line["time"].is_string());
 }
 
 TEST(ReviveRun, AVideoReviveThenTheFinishedPlaysMedalAndMultipliedCoins) {

@@ -15,16 +15,17 @@ namespace {
 
 TEST(UiScriptRun, ALineThatCannotRunStopsWithItsNumberAndReason) {
   const std::pair<const char*, const char*> cases[] = {
-      {"wait 0.2\nclick noSuchButton\nquit\n", "line 3: click noSuchButton: no active, visible clickable object"},
-      {"\n# comment\nexpect JeSuan/ID 9.\n", "line 4: expect JeSuan/ID: shows '1.', not '9.'"},
-      {"wait-for nothingHere 0.5\n", "line 2: wait-for nothingHere: not shown within 0.5 s"},
-      {"jump 3\n", "line 2: unknown command 'jump'"},
+      {"wait 0.2\nclick noSuchButton\nquit\n", "line 5: click noSuchButton: no active, visible clickable object"},
+      {"\n# comment\nexpect JeSuan/ID 9.\n", "line 6: expect JeSuan/ID: shows '1.', not '9.'"},
+      {"wait-for nothingHere 0.5\n", "line 4: wait-for nothingHere: not shown within 0.5 s"},
+      {"jump 3\n", "line 4: unknown command 'jump'"},
   };
   for (const auto& [script, reason] : cases) {
     GameRun run;
     // A returning player lands on the list (the script's first line waits for it).
     run.Game(run.Script("quit\n"), "--song 1 --frames 2");
-    run.Game(run.Script(std::string("wait 0.5\n") + script), "");
+    // It has not agreed to the terms yet: the consent panel comes first.
+    run.Game(run.Script(std::string("wait-for btnAgree 5\nclick btnAgree\nwait 0.5\n") + script), "");
     EXPECT_NE(run.exitCode, 0) << script;
     EXPECT_NE(run.output.find(reason), std::string::npos) << script << "\n" << run.output;
   }

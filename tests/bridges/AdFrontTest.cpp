@@ -290,7 +290,7 @@ TEST(AdFront, PurchasesThatRemoveAds) {
     SCOPED_TRACE(c.name);
     Ads a;
     if (c.interFlag) PlayerPrefs::SetInt("RemoveInterAd", 1);
-    if (c.allOwned) OwnedProducts::Current().isOwn = [](const std::string& id) { return id == "remove_all_ad"; };
+    if (c.allOwned) OwnedProducts::SetOwn("remove_all_ad");
     BuildAdFront();
     a.host->ClearCalls();
     a.tw.Load("main");

@@ -19,11 +19,11 @@
 
 namespace {
 
-constexpr const char* kHttpDate = "Tue, 15 Nov 1994 08:12:31 GMT";
+constexpr const char* kHttpDate = "Sun, 15 Nov 2099 08:12:31 GMT";
 // kHttpDate in the device's zone.
 LocalDateTime ServerNow() {
   LocalDateTime t;
-  LocalDateTime::FromFields(1994, 11, 15, 10, 12, 31, t);
+  LocalDateTime::FromFields(2099, 11, 15, 10, 12, 31, t);
   return t;
 }
 

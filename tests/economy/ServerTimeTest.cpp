@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr const char* kHttpDate = "Tue, 15 Nov 1994 08:12:31 GMT";
+constexpr const char* kHttpDate = "Sun, 15 Nov 2099 08:12:31 GMT";
 
 TEST(ServerTime, DateHeaderFormsAndFailedFetches) {
   struct Case {
@@ -25,20 +25,20 @@ TEST(ServerTime, DateHeaderFormsAndFailedFetches) {
     size_t pageBytes = 10;
   };
   const Case cases[] = {
-      {"HTTP date, GMT", 200, kHttpDate, true, EconomyWorld::Local(1994, 11, 15, 10, 12, 31)},
-      {"numeric offset +0000", 200, "Tue, 15 Nov 1994 08:12:31 +0000", true,
-       EconomyWorld::Local(1994, 11, 15, 10, 12, 31)},
-      {"GMT+0800 read as +08:00", 200, "Tue, 15 Nov 1994 08:12:31 GMT+0800", true,
-       EconomyWorld::Local(1994, 11, 15, 2, 12, 31)},
-      {"offset with a colon", 200, "Tue, 15 Nov 1994 08:12:31 +08:00", true,
-       EconomyWorld::Local(1994, 11, 15, 2, 12, 31)},
-      {"neither: taken as it stands", 200, "Tue, 15 Nov 1994 08:12:31", true,
-       EconomyWorld::Local(1994, 11, 15, 8, 12, 31)},
-      {"neither, numeric form", 200, "1994-11-15 08:12:31", true, EconomyWorld::Local(1994, 11, 15, 8, 12, 31)},
+      {"HTTP date, GMT", 200, kHttpDate, true, EconomyWorld::Local(2099, 11, 15, 10, 12, 31)},
+      {"numeric offset +0000", 200, "Sun, 15 Nov 2099 08:12:31 +0000", true,
+       EconomyWorld::Local(2099, 11, 15, 10, 12, 31)},
+      {"GMT+0800 read as +08:00", 200, "Sun, 15 Nov 2099 08:12:31 GMT+0800", true,
+       EconomyWorld::Local(2099, 11, 15, 2, 12, 31)},
+      {"offset with a colon", 200, "Sun, 15 Nov 2099 08:12:31 +08:00", true,
+       EconomyWorld::Local(2099, 11, 15, 2, 12, 31)},
+      {"neither: taken as it stands", 200, "Sun, 15 Nov 2099 08:12:31", true,
+       EconomyWorld::Local(2099, 11, 15, 8, 12, 31)},
+      {"neither, numeric form", 200, "2099-11-15 08:12:31", true, EconomyWorld::Local(2099, 11, 15, 8, 12, 31)},
       {"garbage", 200, "not a date at all", false, ""},
       {"garbage ending in GMT", 200, "sometime GMT", false, ""},
-      {"wrong day name", 200, "Wed, 15 Nov 1994 08:12:31 GMT", false, ""},
-      {"no such day", 200, "Wed, 31 Nov 1994 08:12:31 GMT", false, ""},
+      {"wrong day name", 200, "Mon, 15 Nov 2099 08:12:31 GMT", false, ""},
+      {"no such day", 200, "Mon, 31 Nov 2099 08:12:31 GMT", false, ""},
       {"no Date header", 200, "", false, ""},
       {"an error answer", 503, kHttpDate, false, ""},
       {"a home page of 2 MiB", 200, kHttpDate, true, EconomyWorld::Local(1994, 11, 15, 10, 12, 31), 2 << 20},
@@ -81,17 +81,19 @@ TEST(ServerTime, FirstDayIsWrittenOnceAndDaysCountFromIt) {
   };
   const Step steps[] = {
       {kHttpDate, 1},
-      {"Tue, 15 Nov 1994 21:59:59 GMT", 1},  // 23:59:59 local, the same day
-      {"Tue, 15 Nov 1994 22:00:00 GMT", 2},  // midnight local: the next day
-      {"Fri, 18 Nov 1994 12:00:00 GMT", 4},
+      {"Sun, 15 Nov 2099 21:59:59 GMT", 1},  // 23:59:59 local, the same day
+      {"Sun, 15 Nov 2099 22:00:00 GMT", 2},  // midnight local: the next day
+      {"Wed, 18 Nov 2099 12:00:00 GMT", 4},  // after a focus loss (days may have passed)
   };
-  const std::string firstDay = EconomyWorld::Local(1994, 11, 15, 0, 0, 0);
+  const std::string firstDay = EconomyWorld::Local(2099, 11, 15, 0, 0, 0);
   int fetches = 0;
   for (const Step& s : steps) {
     SCOPED_TRACE(s.date);
     w.site.Answer(200, s.date);
+    if (s.days == 4) Device::Current().SetFocus(false);
     net->getServerTime();
     ASSERT_TRUE(w.Settle());
+    Device::Current().SetFocus(true);
     ASSERT_TRUE(net->gotNettime());
     EXPECT_EQ(++fetches, told) << "every successful fetch tells the subscribers";
     EXPECT_EQ(firstDay, PlayerPrefs::GetString("_firsttime", ""));
@@ -149,6 +151,62 @@ TEST(ServerTime, OnlyTheGameClockMovesTheServerTime) {
     passed += 5;
     EXPECT_NEAR(passed, net->calculatedNetNowtime().SecondsSince(start), 0.02) << shift;
   }
+}
+
+TEST(ServerTime, ADateOutsideThePlausibleWindowIsNotTaken) {
+  // A fresh device: before the build or absurdly late is refused, and "_firsttime" stays unset.
+  const struct {
+    const char* date;
+    bool taken;
+  } first[] = {
+      {"Thu, 01 Jan 1970 00:00:00 GMT", false},
+      {"Thu, 31 Dec 9998 12:00:00 GMT", false},
+      {kHttpDate, true},
+  };
+  for (const auto& c : first) {
+    SCOPED_TRACE(c.date);
+    EconomyWorld w;
+    w.site.Answer(200, c.date);
+    MyNetTimer* net = MyNetTimer::Instance();
+    ASSERT_TRUE(w.Settle());
+    EXPECT_EQ(c.taken, net->gotNettime());
+    EXPECT_EQ(c.taken, PlayerPrefs::HasKey("_firsttime"));
+    if (!c.taken) {
+      EXPECT_TRUE(w.tw.LogHas(std::string("server time: the Date value '") + c.date + "' of " + w.site.url() +
+                              " is outside the plausible window; not taken"));
+    }
+  }
+
+  // While a time is held the site may not jump by more than a day; after a focus loss it may
+  // move on by any time but not back by more than a day.
+  EconomyWorld w;
+  w.site.Answer(200, kHttpDate);
+  MyNetTimer* net = MyNetTimer::Instance();
+  ASSERT_TRUE(w.Settle());
+  const struct {
+    bool loseFocus;
+    const char* date;
+    bool taken;
+    const char* held;  // the time held after it, local
+  } steps[] = {
+      {false, "Mon, 16 Nov 2099 06:00:00 GMT", true, "2099-11-16 08:00:00"},   // within a day
+      {false, "Sat, 21 Nov 2099 08:00:00 GMT", false, "2099-11-16 08:00:00"},  // five days on
+      {true, "Sat, 21 Nov 2099 08:00:00 GMT", true, "2099-11-21 10:00:00"},    // after a pause
+      {true, "Tue, 17 Nov 2099 08:00:00 GMT", false, ""},                      // back four days
+  };
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.date);
+    if (s.loseFocus) Device::Current().SetFocus(false);
+    w.site.Answer(200, s.date);
+    net->getServerTime();
+    ASSERT_TRUE(w.Settle());
+    Device::Current().SetFocus(true);
+    EXPECT_EQ(s.taken || !s.loseFocus, net->gotNettime());
+    if (net->gotNettime()) {
+      EXPECT_EQ(std::string(s.held), net->enterNowtime.ToText().substr(0, 19));
+    }
+  }
+  EXPECT_EQ(EconomyWorld::Local(2099, 11, 15, 0, 0, 0), PlayerPrefs::GetString("_firsttime", ""));
 }
 
 TEST(LocalTimes, StoredTextReadsBackExactly) {

@@ -1,12 +1,14 @@
 // The score client and the gift-code panel against loopback servers: canned answers for the
 // hostile cases, the real score server for claims.
 #include <gtest/gtest.h>
+#include <httplib.h>
 
 #include <filesystem>
 #include <optional>
 
 #include "data/UserData.h"
 #include "engine/core/GameObject.h"
+#include "engine/platform/PlayerPrefs.h"
 #include "online/GetGiftManager.h"
 #include "online/NetScore.h"
 #include "server/ScoreServer.h"
@@ -195,7 +197,7 @@ TEST_F(GiftClaims, ACodePaysItsGroupOnceAndAnUnknownCodeNothing) {
     const char* log;
   } cases[] = {
       {"e7YOkm0K", 5000, "礼物码:e7YOkm0K，领取成功"}, {"IQ62MSjk", 3000, "礼物码:IQ62MSjk，领取成功"},
-      {"tqO4h7U5", 1000, "礼物码:tqO4h7U5，领取成功"}, {"IQ62MSjk", 0, "\"already claimed\""},
+      {"tqO4h7U5", 1000, "礼物码:tqO4h7U5，领取成功"}, {"IQ62MSjk", 0, "礼物码:IQ62MSjk，已领取"},
       {"NOPE1234", 0, "礼物码:NOPE1234，领取失败"},
   };
   for (const auto& c : cases) {
@@ -206,10 +208,37 @@ TEST_F(GiftClaims, ACodePaysItsGroupOnceAndAnUnknownCodeNothing) {
     EXPECT_EQ(c.paid, UserData::GetCoinNum() - before) << c.code;
     EXPECT_TRUE(w.tw.LogHas(c.log)) << c.code;
   }
+  // The claims were signed with the key the first one brought.
+  EXPECT_EQ(64u, PlayerPrefs::GetString(NetScore::kSecretKey).size());
+  EXPECT_EQ(1, PlayerPrefs::GetInt(GetGiftManager::PaidKey("gift1", "IQ62MSjk")));
   gifts->GetGiftCode("yxJxFqLU");
   gifts->CheckGift();
   ASSERT_TRUE(w.Settle());
   EXPECT_TRUE(w.tw.LogHas("礼物码:yxJxFqLU，可用"));
+}
+
+TEST_F(GiftClaims, UploadsAreSignedOnceTheDeviceHasItsKeyAndUnsignedOnesAreThenRefused) {
+  OnlineWorld w(server_.url());
+  NetScore* net = NetScore::Instance();
+  for (int score : {100, 200}) {
+    net->UploadMyScore("level3", "Ann", score);
+    ASSERT_TRUE(w.Settle());
+  }
+  // The first upload brought the key; the second was signed with it (stamp 1).
+  const std::string secret = PlayerPrefs::GetString(NetScore::kSecretKey);
+  ASSERT_EQ(64u, secret.size());
+  EXPECT_EQ("1", PlayerPrefs::GetString(NetScore::kStampKey));
+  // The server computes the same signature as the game.
+  EXPECT_EQ(SignRequest(secret, "7", "/p", "{}"), NetScore::Sign(secret, "7", "/p", "{}"));
+  // Another client with the same device id and no key is refused now.
+  httplib::Client c("127.0.0.1", server_.port());
+  auto r = c.Post("/uploadscore", R"({"uid":"device-1","level":"level3","name":"Mallory","score":999,"head":1})",
+                  "application/json");
+  ASSERT_TRUE(r);
+  EXPECT_EQ(403, r->status);
+  auto top = c.Post("/getTop", R"({"level":"level3","count":10})", "application/json");
+  ASSERT_TRUE(top);
+  EXPECT_EQ(R"({"data":[["Ann",200,1]],"result":"0"})", top->body);
 }
 
 TEST(GiftAnswers, OnlyTheStringResultZeroWithTheExpectedCheckCodeCounts) {

@@ -200,7 +200,7 @@ TEST(AnalyticsTest, AFinishedPlayReportsGameOverOnceAndATutorialPlayFirstTeach) 
     std::vector<std::string> reported;
     PlayFixture f;
     AnalyticsHooks& hooks = AnalyticsHooks::Current();
-    hooks.game_over = [&] { reported.push_back("game_over"); };
+    hooks.game_over = [&](float, float) { reported.push_back("game_over"); };
     hooks.agent_event = [&](const std::string& label) { reported.push_back(label); };
     ChartSpec chart;
     chart.name = tutorial ? "beat1" : "tsong1";
