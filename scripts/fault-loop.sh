@@ -26,13 +26,20 @@ data="$work/data"
 kept=6  # SongLibrary::kStoredSongsKept
 # Three plays of song 1: the play, then REPLAY twice from the result panel.
 script="$work/three-plays.txt"
+# The consent panel comes on the first run only; an interstitial ad may follow a result.
 cat >"$script" <<'SCRIPT'
+wait-for btnAgree|award/get_btn_2 600
+click-if btnAgree
 wait-for award/get_btn_2 600
 click award/get_btn_2
+wait-for returnBTN/replay|Advertisement/Close 10
+click-if Advertisement/Close
 wait-for returnBTN/replay 10
 click returnBTN/replay
 wait-for award/get_btn_2 600
 click award/get_btn_2
+wait-for returnBTN/replay|Advertisement/Close 10
+click-if Advertisement/Close
 wait-for returnBTN/replay 10
 click returnBTN/replay
 wait-for award/get_btn_2 600

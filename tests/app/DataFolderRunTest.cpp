@@ -29,7 +29,8 @@ TEST(BuiltinServerRun, AServerThatCannotStartLeavesTheBoardsOffline) {
     run.Game(run.Script("quit\n"), "--song 1 --frames 2");  // a returning player, on the list next
     std::filesystem::remove(run.dir / "data" / "scores.sqlite");
     make(run.dir / "data" / "scores.sqlite");
-    run.Game(run.Script("wait-for JeSuan/tltie/songName 10\nwait 1\nclick StartPanel/rankBtn\n"
+    run.Game(run.Script("wait-for btnAgree 10\nclick btnAgree\nwait-for JeSuan/tltie/songName 10\nwait 1\n"
+                        "click StartPanel/rankBtn\n"
                         "wait-for RankPanel/Offline 5\nexpect RankPanel/Offline Offline: the board cannot be reached\n"
                         "wait 1\nquit\n"),
              "");
@@ -64,8 +65,12 @@ TEST(FullDiskRun, TheNoticeIsShownAndTheRunEndsWithTheReason) {
   }
   // Straight into a play (without the server clock, energy would refuse one from the list).
   const std::string full = "Progress cannot be saved: the disk is full";
-  run.Game(run.Script("wait-for award/get_btn_2 200\nexpect JieSuan/SaveNotice/Strip/Label " + full +
-                      "\nclick award/get_btn_2\nwait-for returnBTN/home 5\nclick returnBTN/home\n"
+  run.Game(run.Script("wait-for btnAgree|award/get_btn_2 200\nclick-if btnAgree\nwait-for award/get_btn_2 200\n"
+                      "expect JieSuan/SaveNotice/Strip/Label " +
+                      full +
+                      "\nclick award/get_btn_2\nwait-for returnBTN/home|Advertisement/Close 5\n"
+                      "click-if Advertisement/Close\nwait-for returnBTN/home 5\nclick returnBTN/home\n"
+                      "wait-for btnAgree|JeSuan/tltie/songName 10\nclick-if btnAgree\n"
                       "wait-for JeSuan/tltie/songName 10\nwait 1\nexpect SaveNotice/Strip/Label " +
                       full + "\nquit\n"),
            "--autoplay --song 1");

@@ -41,7 +41,7 @@ TEST(ServerTime, DateHeaderFormsAndFailedFetches) {
       {"no such day", 200, "Mon, 31 Nov 2099 08:12:31 GMT", false, ""},
       {"no Date header", 200, "", false, ""},
       {"an error answer", 503, kHttpDate, false, ""},
-      {"a home page of 2 MiB", 200, kHttpDate, true, EconomyWorld::Local(1994, 11, 15, 10, 12, 31), 2 << 20},
+      {"a home page of 2 MiB", 200, kHttpDate, true, EconomyWorld::Local(2099, 11, 15, 10, 12, 31), 2 << 20},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
