@@ -12,7 +12,8 @@
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UIRoot.h"
-#include "scenes/EnergyParts.h"
+#include "scenes/parts/BuyTiLiPanel.h"
+#include "scenes/parts/EnergyLabels.h"
 #include "screens/BuyTiLi.h"
 #include "screens/ReplayGame.h"
 #include "tests/economy/EconomyWorld.h"
@@ -45,7 +46,7 @@ struct Meter {
   explicit Meter(int status = 200) {
     w.site.Answer(status, status == 200 ? kHttpDate : "");
     GameObject* top = GameObject::Create("Top", ui);
-    EnergyParts::BuildEnergyLabels(top, 0, 0);
+    BuildEnergyLabels(top, 0, 0);
   }
   void Open() {
     tili = TiliData::Instance();
@@ -84,8 +85,9 @@ TEST(Energy, TheTimeAwayIsCaughtUpOnce) {
       {"an hour: ten points, the countdown as it was", 3600, 15, "01:40", "01:39"},
       {"200 s: the countdown ran out once", 200, 6, "04:20", "04:19"},
       {"400 s: one point, 40 s off the next", 400, 6, "01:00", "00:59"},
-      {"a span backwards takes nothing", -500, 5, "01:40", "01:39"},
-      {"a day backwards takes nothing", -86400, 5, "01:40", "01:39"},
+      // The saved time is the latest seen: the countdown stands until the server passes it.
+      {"a span backwards takes nothing", -500, 5, "01:40", "01:40"},
+      {"a day backwards takes nothing", -86400, 5, "01:40", "01:40"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -216,7 +218,7 @@ TEST(BuyPanel, OffersAddPointsTakeCoinsAndTellWhatStopsThem) {
     PlayerPrefs::SetString("endGameTime_tili", ServerNow().ToText());
     PlayerPrefs::SetInt("ExitGameEnergyTime_tili", 300);
     UserData::SetCoinNum(c.coins);
-    BuyTiLi* panel = EnergyParts::BuildBuyPanel(m.ui, 35);
+    BuyTiLi* panel = BuildBuyTiLiPanel(m.ui, 35);
     m.Open();
     EXPECT_FALSE(Shown("UI Root/buyTiLi")) << "hidden until a start lacks energy";
     panel->gameObject()->SetActive(true);
@@ -258,7 +260,7 @@ TEST(Replay, CostsThreePointsOrOpensTheBuyPanel) {
     PlayerPrefs::SetInt("TestEnergy", c.stored);
     PlayerPrefs::SetString("endGameTime_tili", ServerNow().ToText());
     PlayerPrefs::SetInt("ExitGameEnergyTime_tili", 300);
-    BuyTiLi* panel = EnergyParts::BuildBuyPanel(m.ui, 35);
+    BuyTiLi* panel = BuildBuyTiLiPanel(m.ui, 35);
     ReplayGame* replay = GameObject::Create("replay", m.ui)->AddComponent<ReplayGame>();
     replay->buyTiLi = panel->gameObject();
     m.Open();
