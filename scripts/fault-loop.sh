@@ -2,7 +2,8 @@
 # The stop-signal fault loop: a headless run of three plays (which renders a song to the end
 # and stores it in <data>/songs) is stopped at random moments by SIGKILL, SIGTERM or SIGINT,
 # again and again on one data folder. After each stop it checks what a player would lose:
-#   - SIGTERM / SIGINT end the run within 10 s with 143 / 130 (or 0 when it had finished);
+#   - SIGTERM / SIGINT end the run within 10 s with 143 / 130, SIGKILL gives 137 (each 0 when the
+#     run had already finished);
 #   - the preference store passes SQLite's integrity check and its progress never goes back
 #     (the count of plays of song 1 only grows);
 #   - every other round starts without the stored song, so the run writes it again; a
@@ -109,7 +110,7 @@ for ((round = 1; round <= rounds; round++)); do
   wait $pid
   status=$?
   case $sig in
-    KILL) want="137" ;;
+    KILL) want="137 0" ;;
     TERM) want="143 0" ;;
     INT) want="130 0" ;;
   esac
