@@ -5,6 +5,7 @@
 
 #include "data/GameSettings.h"
 #include "engine/core/Log.h"
+#include "engine/core/RegularFile.h"
 #include "engine/core/Resources.h"
 #include "engine/core/World.h"
 #include "engine/platform/Settings.h"
@@ -17,7 +18,8 @@ void StartBuiltinServerIfDefault(World& world, const std::string& dataDir) {
   ScoreServerOptions o;
   o.host = "127.0.0.1";
   o.port = 0;
-  o.db = "sqlite:" + dataDir + "/scores.sqlite";
+  const std::string file = dataDir + "/scores.sqlite";
+  o.db = "sqlite:" + file;
   o.giftTableFiles["gift1"] = GameSettings::GiftTablePath(settings);
   o.threads = 4;
   o.eventThreads = 1;
@@ -27,8 +29,14 @@ void StartBuiltinServerIfDefault(World& world, const std::string& dataDir) {
   o.log = [](const std::string& line) { Log::Info("score server: " + line); };
   auto server = std::make_shared<ScoreServer>();
   std::string error;
-  if (!server->Start(o, error)) {
-    Log::Error("score server: the builtin server did not start: " + error);
+  // SQLite would open a FIFO or a device there and wait on it for good.
+  for (const char* suffix : {"", "-wal", "-shm"})
+    if (error.empty() && !RegularFile::AbsentOrRegular(file + suffix))
+      error = file + suffix + " is " + RegularFile::kNotRegular;
+  if (!error.empty() || !server->Start(o, error)) {
+    // The setting stays "builtin": the score client and the server clock then know there is
+    // no server to ask, as without a network.
+    Log::Error("score server: the builtin server did not start: " + error + "; the boards are offline");
     return;
   }
   settings.Set("score_server", server->url());

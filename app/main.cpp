@@ -28,6 +28,7 @@
 #include "data/GameSettings.h"
 #include "data/LevelData.h"
 #include "data/PrefKeys.h"
+#include "data/SaveStatus.h"
 #include "data/SavedDataHooks.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
@@ -37,7 +38,6 @@
 #include "engine/platform/Device.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Platform.h"
-#include "engine/platform/PlayerPrefs.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/SdlInputAdapter.h"
 #include "engine/platform/Settings.h"
@@ -69,8 +69,8 @@ std::string ResolveResDir(const Options& o) {
   if (!o.resDir.empty()) return o.resDir;
   if (const char* env = std::getenv("SB_RES_DIR"); env && *env) return env;
   const std::filesystem::path prefix = std::filesystem::path(ExecutableDir()).parent_path();
-  for (const std::filesystem::path& dir : {prefix / "res", prefix / "share" / "games" / "slashbeat",
-                                           prefix / "share" / "slashbeat"}) {
+  for (const std::filesystem::path& dir :
+       {prefix / "res", prefix / "share" / "games" / "slashbeat", prefix / "share" / "slashbeat"}) {
     std::error_code ec;
     if (std::filesystem::is_regular_file(dir / "music.txt", ec)) return dir.string();
   }
@@ -316,6 +316,7 @@ int main(int argc, char** argv) {
   Log::Info("slashbeat starting; data in " + dataDir + ", resources in " + Resources::Root());
   StartBuiltinServerIfDefault(world, dataDir);
   SongLibrary::SetDiskCacheDirectory(dataDir + "/songs");
+  SongLibrary::SetProblemLog([](const std::string& line) { Log::Error(line); });
   // The score server knows the player by the device's identifier.
   SavedDataHooks::Current().deviceUniqueIdentifier = [] { return Device::Current().deviceUniqueIdentifier(); };
 
@@ -396,7 +397,8 @@ int main(int argc, char** argv) {
                                 : RunWindow(world, *renderer, *ui, o, uiScript ? &*uiScript : nullptr);
 
   // A stopped run ends like a finished one: the store saved, the report and summary written.
-  PlayerPrefs::Save();
+  const std::string unsaved = SaveStatus::SaveBeforeClosing();
+  if (!unsaved.empty()) std::fprintf(stderr, "slashbeat: %s\n", unsaved.c_str());
   const bool written = OutputsWritten(o, run, *renderer);
   for (const std::string& line : run.SummaryLines()) std::printf("%s\n", line.c_str());
   std::printf("%s: %d frames, %.2f s of game time, scene '%s'\n", o.headless ? "headless" : "window", frames,
@@ -413,5 +415,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "slashbeat: %s: stopped before its end\n", o.uiScript.c_str());
     return 1;
   }
+  if (!unsaved.empty()) return 3;
   return written ? 0 : 1;
 }

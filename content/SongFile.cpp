@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -95,11 +96,21 @@ SongFile::Key SongFile::KeyFor(const SongInfo& info, int64_t frames) {
 }
 
 std::unique_ptr<SongFile> SongFile::Open(const std::string& path, const Key& key, std::string* why) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Non-blocking: a FIFO (or any file that waits on open) in the folder must not hold the
+  // render worker, which the frame waits on; only a regular file is read, and anything else
+  // is left where it is.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) {
-    if (why) *why = "none";
+    if (why) *why = errno == ENOENT ? "none" : errno == ENXIO ? kNotRegular : "unreadable";
     return nullptr;
   }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    if (why) *why = kNotRegular;
+    return nullptr;
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   auto file = std::unique_ptr<SongFile>(new SongFile());
   file->path_ = path;
   file->fd_ = fd;
@@ -111,7 +122,6 @@ std::unique_ptr<SongFile> SongFile::Open(const std::string& path, const Key& key
     return nullptr;
   };
   Header h{};
-  struct stat st {};
   if (!ReadAll(fd, &h, sizeof h, 0) || std::memcmp(h.magic, kMagic, sizeof kMagic) != 0 || h.headerSum != HeaderSum(h))
     return reject("corrupt");
   if (h.generator != key.generator || h.row != key.row || h.frames != key.frames || h.chunkFrames != kChunk)
@@ -160,8 +170,15 @@ bool SongFile::Write(const std::string& path, const Key& key, const int16_t* sam
   h.headerSum = HeaderSum(h);
 
   const std::string temp = path + ".tmp" + std::to_string(::getpid());
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  // O_NONBLOCK: a FIFO of that name is refused at once (ENXIO) rather than waited on.
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0644);
   if (fd < 0) return false;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return false;
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   bool ok = WriteAll(fd, &h, sizeof h) && WriteAll(fd, sums.data(), sums.size() * sizeof(uint64_t)) &&
             WriteAll(fd, samples, static_cast<size_t>(key.frames) * 4);
   ok = (::close(fd) == 0) && ok;

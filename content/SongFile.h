@@ -31,8 +31,12 @@ class SongFile {
   static uint64_t Checksum(const void* data, size_t bytes);
 
   // The stored song at `path` when it exists and matches `key`; null otherwise. A stale or
-  // corrupt file is deleted (and `why` tells which, for the log).
+  // corrupt file is deleted (and `why` tells which, for the log: "none", "stale", "corrupt",
+  // "unreadable" or kNotRegular). Never waits on the path: a FIFO, a device or a folder there
+  // is left alone and reported as kNotRegular.
   static std::unique_ptr<SongFile> Open(const std::string& path, const Key& key, std::string* why = nullptr);
+  static constexpr const char* kNotRegular = "not a regular file";
+
   // Stores `frames` stereo frames at `path` under `key`; false (and nothing left behind) on a
   // write error.
   static bool Write(const std::string& path, const Key& key, const int16_t* samples);

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <pthread.h>
+#include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -9,12 +10,15 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <condition_variable>
 #include <ctime>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <mutex>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -33,6 +37,8 @@ std::string StripPrefix(const std::string& name) {
 struct DiskCache {
   std::mutex mutex;
   std::string dir;
+  std::function<void(const std::string&)> problemLog;
+  std::set<std::string> reported;  // paths whose problem was logged
 };
 DiskCache& TheDisk() {
   static DiskCache disk;
@@ -46,12 +52,47 @@ std::string PathIn(const std::string& dir, const std::string& resource) {
   return dir.empty() ? std::string() : dir + "/" + resource + ".song";
 }
 
+// The process writing `name` when it is a song file's temporary copy ("NAME.song.tmp<pid>",
+// as SongFile::Write names it); 0 otherwise.
+pid_t TemporaryWriter(const std::string& name) {
+  static const std::string kMark = ".song.tmp";
+  const size_t at = name.rfind(kMark);
+  if (at == std::string::npos || at == 0) return 0;
+  const std::string digits = name.substr(at + kMark.size());
+  if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos) return 0;
+  return static_cast<pid_t>(std::stol(digits));
+}
+
+// Whether the process that wrote a temporary copy may still be writing it: it runs, and it is
+// not this one (which has written nothing when it starts).
+bool WriterMayRun(pid_t pid) { return pid != ::getpid() && (::kill(pid, 0) == 0 || errno != ESRCH); }
+
+// The folder's files the size bound counts: the stored songs and the temporary copies.
+bool CountedInBound(const std::filesystem::directory_entry& entry) {
+  return entry.path().extension() == ".song" || TemporaryWriter(entry.path().filename().string()) != 0;
+}
+
+// Render worker: one line for the log about `path`, the first time only.
+void ReportOnce(const std::string& path, const std::string& line) {
+  std::function<void(const std::string&)> log;
+  {
+    std::lock_guard<std::mutex> lock(TheDisk().mutex);
+    if (!TheDisk().problemLog || !TheDisk().reported.insert(path).second) return;
+    log = TheDisk().problemLog;
+  }
+  log(line);
+}
+
 // Render worker: the stored copy of `song`, if any is good.
 std::unique_ptr<SongFile> OpenStored(const RenderedSong& song) {
   const SongInfo* info = SongCatalog::Get().Find(song.Name());
   const std::string path = PathIn(DiskDir(), song.Name());
   if (!info || path.empty()) return nullptr;
-  auto file = SongFile::Open(path, SongFile::KeyFor(*info, song.TotalFrames()));
+  std::string why;
+  auto file = SongFile::Open(path, SongFile::KeyFor(*info, song.TotalFrames()), &why);
+  if (why == SongFile::kNotRegular || why == "unreadable")
+    ReportOnce(path, "songs: " + path + " is " + (why == "unreadable" ? "unreadable" : why) +
+                         "; the song is synthesised instead");
   if (file) ::utimensat(AT_FDCWD, path.c_str(), nullptr, 0);  // played now: kept longest
   return file;
 }
@@ -66,7 +107,7 @@ void Store(const RenderedSong& song) {
   std::error_code ec;
   std::vector<std::pair<fs::file_time_type, fs::path>> files;
   for (const auto& entry : fs::directory_iterator(dir, ec)) {
-    if (entry.path().extension() == ".song") files.emplace_back(entry.last_write_time(ec), entry.path());
+    if (CountedInBound(entry)) files.emplace_back(entry.last_write_time(ec), entry.path());
   }
   std::sort(files.begin(), files.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
   for (size_t i = SongLibrary::kStoredSongsKept; i < files.size(); ++i) fs::remove(files[i].second, ec);
@@ -332,9 +373,23 @@ void SongLibrary::SetDiskCacheDirectory(const std::string& dir) {
   if (!dir.empty()) {
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
+    // What a process killed while writing a song left behind: tens of megabytes each, that
+    // nothing else would ever remove.
+    for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+      const pid_t writer = TemporaryWriter(entry.path().filename().string());
+      std::error_code entryEc;
+      if (writer != 0 && !WriterMayRun(writer) && entry.is_regular_file(entryEc))
+        std::filesystem::remove(entry.path(), entryEc);
+    }
   }
   std::lock_guard<std::mutex> lock(TheDisk().mutex);
   TheDisk().dir = dir;
+}
+
+void SongLibrary::SetProblemLog(std::function<void(const std::string&)> log) {
+  std::lock_guard<std::mutex> lock(TheDisk().mutex);
+  TheDisk().problemLog = std::move(log);
+  TheDisk().reported.clear();
 }
 
 std::string SongLibrary::DiskCachePath(const std::string& name) {

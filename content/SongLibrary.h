@@ -16,6 +16,7 @@
 // means the preview of that song. Thread-safe; meant to be called from the main thread.
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -44,11 +45,16 @@ class SongLibrary {
   // Drops the songs kept in memory (tests, benchmarks).
   static void ClearCache();
 
-  // Where rendered songs are stored (created if missing); empty: nowhere (the default).
+  // Where rendered songs are stored (created if missing); empty: nowhere (the default). The
+  // temporary copies that processes no longer running left there are removed.
   static void SetDiskCacheDirectory(const std::string& dir);
+  // Where the cache's problems go (a file in the folder that is not a regular file, or cannot
+  // be read): one line per file and run, from the render worker. Empty: nowhere.
+  static void SetProblemLog(std::function<void(const std::string&)> log);
   // The file a song is stored in; empty without a cache folder or for an unknown name.
   static std::string DiskCachePath(const std::string& name);
-  // How many stored songs the folder keeps (the most recently played); about 20 MB each.
+  // How many stored songs the folder keeps (the most recently played; temporary copies being
+  // written count too); about 20 MB each.
   static constexpr int kStoredSongsKept = 6;
   // Blocks until the worker is done with what it has claimed, including storing a song it has
   // just completed and freeing the songs released to it (tests, benchmarks); false on time-out.

@@ -189,7 +189,10 @@ Routine MyNetTimer::IServerTime(std::string url) {
     Log::Warning("server time: no time site to ask");
     co_return;
   }
-  std::shared_ptr<HttpRequest> request = Http::Current().Get(url, LifeToken());
+  // Only the Date header is read: the transfer ends before the page, however big it is.
+  HttpOptions options;
+  options.headersOnly = true;
+  std::shared_ptr<HttpRequest> request = Http::Current().Get(url, LifeToken(), options);
   co_await WaitFor(request);
   if (!request->ok()) {
     Log::Info("server time: " + ForLog(url) + ": " + ForLog(request->error()));

@@ -1,6 +1,7 @@
 #pragma once
 // The server clock: the time read from the Date header of the time site (the "time_site"
-// setting; by default the game's own score server), converted to local time and from then on
+// setting; by default the game's own score server; only the answer's headers are read, never
+// its page), converted to local time and from then on
 // extended by the game clock, never by the device clock. Created on first use through
 // Instance() as "NetTimer", which survives scene loads and starts one fetch.
 //

@@ -8,6 +8,7 @@
 #include "data/GameSettings.h"
 #include "data/UserData.h"
 #include "engine/core/Log.h"
+#include "engine/core/RegularFile.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/platform/Settings.h"
 #include "engine/ui/UIInput.h"
@@ -77,14 +78,13 @@ int GetGiftManager::GroupOf(const std::string& tableText, const std::string& cod
 
 std::string GetGiftManager::LoadGiftTableText() {
   const std::string path = GameSettings::GiftTablePath(Settings::Current());
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    Log::Error("gift codes: cannot read the gift table " + path);
+  std::string why;
+  std::optional<std::string> text = RegularFile::Read(path, RegularFile::kDefaultMaxBytes, &why);
+  if (!text) {
+    Log::Error("gift codes: cannot read the gift table " + path + " (" + why + ")");
     return {};
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+  return std::move(*text);
 }
 
 void GetGiftManager::GetGiftCode() {

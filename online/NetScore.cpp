@@ -1,5 +1,6 @@
 #include "online/NetScore.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -82,6 +83,8 @@ void NetScore::Awake() {
 
 std::string NetScore::MD5_32(const std::string& input) { return Md5Hex(input); }
 
+bool NetScore::IsOfflineAddress(const std::string& address) { return address.empty() || address == "builtin"; }
+
 std::string NetScore::Sign(const std::string& secret, const std::string& stamp, const std::string& path,
                           const std::string& body) {
   const std::string message = stamp + "\n" + path + "\n" + body;
@@ -118,6 +121,12 @@ void NetScore::PostSigned(const std::string& path, const std::string& body, OnTe
 
 void NetScore::Send(const std::string& url, const std::string& body, std::map<std::string, std::string> headers,
                     OnText onSuccess, OnText onFail) {
+  if (offline()) {
+    // Never a request to a host named "builtin": the builtin server is not running.
+    Log::Info("score server: offline; " + url.substr(std::min(url.size(), httpIP.size())) + " not sent");
+    if (onFail) Invoke("offline", 0, [onFail = std::move(onFail)] { onFail("offline"); });
+    return;
+  }
   Log::Info("url:" + url);
   HttpOptions options;
   options.headers = std::move(headers);

@@ -28,6 +28,13 @@ class NetScore : public Component {
   // Base address without a trailing slash; from the "score_server" setting when made.
   std::string httpIP;
 
+  // Whether there is no server to ask: no address, or "builtin" (the builtin server's stand-in
+  // until it runs; one that could not start leaves it so). Offline, a call sends nothing, as
+  // if there were no network: it logs "score server: offline" with its path, and its failure
+  // (onFail, an upload's `done`) is reported on the next frame.
+  bool offline() const { return IsOfflineAddress(httpIP); }
+  static bool IsOfflineAddress(const std::string& address);
+
   // The answer is not read; `done` (when given) runs once the upload has been answered or has
   // failed, so that a screen can open the board after it.
   void UploadMyScore(const std::string& level, const std::string& name, int32_t score, std::function<void()> done = {});

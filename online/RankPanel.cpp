@@ -58,6 +58,10 @@ rank* BuildRankPanel(GameObject* parent) {
   rank* board = panel->AddComponent<rank>();
   board->nameLabel = BoardLabel(panel, "SongName", {0, 520}, 40, theme.boardText, UIPivot::Center, 5);
   board->rankItemParent = Node(panel, "Grid", {0, 450});
+  UILabel* offline = BoardLabel(panel, "Offline", {0, 300}, 34, theme.boardText, UIPivot::Center, 5);
+  offline->text = "Offline: the board cannot be reached";
+  offline->gameObject()->SetActive(false);
+  board->offlineLabel = offline->gameObject();
   board->RankItemPrefab = [](GameObject* p) { return MakeRow(p); };
   board->pointPrefab = [](GameObject* p) {
     GameObject* gap = Node(p, "Point", {0, 0});

@@ -19,6 +19,7 @@ void rank::OnEnable() {
   std::weak_ptr<void> alive = LifeToken();
   auto current = [this, showing, alive] { return !alive.expired() && showing == showing_ && isActiveAndEnabled(); };
   NetScore* net = NetScore::Instance();
+  if (offlineLabel) offlineLabel->SetActive(net->offline());
   net->GetTop(level, getCount, [this, current](const std::vector<NetScore::RankItem>& items) {
     if (current()) OnTop(items);
   });

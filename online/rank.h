@@ -22,6 +22,8 @@ class rank : public Component {
   Resources::Factory pointPrefab;
   GameObject* rankItemParent = nullptr;
   UILabel* nameLabel = nullptr;
+  // Shown, instead of rows, while the score client is offline (no server to ask).
+  GameObject* offlineLabel = nullptr;
   std::optional<NetScore::RankItem> myRank;
   std::vector<UIRankItem*> itemList;
   static constexpr int getCount = 10;

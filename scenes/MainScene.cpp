@@ -16,6 +16,7 @@
 #include "play/AudioPeer.h"
 #include "scenes/DailyPanels.h"
 #include "scenes/IAPShopPanel.h"
+#include "scenes/SaveNoticePanel.h"
 #include "scenes/PuzzlePanels.h"
 #include "scenes/parts/BuyTiLiPanel.h"
 #include "scenes/parts/DifficultyTabs.h"
@@ -62,6 +63,7 @@ void BuildMainScene() {
   GameObject* buyMusic = BuildLockedSongTip(ui);
   BuildOpeningFade(ui);
   BuildSwipeHint(ui);
+  BuildSaveNotice(ui, {-20, 524}, {500, 36});  // over the swipe hint, below the top bar
 
   // Loading: the start shows it by sending "OnClick" to "playloading".
   GameObject* loadingGo = BuildLoadingPanel(ui)->gameObject();

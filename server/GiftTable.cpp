@@ -1,7 +1,8 @@
 #include "server/GiftTable.h"
 
-#include <fstream>
 #include <sstream>
+
+#include "engine/core/RegularFile.h"
 
 GiftTable GiftTable::Parse(const std::string& text, int* skipped) {
   GiftTable table;
@@ -39,11 +40,10 @@ GiftTable GiftTable::Parse(const std::string& text, int* skipped) {
 }
 
 std::optional<GiftTable> GiftTable::Load(const std::string& path, int* skipped) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream text;
-  text << in.rdbuf();
-  return Parse(text.str(), skipped);
+  // Never waits on a FIFO or a device given as the table.
+  const std::optional<std::string> text = RegularFile::Read(path);
+  if (!text) return std::nullopt;
+  return Parse(*text, skipped);
 }
 
 const GiftCode* GiftTable::Find(const std::string& publicCode) const {

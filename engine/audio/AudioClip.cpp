@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "engine/core/Log.h"
+#include "engine/core/RegularFile.h"
 #include "engine/core/Resources.h"
 
 #define STB_VORBIS_HEADER_ONLY
@@ -22,15 +23,10 @@ uint32_t U32(const uint8_t* p) {
 uint16_t U16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
 
 bool ReadFile(const std::string& path, std::vector<uint8_t>& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  in.seekg(0, std::ios::end);
-  const auto size = in.tellg();
-  if (size < 0) return false;
-  in.seekg(0);
-  out.resize(size_t(size));
-  in.read(reinterpret_cast<char*>(out.data()), size);
-  return bool(in) || in.eof();
+  const std::optional<std::string> bytes = RegularFile::Read(path);
+  if (!bytes) return false;
+  out.assign(bytes->begin(), bytes->end());
+  return true;
 }
 
 std::string StemOf(const std::string& path) { return std::filesystem::path(path).stem().string(); }

@@ -1,8 +1,13 @@
 #include "engine/core/Log.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <deque>
 #include <mutex>
+
+#include "engine/core/RegularFile.h"
 
 namespace {
 
@@ -101,5 +106,9 @@ void Log::SetFile(const std::string& path) {
   Sink& sink = TheSink();
   std::lock_guard lock(sink.mutex);
   if (sink.file) std::fclose(sink.file);
-  sink.file = path.empty() ? nullptr : std::fopen(path.c_str(), "a");
+  sink.file = nullptr;
+  if (path.empty()) return;
+  // Never a FIFO or a device in the data folder: opening one could wait for good.
+  const int fd = RegularFile::Open(path, O_WRONLY | O_APPEND | O_CREAT);
+  if (fd >= 0 && !(sink.file = ::fdopen(fd, "a"))) ::close(fd);
 }

@@ -7,8 +7,10 @@
 
 #include <utility>
 
+#include "engine/core/RegularFile.h"
+
 MappedFile::MappedFile(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = RegularFile::Open(path, O_RDONLY);
   if (fd < 0) return;
   struct stat st {};
   if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {

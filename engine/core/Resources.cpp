@@ -7,6 +7,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/RegularFile.h"
 #include "engine/core/World.h"
 
 namespace {
@@ -61,11 +62,7 @@ std::optional<std::string> Resources::FindFile(const std::string& name, std::ini
 std::optional<std::string> Resources::LoadText(const std::string& name) {
   auto file = FindFile(name, {".txt", ".csv", ".json", ""});
   if (!file) return std::nullopt;
-  std::ifstream in(*file, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
+  return RegularFile::Read(*file);
 }
 
 GameObject* Instantiate(const Resources::Factory& factory, GameObject* parent) {

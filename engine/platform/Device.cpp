@@ -1,9 +1,11 @@
 #include "engine/platform/Device.h"
 
+#include <fcntl.h>
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -12,6 +14,7 @@
 #include <thread>
 
 #include "engine/core/Log.h"
+#include "engine/core/RegularFile.h"
 #include "engine/core/World.h"
 #include "engine/platform/PreferenceStore.h"
 #include "engine/platform/SqlitePreferenceStore.h"
@@ -96,18 +99,19 @@ const std::string& Device::deviceUniqueIdentifier() {
     return id_;
   }
   const std::string path = dataDir_ + "/device-id";
-  std::ifstream in(path);
-  std::string stored;
-  if (in && std::getline(in, stored) && !StoredId(stored).empty()) {
+  const std::optional<std::string> text = RegularFile::Read(path, 4096);
+  const std::string stored = text ? text->substr(0, text->find('\n')) : std::string();
+  if (!StoredId(stored).empty()) {
     id_ = StoredId(stored);
     return id_;
   }
   id_ = MakeId();
   const std::string temp = path + ".tmp";
-  std::ofstream out(temp, std::ios::trunc);
-  out << id_ << "\n";
-  out.close();
-  if (!out || std::rename(temp.c_str(), path.c_str()) != 0)
+  const std::string line = id_ + "\n";
+  const int fd = RegularFile::Open(temp, O_WRONLY | O_CREAT | O_TRUNC);
+  bool written = fd >= 0 && ::write(fd, line.data(), line.size()) == ssize_t(line.size());
+  if (fd >= 0) written = ::close(fd) == 0 && written;
+  if (!written || std::rename(temp.c_str(), path.c_str()) != 0)
     Log::Error("device: cannot keep the device identifier in " + path + "; it will change on the next run");
   return id_;
 }

@@ -47,6 +47,7 @@ struct Http::Job {
   curl_slist* headerList = nullptr;
   char errorBuffer[CURL_ERROR_SIZE] = {};
   bool tooLarge = false;
+  bool stoppedAtBody = false;  // headersOnly: the body began and the transfer was ended there
   long status = 0;
   std::string responseBody, error;
   bool networkError = false;
@@ -55,6 +56,10 @@ struct Http::Job {
   static size_t OnBody(char* data, size_t size, size_t count, void* self) {
     auto* job = static_cast<Job*>(self);
     const size_t n = size * count;
+    if (job->options.headersOnly) {
+      job->stoppedAtBody = true;
+      return 0;  // ends the transfer: the headers are all that was wanted
+    }
     if (job->responseBody.size() + n > job->options.maxBodyBytes) {
       job->tooLarge = true;
       return 0;  // aborts the transfer
@@ -170,7 +175,8 @@ void Http::Run() {
       if (!job->options.caFile.empty()) curl_easy_setopt(e, CURLOPT_CAINFO, job->options.caFile.c_str());
       if (job->options.timeoutSeconds > 0)
         curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, long(job->options.timeoutSeconds * 1000.0 + 0.5));
-      curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(job->options.maxBodyBytes));
+      if (!job->options.headersOnly)
+        curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(job->options.maxBodyBytes));
       curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Job::OnBody);
       curl_easy_setopt(e, CURLOPT_WRITEDATA, job.get());
       curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &Job::OnHeader);
@@ -236,7 +242,8 @@ void Http::Run() {
 // Worker thread: turns curl's outcome into the request's result.
 void Http::Finish(Job* job, int curlCode) {
   curl_easy_getinfo(job->easy, CURLINFO_RESPONSE_CODE, &job->status);
-  const auto code = CURLcode(curlCode);
+  auto code = CURLcode(curlCode);
+  if (job->stoppedAtBody && code == CURLE_WRITE_ERROR) code = CURLE_OK;
   if (job->tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
     job->error = "response body exceeds " + std::to_string(job->options.maxBodyBytes) + " bytes";
     job->networkError = true;

@@ -28,6 +28,10 @@ class World;
 struct HttpOptions {
   double timeoutSeconds = 0;  // whole transfer; 0 (or less): the client's default time-out
   size_t maxBodyBytes = 1024 * 1024;
+  // The transfer ends as soon as the final response's headers are in: its body is never read
+  // (text() stays empty), however large it is. For answers that are all in their headers (a
+  // time site's Date).
+  bool headersOnly = false;
   std::map<std::string, std::string> headers;  // extra request headers
   std::string caFile;                          // extra trusted certificates (PEM); empty: the system's
 };

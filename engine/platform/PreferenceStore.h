@@ -3,9 +3,18 @@
 // A key holds one value of one type; reading it as another type gives the default.
 // Main thread only. The world's store is a service (World::SetService<PreferenceStore>);
 // PlayerPrefs forwards to it.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <variant>
+
+// What keeps a store's changes from reaching its file.
+enum class SaveProblem {
+  None,         // saving works (or the store has no file to save to)
+  DiskFull,     // no space left on the device
+  ReadOnly,     // the file or its folder cannot be written
+  CannotWrite,  // any other failure to write
+};
 
 class PreferenceStore {
  public:
@@ -21,6 +30,19 @@ class PreferenceStore {
   virtual void DeleteAll() = 0;
   // Makes every write so far durable (the real store also commits at the end of each frame).
   virtual void Save() = 0;
+
+  // Why changes are not being saved now; None while they are, or for a store without a file.
+  virtual SaveProblem saveProblem() const { return SaveProblem::None; }
+  // Changes made that are not in the file yet (and would be lost if the game ended now).
+  virtual size_t unsavedChanges() const { return 0; }
+  // How many times saving has worked again after failing.
+  virtual int savedAgainCount() const { return 0; }
+  // The last try before the game closes (it may wait a moment for another writer): true when
+  // nothing is left unsaved.
+  virtual bool SaveBeforeClosing() {
+    Save();
+    return unsavedChanges() == 0;
+  }
 };
 
 // One stored value, for the stores that keep their values in memory.

@@ -1,5 +1,6 @@
 #include "engine/platform/Settings.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,6 +16,7 @@
 #include <sstream>
 
 #include "engine/core/Log.h"
+#include "engine/core/RegularFile.h"
 #include "engine/core/World.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/KeyCode.h"
@@ -95,22 +97,9 @@ FileRead ReadSettingsFile(const std::string& path, std::string& text, std::strin
     why = "larger than " + std::to_string(kMaxSettingsBytes) + " bytes";
     return FileRead::Failed;
   }
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) {
-    why = std::strerror(errno);
-    return FileRead::Failed;
-  }
-  text.clear();
-  char buf[16384];
-  size_t n = 0;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0 && (long long)(text.size() + n) <= kMaxSettingsBytes)
-    text.append(buf, n);
-  const bool bad = std::ferror(f) != 0 || n > 0;
-  std::fclose(f);
-  if (bad) {
-    why = n > 0 ? "larger than " + std::to_string(kMaxSettingsBytes) + " bytes" : "read error";
-    return FileRead::Failed;
-  }
+  std::optional<std::string> read = RegularFile::Read(path, size_t(kMaxSettingsBytes), &why);
+  if (!read) return FileRead::Failed;
+  text = std::move(*read);
   return FileRead::Ok;
 }
 
@@ -118,9 +107,13 @@ FileRead ReadSettingsFile(const std::string& path, std::string& text, std::strin
 // leaves either the old file or the whole new one, never a part.
 bool WriteFileWhole(const std::string& path, const std::string& text, std::string& why) {
   const std::string temp = path + ".tmp";
-  std::FILE* f = std::fopen(temp.c_str(), "wb");
+  const int fd = RegularFile::Open(temp, O_WRONLY | O_CREAT | O_TRUNC, &why);
+  std::FILE* f = fd >= 0 ? ::fdopen(fd, "wb") : nullptr;
   if (!f) {
-    why = std::strerror(errno);
+    if (fd >= 0) {
+      why = std::strerror(errno);
+      ::close(fd);
+    }
     return false;
   }
   bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size() && std::fflush(f) == 0;

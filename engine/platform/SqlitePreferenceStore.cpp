@@ -12,6 +12,7 @@
 #include <ctime>
 
 #include "engine/core/Log.h"
+#include "engine/core/RegularFile.h"
 #include "engine/core/World.h"
 
 namespace {
@@ -47,6 +48,19 @@ std::string UriPath(const std::string& path) {
   return out;
 }
 
+// What a failed call on `db` (result code `rc`) means for saving. A store locked by another
+// writer is not a problem yet: the commit is simply tried again.
+SaveProblem ProblemOf(sqlite3* db, int rc) {
+  const int primary = rc & 0xff;
+  const int sys = db ? sqlite3_system_errno(db) : 0;
+  if (primary == SQLITE_FULL || sys == ENOSPC || sys == EDQUOT) return SaveProblem::DiskFull;
+  if (primary == SQLITE_READONLY || sys == EROFS || sys == EACCES || sys == EPERM) return SaveProblem::ReadOnly;
+  if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) return SaveProblem::None;
+  return SaveProblem::CannotWrite;
+}
+
+SaveProblem CannotWriteIfNone(SaveProblem p) { return p == SaveProblem::None ? SaveProblem::CannotWrite : p; }
+
 bool Exec(sqlite3* db, const char* sql, std::string* error = nullptr) {
   char* message = nullptr;
   const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &message);
@@ -78,7 +92,7 @@ SqlitePreferenceStore::~SqlitePreferenceStore() {
   if (db_) sqlite3_busy_timeout(db_, kClosingBusyMs);
   skipCommits_ = 0;
   Commit();
-  if (db_ && pendingWrites() > 0)
+  if (pendingWrites() > 0)
     Log::Error("preferences: " + path_ + ": " + std::to_string(pendingWrites()) +
                " changes could not be saved before closing");
   CloseDb();
@@ -86,12 +100,20 @@ SqlitePreferenceStore::~SqlitePreferenceStore() {
 
 bool SqlitePreferenceStore::Open() {
   CloseDb();
+  // SQLite would open a FIFO or a device as the store (or its log) and wait on it for good.
+  for (const char* suffix : {"", "-wal", "-shm"}) {
+    if (!RegularFile::AbsentOrRegular(path_ + suffix)) {
+      FailToMemory("cannot open: " + path_ + suffix + " is " + RegularFile::kNotRegular, SaveProblem::CannotWrite);
+      return false;
+    }
+  }
   const int rc =
       sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc != SQLITE_OK) {
     const std::string why = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+    const SaveProblem problem = CannotWriteIfNone(ProblemOf(db_, db_ ? sqlite3_extended_errcode(db_) : rc));
     CloseDb();
-    if (!ReadOnly("cannot open: " + why)) FailToMemory("cannot open: " + why);
+    if (!ReadOnly("cannot open: " + why, problem)) FailToMemory("cannot open: " + why, problem);
     return false;
   }
   // A frame never waits long for another writer: a busy commit is retried on later frames.
@@ -102,7 +124,7 @@ bool SqlitePreferenceStore::Open() {
 // Reads what the file holds through a read-only connection (a read-only data folder, where the
 // write-ahead log's side files cannot be made), then runs on memory. False when nothing could
 // be read that way.
-bool SqlitePreferenceStore::ReadOnly(const std::string& why) {
+bool SqlitePreferenceStore::ReadOnly(const std::string& why, SaveProblem problem) {
   if (!FileExists(path_)) return false;
   CloseDb();
   for (const char* query : {"?mode=ro", "?mode=ro&immutable=1"}) {
@@ -119,8 +141,12 @@ bool SqlitePreferenceStore::ReadOnly(const std::string& why) {
     CloseDb();
     if (!ok) continue;
     values_ = std::move(read);
-    Log::Error("preferences: " + path_ + ": " + why + "; the stored progress is read, but changes are kept in " +
-               "memory only");
+    if (!reopening_)
+      Log::Error("preferences: " + path_ + ": " + why + "; the stored progress is read, but changes are kept in " +
+                 "memory only");
+    memoryOnly_ = true;
+    problem_ = problem;
+    saveFailing_ = true;
     return true;
   }
   return false;
@@ -193,7 +219,8 @@ bool SqlitePreferenceStore::Load() {
       return true;
     }
     const std::string why = std::string("cannot read: ") + sqlite3_errmsg(db_);
-    if (!ReadOnly(why)) FailToMemory(why);
+    const SaveProblem problem = CannotWriteIfNone(ProblemOf(db_, rc));
+    if (!ReadOnly(why, problem)) FailToMemory(why, problem);
     return false;
   };
   // A file that is not a database fails on its first read.
@@ -226,9 +253,13 @@ bool SqlitePreferenceStore::Load() {
     return false;
   }
   if (sqlite3_db_readonly(db_, "main") == 1) {
-    Log::Error("preferences: " + path_ + ": the file is read-only; the stored progress is read, but changes are " +
-               "kept in memory only");
+    if (!reopening_)
+      Log::Error("preferences: " + path_ + ": the file is read-only; the stored progress is read, but changes are " +
+                 "kept in memory only");
     CloseDb();
+    memoryOnly_ = true;
+    problem_ = SaveProblem::ReadOnly;
+    saveFailing_ = true;
     return true;
   }
 
@@ -240,7 +271,8 @@ bool SqlitePreferenceStore::Load() {
     journal = reinterpret_cast<const char*>(sqlite3_column_text(mode, 0));
   sqlite3_finalize(mode);
   if (journal != "wal") {
-    FailToMemory("cannot write (WAL): " + std::string(sqlite3_errmsg(db_)));
+    FailToMemory("cannot write (WAL): " + std::string(sqlite3_errmsg(db_)),
+                 CannotWriteIfNone(ProblemOf(db_, sqlite3_extended_errcode(db_))));
     return true;
   }
   if (!Exec(db_, "PRAGMA synchronous=FULL", &error) ||
@@ -248,7 +280,7 @@ bool SqlitePreferenceStore::Load() {
             "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)"
             " WITHOUT ROWID",
             &error)) {
-    FailToMemory("cannot write: " + error);
+    FailToMemory("cannot write: " + error, CannotWriteIfNone(ProblemOf(db_, sqlite3_extended_errcode(db_))));
     return true;
   }
 
@@ -259,7 +291,8 @@ bool SqlitePreferenceStore::Load() {
       sqlite3_prepare_v3(db_, "DELETE FROM prefs WHERE key = ?1", -1, SQLITE_PREPARE_PERSISTENT, &erase_, nullptr) !=
           SQLITE_OK ||
       sqlite3_prepare_v3(db_, "DELETE FROM prefs", -1, SQLITE_PREPARE_PERSISTENT, &eraseAll_, nullptr) != SQLITE_OK) {
-    FailToMemory(std::string("cannot prepare: ") + sqlite3_errmsg(db_));
+    FailToMemory(std::string("cannot prepare: ") + sqlite3_errmsg(db_),
+                 CannotWriteIfNone(ProblemOf(db_, sqlite3_extended_errcode(db_))));
   }
   return true;
 }
@@ -272,7 +305,9 @@ void SqlitePreferenceStore::MoveAside(const std::string& reason) {
   std::string aside = stamped;
   for (int n = 2; FileExists(aside) || FileExists(aside + "-wal"); ++n) aside = stamped + "-" + std::to_string(n);
   if (std::rename(path_.c_str(), aside.c_str()) != 0) {
-    FailToMemory("not a valid store (" + reason + ") and cannot be moved aside: " + std::strerror(errno));
+    const int why = errno;
+    FailToMemory("not a valid store (" + reason + ") and cannot be moved aside: " + std::strerror(why),
+                 why == EROFS || why == EACCES || why == EPERM ? SaveProblem::ReadOnly : SaveProblem::CannotWrite);
     return;
   }
   for (const char* suffix : {"-wal", "-shm"}) {
@@ -292,30 +327,69 @@ void SqlitePreferenceStore::CloseDb() {
   db_ = nullptr;
 }
 
-void SqlitePreferenceStore::FailToMemory(const std::string& what) {
-  Log::Error("preferences: " + path_ + ": " + what + "; keeping preferences in memory only");
+// The changes stay queued: the file is opened again on later commits (Reopen).
+void SqlitePreferenceStore::FailToMemory(const std::string& what, SaveProblem problem) {
+  if (!reopening_) Log::Error("preferences: " + path_ + ": " + what + "; keeping preferences in memory only");
   CloseDb();
-  pending_.clear();
-  deleteAllPending_ = false;
+  memoryOnly_ = true;
+  problem_ = CannotWriteIfNone(problem);
+  saveFailing_ = true;
 }
 
 void SqlitePreferenceStore::MarkDirty(const std::string& key) {
-  if (db_) pending_.insert(key);
+  if (db_ || memoryOnly_) pending_.insert(key);
+}
+
+// Opens the file again after it could not be used, keeping what is in memory (the values the
+// player sees, and the queue of what is not saved). True when it can be written now.
+bool SqlitePreferenceStore::Reopen() {
+  auto values = std::move(values_);
+  auto pending = std::move(pending_);
+  const bool deleteAll = deleteAllPending_;
+  values_.clear();
+  pending_.clear();
+  reopening_ = true;
+  const bool writable = Open() && Load() && db_ && upsert_;
+  reopening_ = false;
+  if (!writable) CloseDb();
+  values_ = std::move(values);
+  pending_ = std::move(pending);
+  deleteAllPending_ = deleteAll;
+  if (writable) memoryOnly_ = false;
+  return writable;
+}
+
+bool SqlitePreferenceStore::SaveBeforeClosing() {
+  if (db_) sqlite3_busy_timeout(db_, kClosingBusyMs);
+  skipCommits_ = 0;
+  Commit();
+  if (db_) sqlite3_busy_timeout(db_, kFrameBusyMs);
+  return pendingWrites() == 0;
 }
 
 void SqlitePreferenceStore::Commit() {
-  if (!db_ || (pending_.empty() && !deleteAllPending_)) return;
+  if (pending_.empty() && !deleteAllPending_) return;
   if (skipCommits_ > 0) {
     --skipCommits_;
     return;
   }
-  std::string error;
-  if (WriteQueued(error)) {
-    if (saveFailing_) Log::Info("preferences: " + path_ + ": saving again; every change is stored");
-    saveFailing_ = false;
-    failedCommits_ = 0;
+  if (!db_ && (!memoryOnly_ || !Reopen())) {
+    skipCommits_ = kReopenEvery;
     return;
   }
+  std::string error;
+  SaveProblem problem = SaveProblem::None;
+  if (WriteQueued(error, problem)) {
+    if (saveFailing_) {
+      Log::Info("preferences: " + path_ + ": saving again; every change is stored");
+      ++savedAgain_;
+    }
+    saveFailing_ = false;
+    failedCommits_ = 0;
+    problem_ = SaveProblem::None;
+    return;
+  }
+  problem_ = problem;
   // Kept and tried again: on the next frame, then less often (at most every 64 frames), so a
   // store locked by another process or a disk that is full for a while loses nothing.
   ++failedCommits_;
@@ -328,8 +402,11 @@ void SqlitePreferenceStore::Commit() {
 
 // Writes the queue in one transaction. On failure nothing of it is applied (rolled back), the
 // queue is kept and `error` says why.
-bool SqlitePreferenceStore::WriteQueued(std::string& error) {
-  if (!Exec(db_, "BEGIN IMMEDIATE", &error)) return false;
+bool SqlitePreferenceStore::WriteQueued(std::string& error, SaveProblem& problem) {
+  if (!Exec(db_, "BEGIN IMMEDIATE", &error)) {
+    problem = ProblemOf(db_, sqlite3_extended_errcode(db_));
+    return false;
+  }
   int rc = SQLITE_DONE;
   if (deleteAllPending_) {
     rc = sqlite3_step(eraseAll_);
@@ -362,6 +439,7 @@ bool SqlitePreferenceStore::WriteQueued(std::string& error) {
   }
   if (rc != SQLITE_DONE || !Exec(db_, "COMMIT", &error)) {
     if (rc != SQLITE_DONE) error = sqlite3_errmsg(db_);
+    problem = ProblemOf(db_, sqlite3_extended_errcode(db_));
     if (!sqlite3_get_autocommit(db_)) Exec(db_, "ROLLBACK");
     return false;
   }
@@ -407,7 +485,7 @@ void SqlitePreferenceStore::DeleteKey(const std::string& key) {
 void SqlitePreferenceStore::DeleteAll() {
   values_.clear();
   pending_.clear();
-  if (db_) deleteAllPending_ = true;
+  if (db_ || memoryOnly_) deleteAllPending_ = true;
 }
 
 std::string ResolveDataDirectory(const std::string& dataDir, const std::string& appName) {

@@ -14,8 +14,13 @@
 //     queued and is tried again on later frames, never waiting more than a few milliseconds;
 //     one error line says saving stopped, one info line says when it works again;
 //   - a file that can be read but not written (a read-only folder) is read, reported once, and
-//     the store then runs in memory only; a directory where no store can be opened gives one
-//     error line and the store runs in memory only.
+//     the store then runs in memory; a directory where no store can be opened gives one error
+//     line and the store runs in memory. Changes made meanwhile stay queued, and while there
+//     are any the file is opened again every few seconds: once it can be written they are
+//     saved ("saving again"), as after a failed commit;
+//   - saveProblem() says why saving fails (a full disk, a read-only file or folder, another
+//     fault; a store merely locked by another writer is not a problem yet), unsavedChanges()
+//     how much would be lost now.
 // File layout: one table prefs(key TEXT PRIMARY KEY, type INTEGER, value) with type 0 for an
 // integer, 1 for a float (its 32 bits, stored as an integer, so every value comes back exactly)
 // and 2 for text (any bytes).
@@ -51,12 +56,16 @@ class SqlitePreferenceStore : public PreferenceStore {
   void DeleteKey(const std::string& key) override;
   void DeleteAll() override;
   void Save() override { Commit(); }
+  SaveProblem saveProblem() const override { return problem_; }
+  size_t unsavedChanges() const override { return pendingWrites(); }
+  int savedAgainCount() const override { return savedAgain_; }
+  bool SaveBeforeClosing() override;
 
   // Writes the queued changes in one transaction. Cheap when nothing is queued.
   void Commit();
 
   const std::string& path() const { return path_; }
-  // False once the store runs on memory only (the file could not be opened, or only read).
+  // False while the store runs on memory (the file could not be opened, or only read).
   bool persistent() const { return db_ != nullptr; }
   size_t pendingWrites() const { return pending_.size() + (deleteAllPending_ ? 1 : 0); }
 
@@ -66,16 +75,19 @@ class SqlitePreferenceStore : public PreferenceStore {
   // How long a frame's commit may wait for another writer, and the final one on closing.
   static constexpr int kFrameBusyMs = 2;
   static constexpr int kClosingBusyMs = 2000;
+  // Commits let pass between two tries to open a file that could not be used (about 4 s).
+  static constexpr int kReopenEvery = 255;
 
   bool Open();
   bool Load();
-  bool ReadOnly(const std::string& why);
+  bool ReadOnly(const std::string& why, SaveProblem problem);
   int ReadAll(std::unordered_map<std::string, Value>& into);
   std::string ShapeFault();
-  bool WriteQueued(std::string& error);
+  bool WriteQueued(std::string& error, SaveProblem& problem);
+  bool Reopen();
   void MoveAside(const std::string& reason);
   void CloseDb();
-  void FailToMemory(const std::string& what);
+  void FailToMemory(const std::string& what, SaveProblem problem);
   void MarkDirty(const std::string& key);
 
   std::string path_;
@@ -91,6 +103,10 @@ class SqlitePreferenceStore : public PreferenceStore {
   int failedCommits_ = 0;      // commits failed in a row
   int skipCommits_ = 0;        // commits to let pass before the next try
   bool saveFailing_ = false;   // the failure has been reported
+  bool memoryOnly_ = false;    // running on memory: the file is opened again on later commits
+  bool reopening_ = false;     // such a try: its failures were reported the first time
+  SaveProblem problem_ = SaveProblem::None;
+  int savedAgain_ = 0;
 };
 
 // The program's data directory: `dataDir` when given, else $XDG_DATA_HOME/<appName>, else

@@ -3,13 +3,19 @@
 #include <stb_image.h>
 #include <stb_image_write.h>
 
+#include <cstdint>
 #include <cstring>
 
 #include "engine/core/Log.h"
+#include "engine/core/RegularFile.h"
 
 Image ImageFile::LoadPng(const std::string& path) {
   int w = 0, h = 0, n = 0;
-  unsigned char* data = stbi_load(path.c_str(), &w, &h, &n, 4);
+  const std::optional<std::string> bytes = RegularFile::Read(path);
+  unsigned char* data =
+      bytes && bytes->size() <= size_t(INT32_MAX)
+          ? stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes->data()), int(bytes->size()), &w, &h, &n, 4)
+          : nullptr;
   if (!data) {
     Log::Warning("image not loaded: " + path);
     return {};

@@ -9,6 +9,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioClips.h"
 #include "engine/core/Log.h"
+#include "engine/core/RegularFile.h"
 #include "engine/core/Resources.h"
 
 namespace {
@@ -131,11 +132,14 @@ std::shared_ptr<NoteChart> NoteChart::Load(const std::string& name) {
     Log::Error("NoteChart: no chart " + name + " (" + name + ".json under " + Resources::Root() + ")");
     return nullptr;
   }
-  std::ifstream in(*file, std::ios::binary);
-  std::ostringstream ss;
-  ss << in.rdbuf();
+  std::string why;
+  const std::optional<std::string> text = RegularFile::Read(*file, RegularFile::kDefaultMaxBytes, &why);
+  if (!text) {
+    Log::Error("NoteChart: cannot read " + *file + ": " + why);
+    return nullptr;
+  }
   std::string error;
-  auto chart = Parse(ss.str(), name, &error);
+  auto chart = Parse(*text, name, &error);
   if (!chart) Log::Error("NoteChart: " + error);
   return chart;
 }

@@ -19,6 +19,7 @@
 #include "screens/HitErrorGraph.h"
 #include "screens/ReplayGame.h"
 #include "screens/UIJeiSuan.h"
+#include "scenes/SaveNoticePanel.h"
 
 using namespace UIKit;
 
@@ -156,5 +157,6 @@ GameObject* BuildResultPanel(GameObject* chain, RhythmGameController* controller
   BuildCounts(panelGo, controller);
   BuildAward(panelGo, panel);
   BuildReturnButtons(chain, panelGo, panel);
+  BuildSaveNotice(panelGo, {0, -340});  // between the collect line and MENU / REPLAY
   return panelGo;
 }

@@ -1,8 +1,10 @@
 // The game binary as a script or a shell sees it: bad command lines and settings are refused
 // or warned about with their reason, stop signals end a run with its report and store kept
 // and a status that says so, and the frame rate does not change how presses are judged.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "content/SongCatalog.h"
 #include "engine/platform/SqlitePreferenceStore.h"
 
 namespace fs = std::filesystem;
@@ -66,6 +69,22 @@ class GameProcess {
   int Wait() {
     int status = 0;
     ::waitpid(pid_, &status, 0);
+    pid_ = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
+  }
+  // Wait(), but a run still going after `limit` is killed and counts as -1.
+  int WaitAtMost(std::chrono::seconds limit) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    int status = 0;
+    while (::waitpid(pid_, &status, WNOHANG) == 0) {
+      if (std::chrono::steady_clock::now() > end) {
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+        return -1;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
     pid_ = -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
   }
@@ -166,6 +185,48 @@ TEST(GameRunTest, AStoppedHeadlessRunKeepsItsReportAndStore) {
     EXPECT_EQ(1, store.GetInt("NowMusicID", 0));
     EXPECT_EQ(1, store.GetInt("isWJ", 0));
     EXPECT_EQ(1, store.GetInt("isFirstPlayed", 0));
+  }
+}
+
+// The lines of the log file at the error level that contain `text`.
+int ErrorLines(const std::string& log, const std::string& text) {
+  int n = 0;
+  std::istringstream in(log);
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind("[error]", 0) == 0 && line.find(text) != std::string::npos) ++n;
+  return n;
+}
+
+TEST(GameRunTest, ASongFileThatIsNotAFileNeverHoldsTheRun) {
+  const SongInfo* song = nullptr;
+  for (const SongInfo& info : SongCatalog::Get().Songs())
+    if (info.number == 1) song = &info;
+  ASSERT_NE(song, nullptr);
+  struct Case {
+    const char* what;
+    void (*make)(const fs::path&);
+  };
+  const Case cases[] = {
+      {"a FIFO", [](const fs::path& p) { ASSERT_EQ(0, ::mkfifo(p.c_str(), 0644)); }},
+      {"a folder", [](const fs::path& p) { fs::create_directories(p / "inside"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GameProcess game("songfifo");
+    const fs::path songFile = game.data() / "songs" / (song->resource + ".song");
+    fs::create_directories(songFile.parent_path());
+    c.make(songFile);
+    game.Start({"--headless", "--song", "1", "--autoplay", "--frames", "300"});
+    const int status = game.WaitAtMost(std::chrono::seconds(90));
+    if (status == -1 && fs::status(songFile).type() == fs::file_type::fifo) {
+      // A reader held on open lets go once a writer comes.
+      const int fd = ::open(songFile.c_str(), O_WRONLY | O_NONBLOCK);
+      if (fd >= 0) ::close(fd);
+    }
+    EXPECT_EQ(0, status) << game.err();
+    EXPECT_NE(std::string::npos, game.out().find("headless: 300 frames")) << game.out();
+    EXPECT_EQ(1, ErrorLines(game.log(), "songs: " + songFile.string() + " is not a regular file")) << game.log();
+    EXPECT_TRUE(fs::exists(songFile));  // not ours to delete
   }
 }
 

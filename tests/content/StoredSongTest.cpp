@@ -1,6 +1,7 @@
 // A song rendered to the end is stored in the cache folder and read back next time; a stored
 // song that is stale or damaged is thrown away and made again, and the player hears the same.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -168,6 +169,57 @@ TEST(StoredSong, FolderKeepsOnlyTheMostRecentSongs) {
     want.push_back(SongCatalog::Get().Songs()[static_cast<size_t>(n)].resource + ".song");
   std::sort(want.begin(), want.end());
   EXPECT_EQ(kept, want);  // the oldest went
+  SongLibrary::ClearCache();
+  SongLibrary::SetDiskCacheDirectory("");
+  fs::remove_all(dir);
+}
+
+// A process killed while writing a song leaves "NAME.song.tmp<pid>": the next start removes
+// those of processes that no longer run, and the folder's bound counts every such copy.
+TEST(StoredSong, TemporaryCopiesOfDeadWritersGoAtStartAndCountInTheBound) {
+  const fs::path dir = fs::temp_directory_path() / ("sb_stored_tmp_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const pid_t dead = ::fork();
+  if (dead == 0) ::_exit(0);
+  ASSERT_GT(dead, 0);
+  ::waitpid(dead, nullptr, 0);
+  const auto put = [&](const std::string& name, std::chrono::hours age) {
+    std::ofstream(dir / name) << std::string(1000, 'x');
+    fs::last_write_time(dir / name, fs::file_time_type::clock::now() - age);
+  };
+  const std::string song = TheSong().resource + ".song";
+  const std::string deadCopy = song + ".tmp" + std::to_string(dead);
+  const std::string ownCopy = song + ".tmp" + std::to_string(::getpid());       // an earlier run's pid
+  const std::string liveCopy = "other.song.tmp" + std::to_string(::getppid());  // a writer still at it
+  put(deadCopy, std::chrono::hours(1));
+  put(ownCopy, std::chrono::hours(1));
+  put(liveCopy, std::chrono::hours(100));    // older than every stored song
+  put("notes.tmp1", std::chrono::hours(1));  // not the cache's
+  SongLibrary::SetDiskCacheDirectory(dir.string());
+  EXPECT_FALSE(fs::exists(dir / deadCopy));
+  EXPECT_FALSE(fs::exists(dir / ownCopy));
+  EXPECT_TRUE(fs::exists(dir / liveCopy));
+  EXPECT_TRUE(fs::exists(dir / "notes.tmp1"));
+
+  // With the folder full of stored songs, the oldest file counted goes first: the copy.
+  const std::vector<int16_t> tiny(2 * 10, 0);
+  for (int n = 1; n < SongLibrary::kStoredSongsKept; ++n) {
+    const SongInfo& info = SongCatalog::Get().Songs()[static_cast<size_t>(n)];
+    const std::string p = SongLibrary::DiskCachePath(info.resource);
+    ASSERT_TRUE(SongFile::Write(p, SongFile::KeyFor(info, 10), tiny.data()));
+    fs::last_write_time(p, fs::file_time_type::clock::now() - std::chrono::hours(n));
+  }
+  SongLibrary::ClearCache();
+  auto rendered = SongLibrary::StartRender(TheSong().resource);
+  ASSERT_TRUE(rendered->WaitReady(rendered->TotalFrames()));
+  ASSERT_TRUE(SongLibrary::WaitWorkerIdle());
+  EXPECT_TRUE(fs::exists(dir / song));
+  EXPECT_FALSE(fs::exists(dir / liveCopy));
+  EXPECT_TRUE(fs::exists(dir / "notes.tmp1"));
+  int counted = 0;
+  for (const auto& e : fs::directory_iterator(dir)) counted += e.path().filename() != "notes.tmp1";
+  EXPECT_EQ(SongLibrary::kStoredSongsKept, counted);
   SongLibrary::ClearCache();
   SongLibrary::SetDiskCacheDirectory("");
   fs::remove_all(dir);

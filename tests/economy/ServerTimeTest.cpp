@@ -22,6 +22,7 @@ TEST(ServerTime, DateHeaderFormsAndFailedFetches) {
     const char* date;  // "" : no Date header
     bool got;
     std::string local;  // the server time held, in the device's zone (UTC+2)
+    size_t pageBytes = 10;
   };
   const Case cases[] = {
       {"HTTP date, GMT", 200, kHttpDate, true, EconomyWorld::Local(2099, 11, 15, 10, 12, 31)},
@@ -40,11 +41,12 @@ TEST(ServerTime, DateHeaderFormsAndFailedFetches) {
       {"no such day", 200, "Mon, 31 Nov 2099 08:12:31 GMT", false, ""},
       {"no Date header", 200, "", false, ""},
       {"an error answer", 503, kHttpDate, false, ""},
+      {"a home page of 2 MiB", 200, kHttpDate, true, EconomyWorld::Local(2099, 11, 15, 10, 12, 31), 2 << 20},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EconomyWorld w;
-    w.site.Answer(c.status, c.date);
+    w.site.Answer(c.status, c.date, c.pageBytes);
     MyNetTimer* net = MyNetTimer::Instance();
     ASSERT_TRUE(w.Settle());
     EXPECT_EQ(1, w.site.requests());

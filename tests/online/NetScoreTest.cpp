@@ -143,6 +143,28 @@ TEST(NetScore, AnAnswerForASceneThatWasLeftDeliversNothing) {
   EXPECT_FALSE(w.tw.LogHas("Status Code: 200"));
 }
 
+// With no server to ask (the builtin server not running, or no address), nothing is sent: the
+// calls fail on the next frame as without a network, and an upload's `done` still runs.
+TEST(NetScore, WithoutAServerNothingIsSentAndTheCallsFail) {
+  for (const char* address : {"builtin", ""}) {
+    SCOPED_TRACE(address);
+    OnlineWorld w(address);
+    NetScore* net = NetScore::Instance();
+    EXPECT_TRUE(net->offline());
+    bool uploaded = false, got = false;
+    net->UploadMyScore("level3", "Me", 100, [&] { uploaded = true; });
+    net->GetTop("level3", 10, [&](const std::vector<NetScore::RankItem>&) { got = true; });
+    net->GetMySocre("level3", [&](const NetScore::RankItem&) { got = true; });
+    EXPECT_EQ(0, Http::Current().inFlight());
+    w.tw.Step();
+    w.tw.Step();
+    EXPECT_TRUE(uploaded);
+    EXPECT_FALSE(got);
+    EXPECT_TRUE(w.tw.LogHas("score server: offline; /getTop not sent"));
+    EXPECT_FALSE(w.tw.LogHas("url:"));
+  }
+}
+
 // Claims against the real server with the development table.
 class GiftClaims : public ::testing::Test {
  protected:

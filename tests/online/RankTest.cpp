@@ -158,11 +158,18 @@ TEST_F(RankBoard, AnswersThatArriveAfterThePanelWasHiddenAreDropped) {
 }
 
 TEST_F(RankBoard, WithoutAServerTheBoardShowsOnlyTheSongsName) {
-  OnlineWorld w("http://127.0.0.1:9");
-  rank* board = Show(w);
-  EXPECT_EQ("Third Song", board->nameLabel->text);
-  EXPECT_TRUE(board->itemList.empty());
-  EXPECT_TRUE(Live(board->rankItemParent).empty());
+  // A server that does not answer, and none at all (the builtin server not running): only the
+  // second is known to be offline before asking.
+  for (const auto& [address, offline] : {std::pair{"http://127.0.0.1:9", false}, std::pair{"builtin", true}}) {
+    SCOPED_TRACE(address);
+    OnlineWorld w(address);
+    rank* board = Show(w);
+    EXPECT_EQ("Third Song", board->nameLabel->text);
+    EXPECT_TRUE(board->itemList.empty());
+    EXPECT_TRUE(Live(board->rankItemParent).empty());
+    ASSERT_TRUE(board->offlineLabel);
+    EXPECT_EQ(offline, board->offlineLabel->activeSelf());
+  }
 }
 
 }  // namespace

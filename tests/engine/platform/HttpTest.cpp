@@ -50,6 +50,14 @@ class LoopbackServer {
         return sink.write(chunk.data(), chunk.size());
       });
     });
+    server_.Get("/endless", [](const httplib::Request&, httplib::Response& res) {
+      // A page that never ends, after a Date header.
+      res.set_header("Date", "Tue, 15 Nov 1994 08:12:31 GMT");
+      res.set_chunked_content_provider("text/html", [](size_t, httplib::DataSink& sink) {
+        const std::string chunk(65536, 'e');
+        return sink.write(chunk.data(), chunk.size());
+      });
+    });
     server_.Get(R"(/n/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
       res.set_content(req.matches[1], "text/plain");
@@ -185,6 +193,33 @@ TEST(HttpTest, TimeOutRefusedConnectionAndOversizedBodiesAreErrors) {
   EXPECT_TRUE(fits->ok());
   EXPECT_EQ(1000u, fits->text().size());
   EXPECT_EQ("response body exceeds 1048576 bytes", streamed->error());
+}
+
+// A request for headers only ends once they are in: a page of any size, even one that never
+// ends, is not read, and its status and headers are delivered as a success.
+TEST(HttpTest, AHeadersOnlyRequestNeverReadsTheBody) {
+  LoopbackServer server;
+  TestWorld tw;
+  Http* http = InstallHttp(tw.world());
+  HttpOptions headers;
+  headers.headersOnly = true;
+  headers.timeoutSeconds = 5;
+  auto endless = http->Get(server.Url("/endless"), {}, headers);
+  auto big = http->Get(server.Url("/bytes/3000000"), {}, headers);
+  auto empty = http->Get(server.Url("/status/204"), {}, headers);
+  auto missing = http->Get(server.Url("/status/404"), {}, headers);
+  ASSERT_TRUE(
+      StepUntil(tw, [&] { return endless->isDone() && big->isDone() && empty->isDone() && missing->isDone(); }));
+  EXPECT_TRUE(endless->ok()) << endless->error();
+  EXPECT_EQ("Tue, 15 Nov 1994 08:12:31 GMT", endless->GetResponseHeader("DATE"));
+  EXPECT_EQ("", endless->text());
+  EXPECT_TRUE(big->ok()) << big->error();
+  EXPECT_EQ("3000000", big->GetResponseHeader("CONTENT-LENGTH"));
+  EXPECT_EQ("", big->text());
+  EXPECT_TRUE(empty->ok()) << empty->error();
+  EXPECT_EQ(204, empty->responseCode());
+  EXPECT_FALSE(missing->ok());
+  EXPECT_EQ("HTTP 404", missing->error());
 }
 
 // A server that never answers: a request that sets no time-out of its own gets the client's

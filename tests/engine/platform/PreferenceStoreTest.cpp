@@ -391,3 +391,86 @@ TEST(SqlitePreferenceStoreTest, KillNineAtAnyMomentLosesAtMostTheFrameInProgress
 }
 
 }  // namespace
+
+namespace {
+
+// Fills the file system holding `dir` until nothing more fits; returns the filler's path.
+std::string FillUp(const std::string& dir) {
+  const std::string filler = dir + "/filler";
+  std::FILE* f = std::fopen(filler.c_str(), "w");
+  const std::string block(4096, 'f');
+  if (f) {
+    while (std::fwrite(block.data(), 1, block.size(), f) == block.size() && std::fflush(f) == 0) {
+    }
+    std::fclose(f);
+  }
+  return filler;
+}
+
+}  // namespace
+
+// A small data folder of its own (a tmpfs in a child's own mount namespace) that fills up and
+// turns read-only under a running store, and one that is read-only when the store opens: each
+// time the store says why it cannot save, keeps what is unsaved, and saves it once it can.
+TEST(SqlitePreferenceStoreTest, AFullOrReadOnlyFolderIsToldAndSavedOnceItCanBe) {
+  TempDir dir;
+  const std::string path = dir / "prefs.sqlite";
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    Log::SetEcho(false);
+    Log::Clear();
+    if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        mount("tmpfs", dir.path().c_str(), "tmpfs", 0, "size=512k") != 0)
+      _exit(77);
+    const auto remount = [&](unsigned long flags) {
+      return mount(nullptr, dir.path().c_str(), nullptr, MS_REMOUNT | flags, "size=512k") == 0;
+    };
+    const auto settle = [](SqlitePreferenceStore& s) {
+      for (int frame = 0; frame < 600 && s.unsavedChanges() > 0; ++frame) s.Commit();
+    };
+    int failed = 0;
+    {
+      SqlitePreferenceStore s(path);
+      s.SetInt("CoinNum", 1);
+      s.Commit();
+      failed |= (s.saveProblem() != SaveProblem::None || s.unsavedChanges() != 0) << 0;
+      // The disk fills up.
+      const std::string filler = FillUp(dir.path());
+      for (int frame = 0; frame < 20; ++frame) {
+        s.SetString("k" + std::to_string(frame), std::string(20000, 'v'));
+        s.Commit();
+      }
+      failed |= (s.saveProblem() != SaveProblem::DiskFull) << 1;
+      failed |= (s.unsavedChanges() == 0) << 2;
+      std::remove(filler.c_str());
+      settle(s);
+      failed |= (s.saveProblem() != SaveProblem::None || s.unsavedChanges() != 0 || s.savedAgainCount() != 1) << 3;
+      s.SetInt("CoinNum", 2);
+    }
+    // (A file system with files open for writing cannot be made read-only under them.)
+    // Read-only when the store opens: it runs on memory and opens the file again later.
+    if (!remount(MS_RDONLY)) _exit(78);
+    {
+      SqlitePreferenceStore s(path);
+      failed |= (s.GetInt("CoinNum", 0) != 2 || s.saveProblem() != SaveProblem::ReadOnly) << 6;
+      s.SetInt("CoinNum", 3);
+      s.DeleteKey("k0");
+      s.Commit();
+      failed |= (s.unsavedChanges() != 2 || s.persistent()) << 7;
+      if (!remount(0)) _exit(78);
+      settle(s);
+      failed |= (!s.persistent() || s.unsavedChanges() != 0 || s.saveProblem() != SaveProblem::None) << 8;
+    }
+    SqlitePreferenceStore after(path);
+    failed |= (after.GetInt("CoinNum", 0) != 3 || after.HasKey("k0") || after.GetString("k1", "").size() != 20000) << 9;
+    failed |= (LogLinesWith("saving again", LogLevel::Info) != 2) << 10;
+    umount(dir.path().c_str());
+    _exit(failed);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "no permission to mount a tmpfs here";
+  EXPECT_EQ(0, WEXITSTATUS(status)) << "bit mask of the failed checks (78: a remount failed)";
+}
