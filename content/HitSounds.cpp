@@ -40,7 +40,7 @@ std::vector<float> Render(int variant) {
   // one-pole low-pass over the whole sound that keeps the top end (above ~5 kHz) soft.
   float low = 0, band = 0, smooth = 0, bodyPhase = 0;
   constexpr float kTwoPi = 6.2831853f;
-  const float topCut = 1.0f - std::exp(-kTwoPi * 4200.0f / kRate);
+  const float topCut = 1.0f - std::exp(-kTwoPi * 3600.0f / kRate);
   for (int i = 0; i < frames; ++i) {
     const float t = float(i) / kRate;
     const float u = t / v.length;
@@ -54,13 +54,13 @@ std::vector<float> Render(int variant) {
     band += f * high;
     // The swish swells fast and fades; the ring, the tick and the body decay from the first sample.
     const float swishEnv = std::min(1.0f, t / 0.010f + 0.3f) * std::pow(1.0f - u, 2.4f);
-    const float swish = band * swishEnv * 0.7f;
+    const float swish = band * swishEnv * 0.85f;
     float ring = 0;
     for (int k = 0; k < 3; ++k) ring += std::sin(kTwoPi * v.ring[k] * t) / float(k + 1);
     ring *= 0.16f * std::exp(-t * v.ringDecay);
     const float tick = low * 0.5f * std::exp(-t * 300.0f);
     bodyPhase += kTwoPi * v.body * (1.0f - 0.33f * std::min(1.0f, t / 0.08f)) / kRate;
-    const float body = std::sin(bodyPhase) * 0.75f * std::min(1.0f, 0.4f + t / 0.002f) * std::exp(-t * 38.0f);
+    const float body = std::sin(bodyPhase) * 0.45f * std::min(1.0f, 0.4f + t / 0.002f) * std::exp(-t * 38.0f);
     smooth += (swish + ring + tick + body - smooth) * topCut;
     out[size_t(i)] = smooth;
   }
