@@ -1,11 +1,13 @@
 // Held notes as a player sees them: while a long note is held its head stays on the target
-// line and the tail drains from the line; a released hold's tail turns grey and runs on.
+// line and the tail drains from the line; a released hold's tail turns grey and runs on. And
+// the end of a clean play: the result panel marks a full combo.
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/ui/UILabel.h"
 #include "play/LaneController.h"
 #include "play/NoteMove.h"
 #include "play/NoteObject.h"
@@ -80,4 +82,51 @@ TEST_F(HoldTest, AReleasedHoldDimsAndRunsOn) {
   f.StepFrames(16);
   EXPECT_LT(note->blueTail->position().z, farEnd - 1.0f) << "and comes on past the line";
   EXPECT_LT(note->transform().position().z, -1.0f) << "the head is no longer held at the line";
+}
+
+// The result panel's honour: a play with every note a super perfect, one with a late hit but
+// no miss, and one with a miss.
+TEST(ResultHonourTest, TheResultPanelMarksAFullCombo) {
+  struct Case {
+    const char* name;
+    int lateBy;  // samples the second press comes late (0: on time)
+    bool missSecond;
+    const char* honour;  // empty: hidden
+  };
+  const Case cases[] = {
+      {"all super perfect", 0, false, "ALL PERFECT+"},
+      {"a late hit", kRate * 8 / 100, false, "FULL COMBO"},
+      {"a miss", 0, true, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PlayFixture f;
+    ChartSpec chart;
+    chart.withLong = false;
+    chart.totalSamples = kRate * 8;
+    const int notes[3] = {kRate * 3, kRate * 4, kRate * 5};
+    for (int i = 0; i < 3; ++i) chart.elect.push_back({notes[i], notes[i], 1});
+    f.WriteChart(chart);
+    std::vector<ScriptedPress> presses;
+    for (int i = 0; i < 3; ++i) {
+      if (i == 1 && c.missSecond) continue;
+      const int at = notes[i] + (i == 1 ? c.lateBy : 0);
+      presses.push_back({at, 1, true});
+      presses.push_back({at + kRate / 20, 1, false});
+    }
+    f.Script(presses);
+    f.Start();
+    f.StepUntilEnded();
+    f.StepFrames(64 * 3);
+    GameObject* panel = GameObject::Find("JieSuan");
+    ASSERT_NE(nullptr, panel) << "the result panel shows";
+    ASSERT_TRUE(panel->activeInHierarchy());
+    Transform* found = panel->transform().Find("Honour");
+    ASSERT_NE(nullptr, found);
+    GameObject* label = found->gameObject();
+    EXPECT_EQ(std::string(c.honour).empty(), !label->activeSelf());
+    if (*c.honour) {
+      EXPECT_EQ(c.honour, label->GetComponent<UILabel>()->text);
+    }
+  }
 }
