@@ -106,7 +106,7 @@ class AudioMixer {
 
   // --- audio thread ---
   // Mixes `frames` stereo frames into `out` (overwritten): the voices summed on the master
-  // bus, which limits them below full scale (-1 dBTP). `time` is the clock time at which
+  // bus, which limits them below full scale (-0.5 dBTP). `time` is the clock time at which
   // the first of them plays.
   void Render(float* out, int frames, double time);
   int64_t renderedFrames() const { return rendered_.load(std::memory_order_acquire); }

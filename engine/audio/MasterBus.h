@@ -6,12 +6,13 @@
 // The limiter estimates the peaks between samples (the waveform a converter rebuilds, read at
 // four times the rate through a windowed sinc over the eight samples around each point), brings the gain down in time for them (it looks
 // ahead within the buffer, and is never later than the sample itself) and lets it recover
-// smoothly. The ceiling is -1 dBTP. Audio thread only; allocates nothing once made.
+// smoothly. The ceiling is -0.5 dBTP: the songs, mastered to -1 dBFS, pass it untouched
+// (sample for sample) when nothing plays over them. Audio thread only; allocates nothing once made.
 #include <vector>
 
 class MasterBus {
  public:
-  static constexpr float kCeiling = 0.891251f;  // -1 dBTP
+  static constexpr float kCeiling = 0.944061f;  // -0.5 dBTP
 
   explicit MasterBus(int sampleRate);
   // Limits `frames` interleaved stereo frames of `io` in place.
