@@ -19,6 +19,7 @@
 #include "app/FramePacer.h"
 #include "app/FullscreenKeys.h"
 #include "app/HeadlessRun.h"
+#include "app/PlaySession.h"
 #include "app/Options.h"
 #include "app/StopSignals.h"
 #include "app/UiScript.h"
@@ -131,6 +132,13 @@ double ThreadCpuMs() {
   return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) * 1e-6;
 }
 
+// CPU of every thread of the process (the GL driver rasterises on threads of its own).
+double ProcessCpuMs() {
+  timespec ts{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+  return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) * 1e-6;
+}
+
 int RunWindow(World& world, Renderer& renderer, UISystem& ui, const Options& o, UiScript* uiScript) {
   SdlInputAdapter adapter(&Input::System(), &Device::Current());
   // Every event SDL has, to the adapter, which stamps it now: called before each frame and
@@ -149,16 +157,24 @@ int RunWindow(World& world, Renderer& renderer, UISystem& ui, const Options& o, 
   // The pacer shows each frame: under vsync just before the display's refresh, so that the
   // events keep being taken while the frame waits for it.
   renderer.SetSwapDeferred(true);
-  hooks.swap = [&renderer] { renderer.SwapBuffers(); };
+  double swapMs = 0;  // the last frame's swap, for SB_FRAME_TIMES
+  hooks.swap = [&renderer, &swapMs] {
+    const auto t0 = std::chrono::steady_clock::now();
+    renderer.SwapBuffers();
+    swapMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+  };
   FramePacer pacer(FrameRateSetting(Settings::Current()), renderer.vsync(), RefreshRate(renderer), hooks);
   Log::Info(std::string("frame pacing: ") +
             (pacer.displayPaces() ? "by the display (vsync)" : std::to_string(pacer.targetFps()) + " fps"));
   // SB_FRAME_TIMES=<file>: one line per frame, "<frame> <scene> <ms of work> <ms of this
-  // thread's CPU>" (the benchmarks read it; the wait for the next frame is not counted).
+  // thread's CPU> <ms of the last frame's swap> <ms of the whole process's CPU since the last
+  // line> <the system's monotonic clock in ns> <ms of the song synthesis's CPU since the last
+  // line>" (the benchmarks read it; the wait for the next frame is not counted in the work).
   std::FILE* frameTimes = nullptr;
   if (const char* path = std::getenv("SB_FRAME_TIMES"); path && *path) frameTimes = std::fopen(path, "w");
-  // SB_INPUT_STAMPS=<file>: one line per key press taken, its stamp in nanoseconds of the
-  // system's monotonic clock (the desktop input benchmark compares it with the injection).
+  // SB_INPUT_STAMPS=<file>: one line per key press taken, its stamp and the moment the pump
+  // took it, in nanoseconds of the system's monotonic clock (the desktop input benchmark
+  // compares them with the injection).
   std::FILE* stamps = nullptr;
   int stampListener = 0;
   if (const char* path = std::getenv("SB_INPUT_STAMPS"); path && *path) stamps = std::fopen(path, "w");
@@ -169,10 +185,12 @@ int RunWindow(World& world, Renderer& renderer, UISystem& ui, const Options& o, 
         Input::System().NowNs();
     stampListener = Input::System().AddListener([stamps, toMonotonic](const InputEvent& e) {
       if (e.type == InputEvent::Type::KeyDown)
-        std::fprintf(stamps, "%lld\n", static_cast<long long>(e.timeNs + toMonotonic));
+        std::fprintf(stamps, "%lld %lld\n", static_cast<long long>(e.timeNs + toMonotonic),
+                     static_cast<long long>(Input::System().NowNs() + toMonotonic));
     });
   }
   int frames = 0;
+  double processCpu = ProcessCpuMs(), synthesisCpu = frameTimes ? SongLibrary::SynthesisCpuSeconds() * 1e3 : 0;
   while (!world.quitRequested() && StopSignal() == 0) {
     const auto workStart = std::chrono::steady_clock::now();
     const double cpuStart = ThreadCpuMs();
@@ -182,10 +200,18 @@ int RunWindow(World& world, Renderer& renderer, UISystem& ui, const Options& o, 
     FollowSurfaceSize(ui, renderer);
     world.Frame();
     ++frames;
-    if (frameTimes)
-      std::fprintf(frameTimes, "%d %s %.3f %.3f\n", frames, world.activeSceneName().c_str(),
-                   std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - workStart).count(),
-                   ThreadCpuMs() - cpuStart);
+    if (frameTimes) {
+      const auto end = std::chrono::steady_clock::now();
+      const double cpuNow = ProcessCpuMs(), synthesisNow = SongLibrary::SynthesisCpuSeconds() * 1e3;
+      std::fprintf(frameTimes, "%d %s %.3f %.3f %.3f %.3f %lld %.3f\n", frames, world.activeSceneName().c_str(),
+                   std::chrono::duration<double, std::milli>(end - workStart).count(), ThreadCpuMs() - cpuStart,
+                   swapMs, cpuNow - processCpu,
+                   static_cast<long long>(
+                       std::chrono::duration_cast<std::chrono::nanoseconds>(end.time_since_epoch()).count()),
+                   synthesisNow - synthesisCpu);
+      processCpu = cpuNow;
+      synthesisCpu = synthesisNow;
+    }
     if (FullscreenKeyPressed(Input::System())) renderer.ToggleFullscreen();
     if (!o.screenshotFile.empty() && frames > o.screenshotFrame + 1) break;
     if (o.frames >= 0 && frames >= o.frames) break;
@@ -364,6 +390,8 @@ int main(int argc, char** argv) {
   renderer->Upload(*UIAtlas::Default()->texture());
   if (std::shared_ptr<UIFont> font = UIFont::Default()) renderer->Upload(*font->texture());
   HeadlessRun run(world, std::move(runOptions));
+  // A headless run without a UI script has nobody to press the result chain's continue buttons.
+  run.session()->panelsWait = !o.headless || uiScript.has_value();
   if (o.song > 0) {
     // Choosing a song on the command line skips the tutorial.
     LevelData::SetNowMusicID(o.song);

@@ -29,8 +29,15 @@ class ChartBuilder {
   static constexpr int64_t kMinLaneGap = kSongSampleRate * 120 / 1000;
 
   static Chart Build(const Song& song, const SongInfo& info, int difficulty);
-  // Notes per second the chart aims at.
+  // Notes per second of music the chart aims at.
   static double TargetDensity(int stars, int difficulty, bool tutorial);
+  // Most notes per second over any two seconds of the chart.
+  static double PeakDensity(int stars, int difficulty, bool tutorial);
+  // Longest stretch of music without a note the chart allows (it places fewer).
+  static constexpr int64_t kMaxGapEasy = 8 * kSongSampleRate;
+  static constexpr int64_t kMaxGapHard = 6 * kSongSampleRate;
+  // The first note comes at most this long after the music's first beat.
+  static constexpr int64_t kMaxFirstNote = 3 * kSongSampleRate;
   // The chart file (docs/chart-format.md).
   static std::string ToJson(const Chart& chart);
 };

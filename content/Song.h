@@ -9,7 +9,7 @@ constexpr int kSongSampleRate = 48000;
 
 // Changes whenever the composer or the synthesiser would give other samples for the same song:
 // audio stored from an earlier generator is stale when its version differs.
-constexpr int kSongGeneratorVersion = 2;
+constexpr int kSongGeneratorVersion = 3;
 
 enum class Voice : uint8_t { Kick, Snare, Clap, HatClosed, HatOpen, Crash, Bass, Chord, Lead, Arp, Count };
 
@@ -27,6 +27,9 @@ struct SongEvent {
   uint8_t pitch = 60;      // MIDI note number (pitched voices)
   uint8_t velocity = 100;  // 1..127
   uint8_t flags = 0;
+  // Lead notes: the motif's own scale degree before the phrase is moved or fitted to its chord,
+  // so that a phrase played again a step higher reads the same way.
+  int8_t figure = 0;
 };
 
 struct SongSection {
@@ -46,6 +49,26 @@ struct SongTimbre {
   float reverb = 0.25f;   // send level
   float swing = 0.f;      // fraction of a step the odd 16ths are delayed
   float drumTone = 1.f;   // pitch factor of kick and snare
+  // The drum kit and the bass sound: each song of a style has its own.
+  float kickPitch = 48.f;     // Hz the kick settles on (before drumTone)
+  float kickSweep = 120.f;    // Hz it starts above that
+  float kickDecay = 6.5f;     // per second
+  float kickClick = 0.25f;    // level of the beater's click
+  float kickDrive = 0.f;      // 0..1 saturation
+  float snareTone = 185.f;    // Hz of the shell
+  float snareNoise = 0.6f;    // level of the wires
+  float snareDecay = 17.f;    // per second, of the wires
+  float snareColor = 6000.f;  // Hz above which the wires fall away
+  float hatTone = 8000.f;     // Hz the hats ring around
+  float hatDecay = 70.f;      // per second, closed hat
+  float openDecay = 10.f;     // per second, open hat
+  float clapTone = 1400.f;    // Hz
+  float clapSpread = 0.011f;  // seconds between the claps of one hit
+  float crashDecay = 2.4f;    // per second
+  float bassSub = 0.3f;       // level of the sine under the bass
+  float bassEnv = 5.f;        // how far the bass filter opens on each note
+  float bassDrive = 0.f;      // 0..1 saturation of the bass
+  float gain = 1.f;           // master gain that brings the song to the common loudness
 };
 
 struct Song {

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "content/SongCatalog.h"
+#include "content/SongLevels.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ struct StyleDef {
   bool clap;  // the backbeat is a clap rather than a snare
   int chordStyle;
   int leadWaves[2];
-  int bassWave;
+  int bassWaves[2];
   float sidechain;
   float reverb;
   float swing;
@@ -58,7 +59,7 @@ const StyleDef kStyles[SongComposer::kStyleCount] = {
      false,
      0,
      {0, 1},
-     0,
+     {0, 1},
      0.25f,
      0.3f,
      0.f,
@@ -75,7 +76,7 @@ const StyleDef kStyles[SongComposer::kStyleCount] = {
      true,
      1,
      {1, 2},
-     1,
+     {1, 2},
      0.6f,
      0.22f,
      0.f,
@@ -92,7 +93,7 @@ const StyleDef kStyles[SongComposer::kStyleCount] = {
      false,
      0,
      {0, 3},
-     0,
+     {0, 2},
      0.3f,
      0.28f,
      0.f,
@@ -109,7 +110,7 @@ const StyleDef kStyles[SongComposer::kStyleCount] = {
      false,
      1,
      {1, 2},
-     3,
+     {3, 1},
      0.f,
      0.08f,
      0.f,
@@ -126,7 +127,7 @@ const StyleDef kStyles[SongComposer::kStyleCount] = {
      false,
      2,
      {3, 0},
-     2,
+     {2, 3},
      0.f,
      0.35f,
      0.22f,
@@ -143,7 +144,7 @@ const StyleDef kStyles[SongComposer::kStyleCount] = {
      true,
      0,
      {0, 2},
-     0,
+     {0, 1},
      0.5f,
      0.3f,
      0.f,
@@ -160,7 +161,7 @@ const StyleDef kStyles[SongComposer::kStyleCount] = {
      false,
      1,
      {1, 0},
-     1,
+     {1, 0},
      0.2f,
      0.2f,
      0.08f,
@@ -264,7 +265,7 @@ class Builder {
 
     SongTimbre& t = song_.timbre;
     t.leadWave = sd.leadWaves[rng_.Range(0, 1)];
-    t.bassWave = sd.bassWave;
+    t.bassWave = sd.bassWaves[0];
     t.chordStyle = sd.chordStyle;
     t.leadCutoff = static_cast<float>(rng_.Range(1800, 4200));
     t.bassCutoff = static_cast<float>(rng_.Range(380, 900));
@@ -273,6 +274,8 @@ class Builder {
     t.swing = sd.swing;
     t.drumTone = 0.9f + 0.02f * static_cast<float>(rng_.Range(0, 10));
     swingFrames_ = static_cast<int>(std::lround(sd.swing * song_.stepSamples));
+    if (!tutorial) ChooseKit(style, t);
+    t.gain = SongLevel(info_.number);
 
     // Form: nearest to a target length between 70 and 140 seconds, kept within 60..150.
     const double barSeconds = 16.0 * song_.stepSamples / kSongSampleRate;
@@ -320,6 +323,7 @@ class Builder {
     const int arpShape = rng_.Range(0, 2);  // up, up and down, broken
     const int fillEvery = rng_.Chance(50) ? 4 : 8;
     const int fillLen = fastTempo ? 8 : (rng_.Chance(50) ? 4 : 8);
+    const bool hatStream = !tutorial && ((stars >= 8 && bpm < 125) || (stars >= 5 && bpm < 100));
 
     // Melodic motifs: a call and an answer per section kind, reused so that the song has a
     // recognisable hook.
@@ -343,7 +347,7 @@ class Builder {
       const char* chordP = sd.chord[static_cast<size_t>(chorus ? chordC : chordV)];
       const Voice backbeat = sd.clap ? Voice::Clap : Voice::Snare;
       // Choruses play harder than the rest, which the synthesiser also hears as brighter.
-      const int lift = tutorial ? 100 : (chorus ? 114 : 90);
+      const int lift = tutorial ? 100 : (chorus ? 117 : 90);
       for (int bar = 0; bar < sec.bars; ++bar) {
         const int64_t barStart = sec.start + static_cast<int64_t>(bar) * 16 * song_.stepSamples;
         const int degree = prog[bar % 4];
@@ -391,8 +395,9 @@ class Builder {
           const char h = hatP[st];
           if (h == 'o' && (chorus || verse)) {
             Add(at16, 6000, Voice::HatOpen, 0, vel(60 * lift / 100), 0);
-          } else if (h != '.') {
-            int v = (st % 4 == 2) ? 70 : (st % 2 == 0 ? 55 : 38);
+          } else if (h != '.' || (hatStream && (chorus || verse))) {
+            // The hardest songs at slower tempos keep a running sixteenth on the hats.
+            int v = (st % 4 == 2) ? 70 : (st % 2 == 0 ? 55 : (hatStream ? 58 : 38));
             Add(at16, 1500, Voice::HatClosed, 0, vel(v * lift / 100), 0);
           }
         }
@@ -469,7 +474,9 @@ class Builder {
             int len = n.length * song_.stepSamples - song_.stepSamples / 3;
             int pitch = song_.root + 12 + DegreeToSemis(deg);
             uint8_t v = vel((n.step % 4 == 0 ? 100 : 88) * lift / 100);
-            Add(start, len, Voice::Lead, static_cast<uint8_t>(pitch), v, 0);
+            if (SongEvent* added = Add(start, len, Voice::Lead, static_cast<uint8_t>(pitch), v, 0)) {
+              added->figure = static_cast<int8_t>(n.degree);
+            }
             if (sd.echo) {
               Add(start + 3 * song_.stepSamples, len, Voice::Lead, static_cast<uint8_t>(pitch),
                   static_cast<uint8_t>(v * 35 / 100), kEcho);
@@ -495,12 +502,144 @@ class Builder {
   }
 
  private:
+  // The song's drum kit and bass sound, from the style's character and the song's own seed. A
+  // generator of its own, so that the arrangement drawn from rng_ stays as it was.
+  void ChooseKit(int style, SongTimbre& t) const {
+    Rng kit(info_.seed ^ 0x6B17D1E5ull);
+    auto pick = [&](float lo, float hi) { return lo + (hi - lo) * static_cast<float>(kit.Range(0, 1000)) / 1000.f; };
+    struct Character {
+      float kickPitch[2], kickDecay[2], click[2], drive[2], snareTone[2], snareDecay[2], snareColor[2], hatTone[2],
+          hatDecay[2], clapTone[2], sub[2], bassEnv[2], bassDrive[2];
+    };
+    static const Character kCharacters[SongComposer::kStyleCount] = {
+        // synthpop: tight electronic kit
+        {{46, 58},
+         {6, 9},
+         {0.15f, 0.35f},
+         {0, 0.3f},
+         {170, 230},
+         {14, 22},
+         {4500, 8000},
+         {7000, 10000},
+         {60, 95},
+         {1200, 1800},
+         {0.2f, 0.4f},
+         {3, 7},
+         {0, 0.4f}},
+        // house: round kick, bright clap, open hats
+        {{44, 52},
+         {5, 7},
+         {0.1f, 0.25f},
+         {0.1f, 0.5f},
+         {180, 220},
+         {12, 18},
+         {5000, 8000},
+         {7500, 10500},
+         {55, 85},
+         {1100, 1700},
+         {0.25f, 0.45f},
+         {2, 5},
+         {0.1f, 0.5f}},
+        // breaks: punchy kick, crisp snare
+        {{50, 62},
+         {7, 11},
+         {0.2f, 0.4f},
+         {0.2f, 0.7f},
+         {190, 250},
+         {15, 26},
+         {4500, 7500},
+         {5500, 8000},
+         {65, 110},
+         {1300, 2000},
+         {0.15f, 0.35f},
+         {4, 8},
+         {0.2f, 0.8f}},
+        // chip: short, pitched drums
+        {{55, 75},
+         {9, 14},
+         {0.05f, 0.2f},
+         {0.3f, 0.9f},
+         {220, 300},
+         {22, 34},
+         {3500, 6000},
+         {5000, 8000},
+         {80, 130},
+         {1500, 2200},
+         {0.1f, 0.3f},
+         {2, 6},
+         {0.3f, 0.9f}},
+        // lofi: dull, soft kit
+        {{42, 52},
+         {5, 8},
+         {0.05f, 0.15f},
+         {0, 0.3f},
+         {150, 200},
+         {10, 16},
+         {2800, 4500},
+         {4500, 6500},
+         {50, 80},
+         {900, 1400},
+         {0.3f, 0.5f},
+         {1.5f, 4},
+         {0, 0.3f}},
+        // trance: long kick, airy hats
+        {{44, 54},
+         {4.5f, 7},
+         {0.15f, 0.3f},
+         {0.1f, 0.5f},
+         {170, 210},
+         {12, 20},
+         {5000, 8500},
+         {8000, 11000},
+         {55, 90},
+         {1200, 1800},
+         {0.2f, 0.4f},
+         {3, 6},
+         {0, 0.4f}},
+        // disco: acoustic-leaning kit
+        {{48, 60},
+         {6, 9},
+         {0.2f, 0.4f},
+         {0, 0.2f},
+         {180, 240},
+         {14, 22},
+         {4000, 7000},
+         {6500, 9000},
+         {55, 85},
+         {1100, 1600},
+         {0.2f, 0.4f},
+         {3, 6},
+         {0, 0.3f}},
+    };
+    const Character& c = kCharacters[style];
+    t.kickPitch = pick(c.kickPitch[0], c.kickPitch[1]);
+    t.kickSweep = pick(80.f, 170.f);
+    t.kickDecay = pick(c.kickDecay[0], c.kickDecay[1]);
+    t.kickClick = pick(c.click[0], c.click[1]);
+    t.kickDrive = pick(c.drive[0], c.drive[1]);
+    t.snareTone = pick(c.snareTone[0], c.snareTone[1]);
+    t.snareNoise = pick(0.45f, 0.75f);
+    t.snareDecay = pick(c.snareDecay[0], c.snareDecay[1]);
+    t.snareColor = pick(c.snareColor[0], c.snareColor[1]);
+    t.hatTone = pick(c.hatTone[0], c.hatTone[1]);
+    t.hatDecay = pick(c.hatDecay[0], c.hatDecay[1]);
+    t.openDecay = pick(7.f, 14.f);
+    t.clapTone = pick(c.clapTone[0], c.clapTone[1]);
+    t.clapSpread = pick(0.008f, 0.015f);
+    t.crashDecay = pick(1.8f, 3.2f);
+    t.bassSub = pick(c.sub[0], c.sub[1]);
+    t.bassEnv = pick(c.bassEnv[0], c.bassEnv[1]);
+    t.bassDrive = pick(c.bassDrive[0], c.bassDrive[1]);
+    t.bassWave = kStyles[style].bassWaves[kit.Range(0, 1)];
+  }
+
   int64_t StepAt(int64_t barStart, int step) const {
     return barStart + static_cast<int64_t>(step) * song_.stepSamples + ((step & 1) ? swingFrames_ : 0);
   }
 
-  void Add(int64_t start, int length, Voice v, uint8_t pitch, uint8_t vel, uint8_t flags) {
-    if (start >= song_.totalFrames - 1) return;
+  // The event added, or null when it would start after the song.
+  SongEvent* Add(int64_t start, int length, Voice v, uint8_t pitch, uint8_t vel, uint8_t flags) {
+    if (start >= song_.totalFrames - 1) return nullptr;
     SongEvent e;
     e.start = start;
     e.length = std::max(1, length);
@@ -509,6 +648,7 @@ class Builder {
     e.velocity = std::max<uint8_t>(1, vel);
     e.flags = flags;
     song_.events.push_back(e);
+    return &song_.events.back();
   }
 
   int Interval(int degree) const {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 #include <vector>
 
 namespace {
@@ -19,24 +20,98 @@ inline float Noise(int64_t n, uint32_t salt) {
   return static_cast<float>(x) * (2.0f / 4294967296.0f) - 1.0f;
 }
 
-inline float Blep(float p, float dt) {
-  if (p < dt) {
-    p /= dt;
-    return p + p - p * p - 1.0f;
+// Band-limited saw waves, one table per MIDI note: only the harmonics below 18 kHz, tapered
+// from 9 kHz, so that no partial folds back below the Nyquist frequency (a pitch bend of a few
+// cents, as vibrato and detune give, stays clear of it too). Built on first use of a note.
+class SawTables {
+ public:
+  static constexpr int kSize = 2048;
+  static const SawTables& Get() {
+    static const SawTables tables;
+    return tables;
   }
-  if (p > 1.0f - dt) {
-    p = (p - 1.0f) / dt;
-    return p * p + p + p + 1.0f;
+  const float* For(int pitch) const {
+    const size_t n = static_cast<size_t>(std::clamp(pitch, 0, 127));
+    std::call_once(once_[n], [&] { Build(static_cast<int>(n)); });
+    return tables_[n].data();
   }
-  return 0.0f;
+
+ private:
+  void Build(int pitch) const {
+    const double f0 = 440.0 * std::pow(2.0, (pitch - 69) / 12.0);
+    const int harmonics = std::clamp(static_cast<int>(18000.0 / f0), 1, kSize / 2 - 1);
+    std::vector<double> amp(static_cast<size_t>(harmonics) + 1, 0.0);
+    for (int k = 1; k <= harmonics; ++k) {
+      const double hz = k * f0;
+      const double taper =
+          hz <= 9000.0 ? 1.0 : std::pow(std::cos(0.5 * 3.141592653589793 * (hz - 9000.0) / 9000.0), 2.0);
+      amp[static_cast<size_t>(k)] = -2.0 / 3.141592653589793 * taper / k;
+    }
+    std::vector<float>& t = tables_[static_cast<size_t>(pitch)];
+    t.assign(kSize + 1, 0.f);
+    for (int j = 0; j < kSize; ++j) {
+      // sin(k x) by the Chebyshev recurrence.
+      const double x = kTwoPi * j / kSize, c2 = 2.0 * std::cos(x);
+      double s0 = 0.0, s1 = std::sin(x), sum = 0.0;
+      for (int k = 1; k <= harmonics; ++k) {
+        sum += amp[static_cast<size_t>(k)] * s1;
+        const double s2 = c2 * s1 - s0;
+        s0 = s1;
+        s1 = s2;
+      }
+      t[static_cast<size_t>(j)] = static_cast<float>(sum);
+    }
+    t[kSize] = t[0];
+  }
+  mutable std::vector<float> tables_[128];
+  mutable std::once_flag once_[128];
+};
+
+// A saw from its table: phase p in [0, 1), rising from -1 to 1.
+inline float Saw(const float* table, float p) {
+  const float x = p * SawTables::kSize;
+  const int i = std::min(static_cast<int>(x), SawTables::kSize - 1);
+  const float f = x - static_cast<float>(i);
+  return table[i] + f * (table[i + 1] - table[i]);
 }
-inline float Saw(float p, float dt) { return 2.0f * p - 1.0f - Blep(p, dt); }
-inline float Pulse(float p, float dt, float width) {
-  float q = p + 1.0f - width;
-  if (q >= 1.0f) q -= 1.0f;
-  return (p < width ? 1.0f : -1.0f) + Blep(p, dt) - Blep(q, dt);
+// A pulse of duty `width` as the difference of two saws: as band-limited as they are.
+inline float Pulse(const float* table, float p, float width) {
+  float q = p - width;
+  if (q < 0.f) q += 1.f;
+  return Saw(table, q) - Saw(table, p) + 2.f * width - 1.f;
 }
 inline float Tri(float p) { return 4.0f * std::fabs(p - 0.5f) - 1.0f; }
+
+// State-variable filter (trapezoidal), for the noise of the drums.
+struct Svf {
+  float a1 = 0, a2 = 0, a3 = 0, k = 1, ic1 = 0, ic2 = 0;
+  void Set(float hz, float q) {
+    const float g = std::tan(static_cast<float>(kTwoPi) * 0.5f * std::min(hz, 0.45f * kSr) / kSr);
+    k = 1.0f / q;
+    a1 = 1.0f / (1.0f + g * (g + k));
+    a2 = g * a1;
+    a3 = g * a2;
+  }
+  void Tick(float v0, float& low, float& band, float& high) {
+    const float v3 = v0 - ic2;
+    const float v1 = a1 * ic1 + a2 * v3;
+    const float v2 = ic2 + a2 * ic1 + a3 * v3;
+    ic1 = 2.0f * v1 - ic1;
+    ic2 = 2.0f * v2 - ic2;
+    low = v2;
+    band = v1;
+    high = v0 - k * v1 - v2;
+  }
+};
+
+inline float OnePole(float hz) { return 1.0f - std::exp(-static_cast<float>(kTwoPi) * hz / kSr); }
+// Saturation that keeps a full-scale signal at full scale; quieter parts of it come up, so the
+// callers level driven sounds back.
+inline float Drive(float x, float amount) {
+  if (amount <= 0.f) return x;
+  const float d = 1.0f + 3.0f * amount;
+  return std::tanh(d * x) / std::tanh(d);
+}
 
 inline double MidiHz(int pitch) { return 440.0 * std::pow(2.0, (pitch - 69) / 12.0); }
 
@@ -88,7 +163,7 @@ void RenderEvent(const Song& song, const SongEvent& e, int64_t from, int64_t to,
   const bool oddStep = song.stepSamples > 0 && (e.start / song.stepSamples) % 2 == 1;
   switch (e.voice) {
     case Voice::Kick:
-      mix = {0.62f, 0.f, 0.f, false};
+      mix = {0.52f, 0.f, 0.f, false};
       break;
     case Voice::Snare:
       mix = {0.85f, 0.05f, 0.25f, false};
@@ -107,7 +182,7 @@ void RenderEvent(const Song& song, const SongEvent& e, int64_t from, int64_t to,
       break;
     case Voice::Bass: {
       // The waves differ in loudness once filtered; each is levelled to sit under the lead.
-      static const float kBassLevel[4] = {0.62f, 0.33f, 0.22f, 0.34f};
+      static const float kBassLevel[4] = {0.53f, 0.28f, 0.19f, 0.29f};
       mix = {kBassLevel[tb.bassWave & 3], 0.f, 0.f, true};
       break;
     }
@@ -138,6 +213,7 @@ void RenderEvent(const Song& song, const SongEvent& e, int64_t from, int64_t to,
 
   const double freq = e.pitch ? MidiHz(e.pitch) : 0.0;
   const float dt = static_cast<float>(freq / kSongSampleRate);
+  const float* saw = freq > 0.0 ? SawTables::Get().For(e.pitch) : nullptr;
   auto phaseAt = [&](int64_t n, double f) {
     double ph = f * static_cast<double>(n - e.start) / kSongSampleRate;
     return static_cast<float>(ph - std::floor(ph));
@@ -157,7 +233,35 @@ void RenderEvent(const Song& song, const SongEvent& e, int64_t from, int64_t to,
   };
   const uint32_t salt = static_cast<uint32_t>(e.start * 31 + static_cast<int>(e.voice));
 
-  float lp1 = 0.f, lp2 = 0.f, hpPrev = 0.f, lp1r = 0.f, lp2r = 0.f, hpl = 0.f, hpr = 0.f;
+  float lp1 = 0.f, lp2 = 0.f, lp1r = 0.f, lp2r = 0.f, hpl = 0.f, hpr = 0.f;
+  // The drums' noise is filtered: hats ring around the kit's tone and fall away above it, the
+  // snare's wires and the clap sit lower, so nothing fizzes up to the top of the spectrum.
+  Svf svf;
+  float nlp = 0.f, nhp = 0.f;  // one-pole states after the filter
+  float topCoef = 1.f, lowCoef = 0.f;
+  switch (e.voice) {
+    case Voice::Kick:
+      svf.Set(2500.f, 0.7f);
+      break;
+    case Voice::Snare:
+      svf.Set(tb.snareColor, 0.7f);
+      lowCoef = OnePole(380.f);
+      break;
+    case Voice::Clap:
+      svf.Set(tb.clapTone, 1.4f);
+      break;
+    case Voice::HatClosed:
+    case Voice::HatOpen:
+      svf.Set(tb.hatTone, 1.0f);
+      topCoef = OnePole(12500.f);
+      break;
+    case Voice::Crash:
+      svf.Set(0.9f * tb.hatTone, 0.6f);
+      topCoef = OnePole(11000.f);
+      break;
+    default:
+      break;
+  }
   float sr = 0.f;  // the right side of a wide voice
   // Velocity also opens the filters: harder notes (the choruses') sound brighter.
   const float bright = 0.7f + 0.45f * vel;
@@ -176,49 +280,60 @@ void RenderEvent(const Song& song, const SongEvent& e, int64_t from, int64_t to,
     switch (e.voice) {
       case Voice::Kick: {
         const double td = static_cast<double>(n - e.start) / kSongSampleRate;
-        const double ph = tb.drumTone * (48.0 * td + 120.0 * (1.0 - std::exp(-32.0 * td)) / 32.0);
-        s = static_cast<float>(std::sin(kTwoPi * ph)) * std::exp(-t * 6.5f);
-        s += Noise(n, salt) * std::exp(-t * 350.f) * 0.25f;
+        const double ph = tb.drumTone * (tb.kickPitch * td + tb.kickSweep * (1.0 - std::exp(-32.0 * td)) / 32.0);
+        // Driven kicks are levelled back, so drive changes the tone more than the level.
+        s = Drive(static_cast<float>(std::sin(kTwoPi * ph)) * std::exp(-t * tb.kickDecay), tb.kickDrive) *
+            (1.0f - 0.35f * tb.kickDrive);
+        float low, band, high;
+        svf.Tick(Noise(n, salt), low, band, high);
+        s += low * std::exp(-t * 350.f) * tb.kickClick * 1.6f;
         s *= tailFade(n);
         break;
       }
       case Voice::Snare: {
-        float tone = static_cast<float>(std::sin(kTwoPi * 185.0 * tb.drumTone * (n - e.start) / kSongSampleRate));
-        float nz = Noise(n, salt) - 0.6f * hpPrev;
-        hpPrev = Noise(n, salt);
-        s = (tone * 0.55f * std::exp(-t * 30.f) + nz * 0.6f * std::exp(-t * 17.f)) * tailFade(n);
+        float tone =
+            static_cast<float>(std::sin(kTwoPi * tb.snareTone * tb.drumTone * (n - e.start) / kSongSampleRate));
+        float low, band, high;
+        svf.Tick(Noise(n, salt), low, band, high);
+        nhp += lowCoef * (low - nhp);
+        const float wires = (low - nhp) * 2.2f;
+        s = (tone * 0.55f * std::exp(-t * 30.f) + wires * tb.snareNoise * std::exp(-t * tb.snareDecay)) * tailFade(n);
         break;
       }
       case Voice::Clap: {
         float env = 0.f;
-        for (float off : {0.0f, 0.011f, 0.023f}) {
+        for (float off : {0.0f, tb.clapSpread, 2.1f * tb.clapSpread}) {
           if (t >= off) env += std::exp(-(t - off) * 180.f);
         }
         env += 0.6f * std::exp(-t * 13.f) * std::min(1.0f, t / 0.02f);
-        float nz = Noise(n, salt) - Noise(n - 2, salt);
-        s = nz * 0.5f * env * tailFade(n);
+        float low, band, high;
+        svf.Tick(Noise(n, salt), low, band, high);
+        s = band * 2.4f * env * tailFade(n);
         break;
       }
       case Voice::HatClosed:
       case Voice::HatOpen:
       case Voice::Crash: {
-        float nz = Noise(n, salt) - Noise(n - 1, salt);
-        float decay = e.voice == Voice::HatClosed ? 70.f : (e.voice == Voice::HatOpen ? 10.f : 2.4f);
-        s = nz * 0.5f * std::exp(-t * decay) * tailFade(n);
+        float low, band, high;
+        svf.Tick(Noise(n, salt), low, band, high);
+        nlp += topCoef * (band + 0.4f * high - nlp);
+        const float decay =
+            e.voice == Voice::HatClosed ? tb.hatDecay : (e.voice == Voice::HatOpen ? tb.openDecay : tb.crashDecay);
+        s = nlp * 1.6f * std::exp(-t * decay) * tailFade(n);
         break;
       }
       case Voice::Bass: {
         if (((n - n0) & 31) == 0) {
-          float fc = tb.bassCutoff * (1.0f + 5.0f * std::exp(-t * 22.f));
+          float fc = tb.bassCutoff * (1.0f + tb.bassEnv * std::exp(-t * 22.f));
           g = 1.0f - std::exp(-static_cast<float>(kTwoPi) * std::min(fc, 12000.f) / kSr);
         }
         float osc;
         switch (tb.bassWave) {
           case 0:
-            osc = Saw(p1, dt);
+            osc = Saw(saw, p1);
             break;
           case 1:
-            osc = Pulse(p1, dt, 0.5f);
+            osc = Pulse(saw, p1, 0.5f);
             break;
           case 2:
             osc = std::tanh(2.2f * static_cast<float>(std::sin(kTwoPi * p1)));
@@ -230,7 +345,8 @@ void RenderEvent(const Song& song, const SongEvent& e, int64_t from, int64_t to,
         lp1 += g * (osc - lp1);
         lp2 += g * (lp1 - lp2);
         float sub = static_cast<float>(std::sin(kTwoPi * p1));
-        s = (lp2 * 0.95f + sub * 0.3f) * pitchedEnv(t, 0.002f, 8.f, 0.6f) * releaseGain(t);
+        s = (Drive(lp2, tb.bassDrive) * 0.95f / (1.0f + 1.5f * tb.bassDrive) + sub * tb.bassSub) *
+            pitchedEnv(t, 0.002f, 8.f, 0.6f) * releaseGain(t);
         break;
       }
       case Voice::Chord: {
@@ -243,7 +359,7 @@ void RenderEvent(const Song& song, const SongEvent& e, int64_t from, int64_t to,
         }
         float oscL, oscR;
         if (tb.chordStyle == 0) {
-          oscL = Saw(p1, dt), oscR = Saw(p2, dt * 1.0045f);
+          oscL = Saw(saw, p1), oscR = Saw(saw, p2);
           // A quick swell with the filter opening on it, so that each chord change is heard.
           env = pitchedEnv(t, 0.02f, 3.f, 0.7f);
           if (((n - n0) & 31) == 0) {
@@ -251,7 +367,7 @@ void RenderEvent(const Song& song, const SongEvent& e, int64_t from, int64_t to,
             g = 1.0f - std::exp(-static_cast<float>(kTwoPi) * fc / kSr);
           }
         } else {
-          oscL = Saw(p1, dt), oscR = Pulse(p2, dt * 1.0045f, 0.5f);
+          oscL = Saw(saw, p1), oscR = Pulse(saw, p2, 0.5f);
           env = pitchedEnv(t, 0.002f, 9.f, 0.25f);
           if (((n - n0) & 31) == 0) {
             float fc = (700.f + 3600.f * std::exp(-t * 12.f)) * bright;
@@ -277,13 +393,13 @@ void RenderEvent(const Song& song, const SongEvent& e, int64_t from, int64_t to,
         float osc;
         switch (tb.leadWave) {
           case 0:
-            osc = 0.5f * (Saw(p1, dt) + Saw(p2, dt * 1.0045f));
+            osc = 0.5f * (Saw(saw, p1) + Saw(saw, p2));
             break;
           case 1:
-            osc = Pulse(p1, dt, 0.5f) * 0.7f;
+            osc = Pulse(saw, p1, 0.5f) * 0.7f;
             break;
           case 2:
-            osc = Pulse(p1, dt, 0.25f + 0.1f * std::sin(t * 3.0f)) * 0.7f;
+            osc = Pulse(saw, p1, 0.25f + 0.1f * std::sin(t * 3.0f)) * 0.7f;
             break;
           default:
             osc = 0.7f * Tri(p1) + 0.5f * static_cast<float>(std::sin(kTwoPi * p1));
@@ -295,7 +411,7 @@ void RenderEvent(const Song& song, const SongEvent& e, int64_t from, int64_t to,
         break;
       }
       case Voice::Arp: {
-        float osc = Pulse(p1, dt, 0.3f) * 0.6f + 0.4f * Tri(p3);
+        float osc = Pulse(saw, p1, 0.3f) * 0.6f + 0.4f * Tri(p3);
         g = 0.35f;
         lp1 += g * (osc - lp1);
         s = lp1 * pitchedEnv(t, 0.002f, 14.f, 0.f) * releaseGain(t);
@@ -403,6 +519,11 @@ void SongRenderer::RenderChunk(const Song& song, int64_t chunk, float* out, uint
   int64_t lastKick = INT64_MIN / 2;
   Reverb reverb;
   float dcInL = 0.f, dcOutL = 0.f, dcInR = 0.f, dcOutR = 0.f, env = 0.f;
+  // The top end of the master falls as a finished mix's does: a shelf down from about 6 kHz and a
+  // gentle roll-off above 16 kHz.
+  const float shelfCoef = OnePole(6000.f), airCoef = OnePole(16000.f);
+  float shelfL = 0.f, shelfR = 0.f, airL = 0.f, airR = 0.f;
+  const float gain0 = song.timbre.gain;
   const float release = std::exp(-1.0f / (0.15f * kSr));
   const float threshold = 0.89f;
   for (int i = 0; i < b.frames; ++i) {
@@ -415,8 +536,14 @@ void SongRenderer::RenderChunk(const Song& song, int64_t chunk, float* out, uint
     }
     float rl, rr;
     reverb.Process(b.send[static_cast<size_t>(i)], rl, rr);
-    float l = (b.dryL[static_cast<size_t>(i)] + b.duckL[static_cast<size_t>(i)] * duck + rl) * 0.7f;
-    float r = (b.dryR[static_cast<size_t>(i)] + b.duckR[static_cast<size_t>(i)] * duck + rr) * 0.7f;
+    float l = (b.dryL[static_cast<size_t>(i)] + b.duckL[static_cast<size_t>(i)] * duck + rl) * 0.7f * gain0;
+    float r = (b.dryR[static_cast<size_t>(i)] + b.duckR[static_cast<size_t>(i)] * duck + rr) * 0.7f * gain0;
+    airL += airCoef * (l - airL);
+    airR += airCoef * (r - airR);
+    shelfL += shelfCoef * (airL - shelfL);
+    shelfR += shelfCoef * (airR - shelfR);
+    l = shelfL + 0.7f * (airL - shelfL);
+    r = shelfR + 0.7f * (airR - shelfR);
     // DC blocker, then a peak limiter with instant attack and a soft safety knee.
     float yl = l - dcInL + 0.9995f * dcOutL;
     dcInL = l, dcOutL = yl;

@@ -11,7 +11,7 @@ void Declare(Settings& settings) {
         ad_load_delay, ad_fill_rate, ad_video_seconds, ad_video, ad_test_panel, billing_connect_delay, billing_answer,
         billing_fail, audio_buffer_frames, audio_sample_rate, frame_rate, dev_audio_panel})
     settings.Declare(s);
-  for (const InputActionInfo& a : {lane1, lane2, pause, fullscreen}) settings.DeclareAction(a);
+  for (const InputActionInfo& a : {lane1, lane2, pause, fullscreen, puzzle_rotate_left, puzzle_rotate_right}) settings.DeclareAction(a);
 }
 
 std::string GiftTablePath(const Settings& settings) {

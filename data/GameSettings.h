@@ -84,6 +84,10 @@ inline constexpr InputActionInfo lane1{"lane1", "key_lane1", "F,LeftArrow",
 inline constexpr InputActionInfo lane2{"lane2", "key_lane2", "J,RightArrow", "keys that play lane 2 (right)"};
 inline constexpr InputActionInfo pause{"pause", "key_pause", "Escape", "keys that pause"};
 inline constexpr InputActionInfo fullscreen{"fullscreen", "key_fullscreen", "F11", "keys that toggle fullscreen"};
+inline constexpr InputActionInfo puzzle_rotate_left{"puzzle_rotate_left", "key_puzzle_rotate_left", "Q",
+                                                    "keys that turn the front puzzle piece left"};
+inline constexpr InputActionInfo puzzle_rotate_right{"puzzle_rotate_right", "key_puzzle_rotate_right", "W",
+                                                     "keys that turn the front puzzle piece right"};
 
 // Declares every setting and action above, in this order.
 void Declare(Settings& settings);

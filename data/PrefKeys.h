@@ -83,6 +83,16 @@ inline constexpr Pref<int32_t> isFirstLiBao{"isFirstLiBao", 0};
 // 1 while a newly earned puzzle piece has not been looked at.
 inline constexpr Pref<int32_t> puzzleRedDotOpen{"puzzleRedDotOpen", 0};
 
+// The jigsaw mode (puzzle/PuzzleKeys.h tells their meaning).
+inline constexpr Pref<int32_t> nowPuzzleID{"nowPuzzleID", 1};
+inline constexpr SongPref<int32_t> hard_{"hard_", 0};
+// Numbered by the song number minus 1.
+inline constexpr NumberedPref<int32_t> allSongState{"allSongState", 0};
+// A piece's state: the puzzle number, "p" and the piece's name ("1ppiece01").
+inline StoredKey<int32_t> PuzzlePiece(int puzzle, const std::string& pieceName) {
+  return StoredKey<int32_t>(std::to_string(puzzle) + "p" + pieceName, 0, PrefOwner::Store);
+}
+
 // Result screen: per song n, the value sent to the leaderboard.
 inline constexpr SongPref<int32_t> RankScore{"RankScore", 0};
 inline constexpr SongPref<int32_t> RankScoreWJ{"RankScoreWJ", 0};
@@ -116,6 +126,32 @@ inline constexpr Pref<float> wuxianleft{"wuxianleft", 0.0f};
 
 // Server time: the calendar date of the first successful fetch ever, as date-time text.
 inline constexpr Pref<std::string> _firsttime{"_firsttime", ""};
+// The latest server time (local zone) seen, as date-time text: every recovery clock and the
+// day count run from it, so a clock moved back and forth again pays no span twice.
+inline constexpr Pref<std::string> netTimeSeen{"netTimeSeen", ""};
+
+// Daily sign-in: claims of the current seven-day cycle.
+inline constexpr Pref<int32_t> getTime{"getTime", 0};
+inline constexpr Pref<int32_t> reFreshTime{"reFreshTime", 0};
+// "dayHasGet1" .. "dayHasGet7": 1 once that day of the cycle is claimed.
+inline constexpr NumberedPref<int32_t> dayHasGet{"dayHasGet", 0};
+
+// Daily counters: the count of the server day held beside it, as "y-m-d".
+inline constexpr Pref<int32_t> libao{"libao", 0};
+inline constexpr Pref<std::string> libaotime{"libaotime", ""};
+inline constexpr Pref<int32_t> coinget{"coinget", 0};
+inline constexpr Pref<std::string> coingettime{"coingettime", ""};
+
+// Lottery: spins held (stored within 0..5, read capped at 3), the spin clock as energy's,
+// the spins ever made, and a drawn prize not paid yet (its row, 0 for none).
+inline constexpr Pref<int32_t> ChoujiangLeft{"ChoujiangLeft", 3};
+inline constexpr Pref<std::string> endGameTime_choujiang{"endGameTime_choujiang", ""};
+inline constexpr Pref<int32_t> ExitGameEnergyTime_choujiang{"ExitGameEnergyTime_choujiang", 0};
+inline constexpr Pref<int32_t> lotteryTimes{"lotteryTimes", 0};
+inline constexpr Pref<int32_t> lotteryPending{"lotteryPending", 0};
+
+// Gold box: the meter between plays (boxes, 10 open the big box).
+inline constexpr Pref<int32_t> allBoxNum{"allBoxNum", 0};
 
 // Medals of song n: the ordinary and the expert medal code ("None", "T", "Y", "J1", "J2",
 // "J3"); empty when never decided.

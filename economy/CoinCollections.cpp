@@ -1,5 +1,7 @@
 #include "economy/CoinCollections.h"
 
-std::pair<bool, int> CoinCollections::coingetCount() { return {false, 100}; }
+#include "economy/DailyCount.h"
 
-void CoinCollections::coingetGet() {}
+std::pair<bool, int> CoinCollections::coingetCount() { return DailyCount::Instance()->coingetCount(); }
+
+void CoinCollections::coingetGet() { DailyCount::Instance()->coingetGet(); }

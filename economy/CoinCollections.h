@@ -1,8 +1,8 @@
 #pragma once
-// How many multiplied coin collections the player made today: the seam of the daily counters
-// (the result screen asks it before it offers the multiplied collection, and counts one when
-// the player takes it). Until the daily counters exist the server date is never known: the
-// count reads 100 (so a collection is multiplied by 2) and counting one more does nothing.
+// How many multiplied coin collections the player made today: the daily counters' "coinget"
+// pair (DailyCount), which the result screen asks before it offers the multiplied collection
+// (20, 15, then 10 coins for a full play) and counts one on when the player takes it. Without
+// a server time the count reads 100, so a collection is multiplied by 2.
 #include <utility>
 
 class CoinCollections {

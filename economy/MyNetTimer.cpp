@@ -127,8 +127,31 @@ void MyNetTimer::OnDestroy() {
   focusListener_ = 0;
 }
 
-LocalDateTime MyNetTimer::calculatedNetNowtime() const {
-  return enterNowtime.PlusSeconds(float(GameClock()) - enterTime);
+LocalDateTime MyNetTimer::RawNow() const { return enterNowtime.PlusSeconds(float(GameClock()) - enterTime); }
+
+LocalDateTime MyNetTimer::Seen() const {
+  // Read from the store each time (a wiped store forgets it); parsed again only when changed.
+  const std::string text = PrefKeys::netTimeSeen.Get();
+  if (text != seenText_) {
+    seenText_ = text;
+    if (text.empty() || !LocalDateTime::Parse(text, seen_)) seen_ = LocalDateTime::MinValue();
+  }
+  return seen_;
+}
+
+LocalDateTime MyNetTimer::calculatedNetNowtime() const { return std::max(RawNow(), Seen()); }
+
+bool MyNetTimer::heldBack() const { return gotNettime_ && RawNow() < Seen(); }
+
+void MyNetTimer::RaiseSeen(LocalDateTime t) {
+  if (!(Seen() < t)) return;
+  PrefKeys::netTimeSeen.Set(t.ToText());
+}
+
+LocalDateTime MyNetTimer::NoteNow() {
+  const LocalDateTime now = calculatedNetNowtime();
+  if (gotNettime_) RaiseSeen(now);
+  return now;
 }
 
 int MyNetTimer::AddOnGetNetTime(std::function<void()> callback) {
@@ -242,6 +265,12 @@ void MyNetTimer::OnLoadNetTime(LocalDateTime nowTime) {
   enterNowtime = nowTime;
   CancelInvoke("getServerTime");
   enterTime = float(GameClock());
+  if (nowTime < Seen())
+    Log::Info("server time: the date went back to " + nowTime.ToText() +
+                 ", before the latest one seen; nothing recovers until it is passed");
+  else
+    RaiseSeen(nowTime);
+  enterDay_ = std::max(nowTime, Seen()).Date();
   // A subscriber may subscribe or leave while being told: tell those subscribed now.
   const auto subscribers = onGetNetTime_;
   for (const auto& [id, callback] : subscribers)
@@ -261,7 +290,7 @@ void MyNetTimer::OnFocus(bool focused) {
 
 int MyNetTimer::LoginedDays() const {
   if (!gotNettime_) return INT_MAX;
-  const LocalDateTime today = enterNowtime.Date();
+  const LocalDateTime today = enterDay_;
   const std::string first = PrefKeys::_firsttime.Get();
   LocalDateTime firstDay;
   if (first.empty() || !LocalDateTime::Parse(first, firstDay)) return INT_MAX;

@@ -15,6 +15,12 @@
 // request, a missing Date header or a Date value that cannot be read leaves the state as it
 // was and tells nobody. The day of the first successful fetch ever is kept under
 // "_firsttime". Main thread only.
+//
+// The time served never goes back: the latest server time seen is kept ("netTimeSeen"), and a
+// fetch whose date lies before it (a clock moved back) is logged and served as that latest
+// time until the real one passes it. So a clock moved ahead pays its span once, and moving it
+// back and ahead again pays nothing more; while it is behind (heldBack) the recovery clocks
+// stand still and the day does not change.
 #include <functional>
 #include <string>
 #include <vector>
@@ -29,8 +35,15 @@ class MyNetTimer : public Component {
   static MyNetTimer* Existing();
 
   bool gotNettime() const { return gotNettime_; }
-  // enterNowtime plus the game-clock seconds since enterTime; meaningful only while gotNettime.
+  // enterNowtime plus the game-clock seconds since enterTime, never before the latest time
+  // seen; meaningful only while gotNettime.
   LocalDateTime calculatedNetNowtime() const;
+  // calculatedNetNowtime, kept as the latest time seen (the clocks call it when they save).
+  LocalDateTime NoteNow();
+  // The latest time seen is raised to `t` (a time a clock stored earlier) when it is later.
+  void RaiseSeen(LocalDateTime t);
+  // The server's own time lies before the latest time seen: nothing recovers meanwhile.
+  bool heldBack() const;
 
   float enterTime = 0;
   LocalDateTime enterNowtime;
@@ -67,7 +80,14 @@ class MyNetTimer : public Component {
   void OnFocus(bool focused);
   bool Plausible(LocalDateTime now) const;
 
+  LocalDateTime RawNow() const;
+  LocalDateTime Seen() const;
+
   bool gotNettime_ = false;
+  // The day LoginedDays counts to: the date of the fetch, or of the latest time seen then.
+  LocalDateTime enterDay_;
+  mutable std::string seenText_;
+  mutable LocalDateTime seen_;
   int focusListener_ = 0;
   int nextSubscriber_ = 1;
   std::vector<std::pair<int, std::function<void()>>> onGetNetTime_;

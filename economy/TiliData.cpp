@@ -13,11 +13,12 @@
 #include "engine/core/World.h"
 #include "engine/platform/Device.h"
 
-namespace {
-
-float GameClock() { return float(World::Current().time().unscaledTime); }
-
-}  // namespace
+TiliData::TiliData()
+    : clock_(
+          PrefKeys::endGameTime_tili, PrefKeys::ExitGameEnergyTime_tili, [this] { return GetEnergyCount(); },
+          [this](int n) { SetEnergyCount(n); }) {
+  clock_.surPlusTime = recoverTimeLength;
+}
 
 TiliData* TiliData::Instance() {
   if (TiliData* existing = FindSingleton<TiliData>()) return existing;
@@ -77,10 +78,7 @@ void TiliData::OnDestroy() {
   if (!isInstance()) return;
   const bool got = gotNettime();
   Log::Info(std::string("~ondestroy tili:") + (got ? "True" : "False"));
-  if (got) {
-    SetEndGameTime(calculatedNetNowtime());
-    SetGameOverTime(surPlusTime_);
-  }
+  if (got) clock_.Save();
 }
 
 bool TiliData::gotNettime() const {
@@ -110,11 +108,7 @@ void TiliData::SetWuxianLeft(float seconds) {
 
 void TiliData::TiliWuxian(int minutes) { SetWuxianLeft(WuxianLeft() + float(minutes) * 60); }
 
-LocalDateTime TiliData::GetEndGameTime() const {
-  LocalDateTime t;
-  if (PrefKeys::endGameTime_tili.Has() && LocalDateTime::Parse(PrefKeys::endGameTime_tili.Get(), t)) return t;
-  return LocalDateTime::DeviceNow();
-}
+LocalDateTime TiliData::GetEndGameTime() const { return clock_.EndTime(); }
 
 void TiliData::SetEndGameTime(LocalDateTime endTime) { PrefKeys::endGameTime_tili.Set(endTime.ToText()); }
 int TiliData::GetGameOverTime() const { return PrefKeys::ExitGameEnergyTime_tili.Get(); }
@@ -131,69 +125,31 @@ std::string TiliData::FormatLongToTimeStr(long long longTime) {
 void TiliData::CheckTime() { OnLoadNetTime(MyNetTimer::Instance()->calculatedNetNowtime()); }
 
 void TiliData::OnLoadNetTime(LocalDateTime nowTime) {
-  const int L = std::max(1, recoverTimeLength);
-  const LocalDateTime last = GetEndGameTime();
-  Log::Info("~endTime:" + last.ToText());
-  spanTime = nowTime.SecondsSince(last);
-  long long a = (long long)std::floor(spanTime);
-  Log::Info("~游戏离线时长" + std::to_string(a) + " 秒");
-  if (a < 0) {
-    // A span that runs backwards (a changed zone, a device clock ahead of the server) gives
-    // nothing and takes nothing: the meter carries on from its saved countdown.
-    const int saved = GetGameOverTime();
-    surPlusTime_ = saved > 0 && saved <= L ? saved : L;
-  } else {
-    SetEnergyCount(GetEnergyCount() + int(std::min<long long>(a / L, maxEnergy + 1)));
-    if (GetEnergyCount() < maxEnergy) {
-      const int rem = int(a % L);
-      const int saved = GetGameOverTime();
-      if (saved > rem) {
-        surPlusTime_ = saved - rem;
-      } else {
-        SetEnergyCount(GetEnergyCount() + 1);
-        surPlusTime_ = L + saved - rem;
-      }
-      // Never a countdown longer than one period, nor one already run out.
-      surPlusTime_ = std::clamp(surPlusTime_, 1, L);
-    }
-  }
+  spanTime = clock_.CatchUp(nowTime, recoverTimeLength, maxEnergy);
   if (WuxianLeft() > 0) SetWuxianLeft(WuxianLeft() - float(std::max(0.0, spanTime)));
-  FormatLongToTimeStr(surPlusTime_);
-  // What has been caught up is saved at once, so that a second catch-up (a later fetch, the
-  // component enabled again) does not count the same span twice.
-  SaveClocks();
-}
-
-void TiliData::SaveClocks() {
-  SetEndGameTime(calculatedNetNowtime());
-  SetGameOverTime(surPlusTime_);
-  lasttime = GameClock();
+  FormatLongToTimeStr(clock_.surPlusTime);
 }
 
 void TiliData::Update() {
   if (!isInstance() || !gotNettime()) return;
   CalcTimer();
-  if (GameClock() - lasttime > 1.0f) SaveClocks();
+  clock_.SaveIfDue();
 }
 
 void TiliData::CalcTimer() {
-  const int L = std::max(1, recoverTimeLength);
   energyCountTxt_ = std::to_string(GetEnergyCount()) + "/" + std::to_string(maxEnergy);
-  if (GetEnergyCount() < maxEnergy) {
-    timer += Time::unscaledDeltaTime();
-    if (timer >= 1.0f) {
-      --surPlusTime_;
-      timeCountTxt_ = FormatLongToTimeStr(surPlusTime_);
-      if (surPlusTime_ <= 0) {
-        SetEnergyCount(GetEnergyCount() + 1);
-        surPlusTime_ = L;
-      }
-      timer = 0;
-    }
-  } else {
-    timer = 0;
-    surPlusTime_ = L;
-    timeCountTxt_.clear();
+  switch (clock_.Tick(Time::unscaledDeltaTime(), recoverTimeLength, maxEnergy)) {
+    case RecoveryClock::Step::Full:
+      timeCountTxt_.clear();
+      break;
+    case RecoveryClock::Step::Ticked:
+      timeCountTxt_ = FormatLongToTimeStr(clock_.shown);
+      break;
+    case RecoveryClock::Step::Waiting:
+      // Held back (the clock was moved back): the countdown stands, and shows where it stands.
+      if (MyNetTimer* net = MyNetTimer::Existing(); net && net->heldBack())
+        timeCountTxt_ = FormatLongToTimeStr(clock_.surPlusTime);
+      break;
   }
   const float infinite = WuxianLeft();
   if (infinite > 0) {

@@ -13,10 +13,12 @@
 #include <string>
 
 #include "economy/LocalDateTime.h"
+#include "economy/RecoveryClock.h"
 #include "engine/core/Component.h"
 
 class TiliData : public Component {
  public:
+  TiliData();
   static TiliData* Instance();
 
   int maxEnergy = 20;
@@ -26,12 +28,10 @@ class TiliData : public Component {
   // The offline span of the last catch-up, in seconds.
   double spanTime = 0;
   bool reged = false;
-  float lasttime = 0;
-  float timer = 0;
 
   const std::string& energyCountTxt() const { return energyCountTxt_; }
   const std::string& timeCountTxt() const { return timeCountTxt_; }
-  int surPlusTime() const { return surPlusTime_; }
+  int surPlusTime() const { return clock_.surPlusTime; }
 
   int GetEnergyCount() const;
   // Stores `energyCount` as it is; during infinite time never below the effective count.
@@ -71,12 +71,12 @@ class TiliData : public Component {
   void Resume();
   void Leave();
   void CalcTimer();
-  void SaveClocks();
   void OnFocus(bool focused);
 
   std::string energyCountTxt_;
   std::string timeCountTxt_;
-  int surPlusTime_ = 360;
+  // The recovery clock, shared in kind with the lottery's spins.
+  RecoveryClock clock_;
   int subscription_ = 0;
   int focusListener_ = 0;
 };

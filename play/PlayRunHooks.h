@@ -21,6 +21,9 @@ struct PlayRunHooks {
   // The pre-play offer waits for the player's choice; otherwise (a bot's or a script's play,
   // a headless run nobody drives) the play starts at once with nothing bought.
   bool offersWait = false;
+  // The result chain's announcing panels (the puzzle piece's) wait for their button; false in a
+  // headless run without a UI script, where they pass on at once.
+  bool panelsWait = true;
   // Judgements of the play, when the app keeps them for a report.
   std::vector<Judgement>* judgements = nullptr;
   // Once, when the play has ended (result stored, or a trial over).

@@ -14,7 +14,9 @@
 #include "online/RankPanel.h"
 #include "online/rank.h"
 #include "play/AudioPeer.h"
+#include "scenes/DailyPanels.h"
 #include "scenes/IAPShopPanel.h"
+#include "scenes/PuzzlePanels.h"
 #include "scenes/parts/BuyTiLiPanel.h"
 #include "scenes/parts/DifficultyTabs.h"
 #include "scenes/parts/LoadingPanel.h"
@@ -74,6 +76,7 @@ void BuildMainScene() {
   MainUI* mainUI = deco->AddComponent<MainUI>();
   mainUI->lightCenter.push_back(glow);
   mainUI->gradePic = gradePic;
+  mainUI->redDot = PuzzlePanels::BuildPuzzleBtn(bar.top, -295, 505);
   deco->AddComponent<AudioPeer>()->audioSource = bar.preview;
   MainMenuNav* nav = deco->AddComponent<MainMenuNav>();
   nav->spring = list.spring;
@@ -85,6 +88,9 @@ void BuildMainScene() {
   start->buyTiLi = BuildBuyTiLiPanel(ui, 35)->gameObject();
   nav->buyTiLi = start->buyTiLi;
   nav->overlays = {board, gifts, BuildIAPShopPanel(ui, bar.top)};
+  const DailyPanels::Entries daily = DailyPanels::BuildMainMenuEntries(ui, bar.top, mainUI, start);
+  nav->overlays.insert(nav->overlays.end(), daily.panels.begin(), daily.panels.end());
+  nav->modals.push_back(daily.lottery);
   settings->SetActive(false);
 
   ui->SetActive(true);

@@ -1,7 +1,7 @@
 #pragma once
 // Registers every scene of the game with the current world: "Start" (the first scene: loads
 // the song table, starts the fixed data, then opens the main menu or a requested play),
-// "main" and "Game".
+// "main", "Game" and the puzzle scenes ("puzzleScene", "TitleScene", "GameScene0").
 #include <string>
 
 void RegisterScenes();

@@ -17,6 +17,7 @@
 #include "scenes/GameScene.h"
 #include "scenes/IAPFront.h"
 #include "scenes/MainScene.h"
+#include "scenes/PuzzleScene.h"
 #include "scenes/Scenes.h"
 #include "screens/LoadNextScene.h"
 
@@ -113,4 +114,5 @@ void RegisterScenes() {
   SceneManager::Register("Start", BuildStart);
   SceneManager::Register("main", BuildMainScene);
   SceneManager::Register("Game", BuildGameScene);
+  RegisterPuzzleScenes();
 }

@@ -29,5 +29,6 @@ void MainUI::Update() {
   const float f = std::min(1.0f, 20 * dt);
   offset_ = {offset_.x + (target.x - offset_.x) * f, offset_.y + (target.y - offset_.y) * f,
              offset_.z + (target.z - offset_.z) * f};
+  if (lottery && lottery->activeSelf() && PrefKeys::RemoveAwardAd.Get() == 1) lottery->SetActive(false);
   if (gradePic) gradePic->transform().localScale = {0.8f + offset_.x, 0.8f + offset_.y, 0.8f + offset_.z};
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The main menu's decoration: the glow behind the list breathes and the grade picture
-// stretches with band 3 of the music analyser. The puzzle badge and the lottery entry come
-// with their screens. Main thread only.
+// stretches with band 3 of the music analyser; the puzzle badge; the lottery entry, hidden
+// once rewarded videos were removed by purchase (every spin is a video). Main thread only.
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -17,6 +17,7 @@ class MainUI : public Component {
   GameObject* gradePic = nullptr;
   GameObject* blackColl = nullptr;
   GameObject* redDot = nullptr;
+  GameObject* lottery = nullptr;
 
  protected:
   void Start() override;

@@ -13,7 +13,16 @@ void RewardedVideo::Show(const std::string& purpose, std::function<void()> onGra
 
 void RewardedVideo::Show(const std::string& purpose, std::function<void()> onGranted,
                          std::function<void()> onNotGranted) {
-  if (Device::Current().isEditor() || OwnedProducts::RemoveAwardAd()) {
+  if (OwnedProducts::RemoveAwardAd()) {
+    if (onGranted) onGranted();
+    return;
+  }
+  ShowAlways(purpose, std::move(onGranted), std::move(onNotGranted));
+}
+
+void RewardedVideo::ShowAlways(const std::string& purpose, std::function<void()> onGranted,
+                               std::function<void()> onNotGranted) {
+  if (Device::Current().isEditor()) {
     if (onGranted) onGranted();
     return;
   }

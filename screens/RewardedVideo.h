@@ -11,8 +11,13 @@
 #include <functional>
 #include <string>
 
+//
+// ShowAlways is the other kind: always a video (in the editor granted at once), whatever
+// "RemoveAwardAd" says; the coin shop's video and the lottery's spin are paid this way.
 class RewardedVideo {
  public:
   static void Show(const std::string& purpose, std::function<void()> onGranted);
   static void Show(const std::string& purpose, std::function<void()> onGranted, std::function<void()> onNotGranted);
+  static void ShowAlways(const std::string& purpose, std::function<void()> onGranted,
+                         std::function<void()> onNotGranted = nullptr);
 };

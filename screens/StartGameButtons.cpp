@@ -59,7 +59,7 @@ void StartGameButtons::Start() {
   }
   Show(loadingUI, false);
   if (!PrefKeys::isFirstLiBao.Has()) PrefKeys::isFirstLiBao.Set(0);
-  Show(firstLiBao, false);  // the gift pack comes with the sign-in screens
+  Show(firstLiBao, PrefKeys::isFirstLiBao.Get() != 1);
   if (PrefKeys::RemoveAwardAd.Get() == 1)
     for (GameObject* v : GameObject::FindGameObjectsWithTag("video")) v->SetActive(false);
   NoneLevelNum = FixedData::MAXLevelCanOpen() + 1;

@@ -8,7 +8,7 @@ PACKAGES=(
   g++ cmake make pkg-config ninja-build
   libsdl2-dev libopengl-dev libgl1-mesa-dri libegl-dev libgles-dev libglm-dev
   nlohmann-json3-dev libsqlite3-dev sqlite3 libcurl4-openssl-dev libssl-dev
-  libcpp-httplib-dev libpq-dev postgresql libstb-dev libkissfft-dev libgtest-dev libgmock-dev libbenchmark-dev
+  libcpp-httplib-dev libpq-dev postgresql libstb-dev libkissfft-dev libgtest-dev libgmock-dev libbenchmark-dev libebur128-dev
   xvfb xauth libxtst-dev fonts-dejavu-core fonts-wqy-microhei ca-certificates xdg-utils
   clang libclang-rt-dev
   curl dpkg-dev lintian desktop-file-utils appstream

@@ -3,7 +3,9 @@
 // random moments between frames, and each injection's moment is compared with the stamp the
 // game gave the event (both on the system's monotonic clock; the game writes its stamps to
 // SB_INPUT_STAMPS). Median and 99th percentile, with vsync off and on, beside the same figure
-// for a bare X window of the benchmark's own (what the X server adds). Skips, saying why, when
+// for a bare X window of the benchmark's own (what the X server adds), and the game's p99 as
+// a difference from the bare window's. Then all of it again with every core busy with a loop
+// of its own (as a phone with work in the background: "_loaded"). Skips, saying why, when
 // Xvfb or XTest is missing.
 #include <benchmark/benchmark.h>
 
@@ -23,6 +25,8 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 #include <poll.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -105,7 +109,7 @@ std::vector<int64_t> Inject(Display* d, int presses) {
     XTestFakeKeyEvent(d, key, False, CurrentTime);
     XFlush(d);
   }
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  std::this_thread::sleep_for(std::chrono::seconds(1));  // the last press's stamp, on a loaded machine
   return injected;
 }
 
@@ -124,10 +128,24 @@ bool Gaps(const std::vector<int64_t>& injected, const std::vector<int64_t>& stam
 // The control: the same injections against a bare X window of this process whose own thread
 // stamps each key press the moment its connection has it. What this shows is the X server's
 // and the scheduler's share of the game's figure.
-Figures MeasureBareWindow(const std::string& display, int presses) {
+// With `busyDisplay`, the clear-and-swap floor (sb_frame_floor) draws a 540x960 window on the
+// same display meanwhile: the X server then takes a frame's image 60 times a second, as it
+// does while the game runs, and an injected press can wait behind one.
+Figures MeasureBareWindow(const std::string& display, int presses, bool busyDisplay = false) {
   Figures f;
-  Display* wd = XOpenDisplay(display.c_str());
-  Display* d = XOpenDisplay(display.c_str());
+  pid_t floor = -1;
+  if (busyDisplay) {
+    floor = Spawn({SB_FLOOR_EXE, "--size", "540x960", "--frames", "100000"},
+                  {"DISPLAY=" + display, "SDL_VIDEODRIVER=x11", "SB_VSYNC=0"}, "/dev/null");
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+  }
+  Display* wd = nullptr;
+  Display* d = nullptr;
+  for (int i = 0; i < 100 && !(wd && d); ++i) {
+    if (!wd) wd = XOpenDisplay(display.c_str());
+    if (!d) d = XOpenDisplay(display.c_str());
+    if (!(wd && d)) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
   if (!wd || !d) {
     f.why = "the display did not open";
     if (wd) XCloseDisplay(wd);
@@ -161,13 +179,19 @@ Figures MeasureBareWindow(const std::string& display, int presses) {
   XDestroyWindow(wd, w);
   XCloseDisplay(wd);
   XCloseDisplay(d);
+  if (floor > 0) Stop(floor);
   Gaps(injected, stamps, f);
   return f;
 }
 
 // One run of the game on display `display`: `presses` injected key presses.
-Figures Measure(const std::string& display, bool vsync, int presses, const std::filesystem::path& dir) {
+// `pumpFigures` gets the same for the moment the game's pump took each press (the stamp of a
+// system whose events carry no time of their own).
+Figures Measure(const std::string& display, bool vsync, int presses, const std::filesystem::path& dir,
+                Figures* pumpFigures) {
   Figures f;
+  std::vector<int64_t> pumpStamps;
+  std::vector<int64_t>* pumps = &pumpStamps;
   const std::string stampsFile = (dir / (vsync ? "stamps-vsync.txt" : "stamps.txt")).string();
   std::filesystem::remove(stampsFile);
   const pid_t game = Spawn({SB_APP_EXE, "--data-dir", (dir / "data").string(), "--res-dir", SB_BENCH_RES_DIR},
@@ -176,10 +200,10 @@ Figures Measure(const std::string& display, bool vsync, int presses, const std::
                            (dir / (vsync ? "game-vsync.log" : "game.log")).string());
   Display* d = XOpenDisplay(display.c_str());
   Window w = 0;
-  for (int i = 0; d && i < 200 && !(w = FindGameWindow(d)); ++i)
+  for (int i = 0; d && i < 600 && !(w = FindGameWindow(d)); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   if (!d || !w) {
-    f.why = "the game's window did not open";
+    f.why = pumpFigures->why = "the game's window did not open";
     if (d) XCloseDisplay(d);
     Stop(game);
     return f;
@@ -192,8 +216,12 @@ Figures Measure(const std::string& display, bool vsync, int presses, const std::
   Stop(game);
   std::ifstream in(stampsFile);
   std::vector<int64_t> stamps;
-  for (long long v; in >> v;) stamps.push_back(v);
+  for (long long v, pumped; in >> v >> pumped;) {
+    stamps.push_back(v);
+    pumps->push_back(pumped);
+  }
   Gaps(injected, stamps, f);
+  Gaps(injected, *pumps, *pumpFigures);
   return f;
 }
 
@@ -229,18 +257,43 @@ void Run() {
     Stop(xvfb);
     return;
   }
-  const auto report = [](const char* tag, const Figures& f) {
+  const auto report = [](const std::string& tag, const Figures& f, const Figures* bare) {
     if (!f.ok) {
-      std::printf("%s: skipped (%s)\n", tag, f.why.c_str());
+      std::printf("%s: skipped (%s)\n", tag.c_str(), f.why.c_str());
       return;
     }
-    std::printf("%s_median: %.3f ms\n", tag, Quantile(f.gapsMs, 0.5));
-    std::printf("%s_p99: %.3f ms\n", tag, Quantile(f.gapsMs, 0.99));
-    std::printf("%s_max: %.3f ms\n", tag, f.gapsMs.back());
+    std::printf("%s_median: %.3f ms\n", tag.c_str(), Quantile(f.gapsMs, 0.5));
+    std::printf("%s_p99: %.3f ms\n", tag.c_str(), Quantile(f.gapsMs, 0.99));
+    std::printf("%s_max: %.3f ms\n", tag.c_str(), f.gapsMs.back());
+    if (bare && bare->ok)
+      std::printf("%s_p99_above_bare_x_window: %.3f ms\n", tag.c_str(),
+                  Quantile(f.gapsMs, 0.99) - Quantile(bare->gapsMs, 0.99));
   };
-  report("desktop_input_bare_x_window", MeasureBareWindow(display, 200));
-  for (bool vsync : {false, true})
-    report(vsync ? "desktop_input_stamp_vsync" : "desktop_input_stamp", Measure(display, vsync, 200, dir));
+  for (const bool loaded : {false, true}) {
+    // A busy loop on every core, at the lowest priority (nice 19), as background work on a
+    // phone would run.
+    std::atomic<bool> stop{false};
+    std::vector<std::thread> busy;
+    if (loaded)
+      for (unsigned i = 0; i < std::max(1u, std::thread::hardware_concurrency()); ++i)
+        busy.emplace_back([&stop] {
+          setpriority(PRIO_PROCESS, pid_t(syscall(SYS_gettid)), 19);
+          volatile uint64_t x = 0;
+          while (!stop.load(std::memory_order_relaxed)) x = x + 1;
+        });
+    const std::string suffix = loaded ? "_loaded" : "";
+    const Figures bare = MeasureBareWindow(display, 200);
+    report("desktop_input_bare_x_window" + suffix, bare, nullptr);
+    report("desktop_input_bare_x_window_beside_floor" + suffix, MeasureBareWindow(display, 200, true), nullptr);
+    for (bool vsync : {false, true}) {
+      Figures pumped;
+      const std::string name = vsync ? "desktop_input_stamp_vsync" : "desktop_input_stamp";
+      report(name + suffix, Measure(display, vsync, 200, dir, &pumped), &bare);
+      report(name + "_pump" + suffix, pumped, &bare);
+    }
+    stop = true;
+    for (std::thread& t : busy) t.join();
+  }
   Stop(xvfb);
   std::error_code ec;
   std::filesystem::remove_all(dir, ec);

@@ -2,7 +2,9 @@
 //   preview_start_latency_ms_{mean,max}: asking for a preview until its first 0.1 s is ready
 //   play_music_first_second_ms_cold: asking for a play until its first second is ready
 //   play_music_ready_ms_{cold,warm}: asking for a play until its first 5 s are ready (cold: the
-//     song was never asked for; warm: the menu previewed it 4 s before, as the game does)
+//     song was never asked for; warm: the menu previewed the same song 4 s before, as the game
+//     does). Both are taken on the same songs: they used to be taken on neighbouring songs,
+//     whose lengths and styles differ, so warm could come out above cold.
 //   full_render_s: a whole song through the library; render_speed_x: song seconds per second
 //   generation_s, generation_mb: content_gen into an empty folder
 #include <benchmark/benchmark.h>
@@ -68,11 +70,12 @@ int main(int argc, char** argv) {
     first = std::max(first, Ms(t0, Clock::now()));
     song->WaitReady(5 * kSongSampleRate);
     cold = std::max(cold, Ms(t0, Clock::now()));
+    song.reset();
     SongLibrary::ClearCache();
-    auto preview = SongLibrary::StartPreview(songs[static_cast<size_t>(n + 1)].resource);
+    auto preview = SongLibrary::StartPreview(songs[static_cast<size_t>(n)].resource);
     std::this_thread::sleep_for(std::chrono::seconds(4));
     t0 = Clock::now();
-    auto play = SongLibrary::StartRender(songs[static_cast<size_t>(n + 1)].resource);
+    auto play = SongLibrary::StartRender(songs[static_cast<size_t>(n)].resource);
     play->WaitReady(5 * kSongSampleRate);
     warm = std::max(warm, Ms(t0, Clock::now()));
   }

@@ -365,7 +365,8 @@ void Headlines() {
       int frame = 0;
       std::string scene;
       double w = 0, c = 0, worstW = 0, worstC = 0;
-      while (in >> frame >> scene >> w >> c) {
+      std::string rest;
+      while (in >> frame >> scene >> w >> c && std::getline(in, rest)) {
         worstW = std::max(worstW, w);
         worstC = std::max(worstC, c);
       }

@@ -151,11 +151,11 @@ void JudgementLag(int fps) {
     const auto frame = std::lower_bound(frameSamples.begin(), frameSamples.end(), scripted);
     if (frame != frameSamples.end()) polled.push_back((*frame - scripted) * 1000.0 / kRate);
   }
-  std::printf("judgement_lag_%dfps_hits: %zu\n", fps, own.size());
-  std::printf("judgement_lag_%dfps_p50: %.3f ms\n", fps, Percentile(own, 0.5));
-  std::printf("judgement_lag_%dfps_p99: %.3f ms\n", fps, Percentile(own, 0.99));
-  std::printf("judgement_lag_%dfps_frame_polled_p50: %.3f ms\n", fps, Percentile(polled, 0.5));
-  std::printf("judgement_lag_%dfps_frame_polled_p99: %.3f ms\n", fps, Percentile(polled, 0.99));
+  std::printf("judgement_scripted_round_trip_%dfps_hits: %zu\n", fps, own.size());
+  std::printf("judgement_scripted_round_trip_%dfps_p50: %.3f ms\n", fps, Percentile(own, 0.5));
+  std::printf("judgement_scripted_round_trip_%dfps_p99: %.3f ms\n", fps, Percentile(own, 0.99));
+  std::printf("judgement_scripted_round_trip_%dfps_frame_polled_p50: %.3f ms\n", fps, Percentile(polled, 0.5));
+  std::printf("judgement_scripted_round_trip_%dfps_frame_polled_p99: %.3f ms\n", fps, Percentile(polled, 0.99));
 }
 
 // A click that starts at full strength on its first sample.

@@ -153,7 +153,7 @@ std::vector<double> FrameTimes(int song, bool draw, DrawLoad* load = nullptr) {
 
 struct Latency {
   std::vector<double> frames;  // one per measured hit, in output frames
-  int bound = 0;               // one device buffer plus one mixer block (one render call)
+  int bound = 0;               // one device buffer: a hit sound heard in the next buffer the device takes
 };
 
 // A bot play over a silent copy of the song, the null device rendering whole buffers (with
@@ -179,7 +179,7 @@ Latency HitSoundLatency(int song, double jitter) {
   device->SetCapture(true);
   const int rate = AudioSystem::Get().mixer().sampleRate();
   Latency out;
-  out.bound = 2 * AudioSystem::Get().config().bufferFrames;
+  out.bound = AudioSystem::Get().config().bufferFrames;
   struct Asked {
     double at;      // output frame of the asking frame's clock time
     size_t silent;  // output frame from which the output was silent when it was asked for

@@ -104,19 +104,6 @@ void DrawText(Canvas& c, const std::string& text, float cx, float cy, float h, f
   }
 }
 
-// The two-lane track that every cover carries at its foot: the game's signature.
-void Track(Canvas& c, const Rgba& accent, float horizonY) {
-  const float W = static_cast<float>(c.Width()), H = static_cast<float>(c.Height());
-  Rgba road = {0.02f, 0.02f, 0.06f, 0.75f};
-  c.Polygon({{W * 0.46f, horizonY}, {W * 0.54f, horizonY}, {W * 0.95f, H}, {W * 0.05f, H}}, road);
-  Rgba edge = accent;
-  edge.a = 0.9f;
-  c.Stroke({{W * 0.46f, horizonY}, {W * 0.05f, H}}, 3.0f, edge);
-  c.Stroke({{W * 0.54f, horizonY}, {W * 0.95f, H}}, 3.0f, edge);
-  Rgba mid = {1, 1, 1, 0.5f};
-  c.Stroke({{W * 0.5f, horizonY}, {W * 0.5f, H}}, 1.5f, mid);
-}
-
 struct Metal {
   Rgba light, dark;
 };
@@ -146,104 +133,7 @@ Canvas Wing(bool twoLayers) {
 
 }  // namespace
 
-Canvas ArtPainter::Cover(const SongInfo& info, const Song& song) {
-  Canvas c(256, 256);
-  Rand r(info.seed ^ 0xC0FEull);
-  const float hue = r.Next();
-  const float hue2 = hue + r.Range(0.1f, 0.35f);
-  c.VerticalGradient(Hsv(hue, 0.75f, 0.16f), Hsv(hue2, 0.7f, 0.5f));
-  const Rgba accent = Hsv(hue2 + 0.5f, 0.65f, 1.0f);
-  const Rgba soft = Hsv(hue + 0.05f, 0.5f, 0.95f, 0.85f);
-  const float horizon = r.Range(140.f, 170.f);
-  switch (song.style) {
-    case 0: {  // setting sun with bands
-      float cx = r.Range(90, 166), rad = r.Range(50, 72);
-      c.RadialGlow(cx, horizon - 10, rad * 2.0f, Hsv(hue2 + 0.05f, 0.6f, 1.0f, 0.5f));
-      c.Circle(cx, horizon - 10, rad, Hsv(hue2 + 0.08f, 0.55f, 1.0f));
-      for (int i = 0; i < 5; ++i) {
-        float y = horizon - 10 + i * rad * 0.18f;
-        c.RoundRect(cx - rad - 2, y, cx + rad + 2, y + 2 + i * 1.5f, 0, Hsv(hue2, 0.7f, 0.45f));
-      }
-      break;
-    }
-    case 1: {  // rings
-      float cx = r.Range(70, 186), cy = r.Range(60, 120);
-      for (int i = 0; i < 7; ++i) c.Ring(cx, cy, 14.0f + i * 16.0f, 4.0f - i * 0.3f, Hsv(hue + i * 0.04f, 0.6f, 1.0f, 0.9f - i * 0.1f));
-      c.Circle(cx, cy, 8, accent);
-      break;
-    }
-    case 2: {  // slashes
-      for (int i = 0; i < 6; ++i) {
-        float x = r.Range(-40, 230), w = r.Range(6, 22);
-        Rgba col = i % 2 ? accent : soft;
-        col.a = 0.75f;
-        c.Polygon({{x, 0}, {x + w, 0}, {x + w + 120, horizon}, {x + 120, horizon}}, col);
-      }
-      break;
-    }
-    case 3: {  // pixel creature
-      const int cells = 7;
-      const float size = 16, ox = 128 - cells * size / 2, oy = 40;
-      for (int y = 0; y < cells; ++y) {
-        for (int x = 0; x < (cells + 1) / 2; ++x) {
-          if (r.Next() < 0.55f) {
-            for (int m : {x, cells - 1 - x}) c.RoundRect(ox + m * size, oy + y * size, ox + m * size + size - 2, oy + y * size + size - 2, 2, accent);
-          }
-        }
-      }
-      break;
-    }
-    case 4: {  // moon over hills
-      float cx = r.Range(60, 196), cy = r.Range(50, 80), rad = r.Range(26, 36);
-      c.RadialGlow(cx, cy, rad * 3, Hsv(hue, 0.2f, 1.0f, 0.35f));
-      c.Circle(cx, cy, rad, Hsv(0.12f, 0.15f, 1.0f));
-      c.Circle(cx + rad * 0.45f, cy - rad * 0.25f, rad * 0.9f,
-               Mix(Hsv(hue, 0.75f, 0.16f), Hsv(hue2, 0.7f, 0.5f), (cy - rad * 0.25f) / 256.0f));
-      for (int i = 0; i < 3; ++i) {
-        Points hill;
-        float base = horizon - 30 + i * 14;
-        hill.push_back({0, 256});
-        for (int x = 0; x <= 256; x += 16) hill.push_back({static_cast<float>(x), base - 18 * std::sin(x * 0.025f + i * 2.0f + hue * 6)});
-        hill.push_back({256, 256});
-        c.Polygon(hill, Hsv(hue2 - i * 0.03f, 0.6f, 0.25f + i * 0.1f));
-      }
-      break;
-    }
-    case 5: {  // burst
-      float cx = 128, cy = r.Range(70, 110);
-      int rays = 12 + static_cast<int>(r.Next() * 8);
-      for (int i = 0; i < rays; ++i) {
-        float a = i * 2 * kPi / rays + hue;
-        Rgba col = i % 2 ? soft : accent;
-        col.a = 0.55f;
-        c.Polygon({{cx, cy}, {cx + 260 * std::cos(a), cy + 260 * std::sin(a)}, {cx + 260 * std::cos(a + 0.12f), cy + 260 * std::sin(a + 0.12f)}}, col);
-      }
-      c.Star(cx, cy, 34, 14, 4, hue, {1, 1, 1, 0.95f});
-      break;
-    }
-    default: {  // mirror ball
-      float cx = 128, cy = r.Range(70, 95), rad = 50;
-      c.RadialGlow(cx, cy, rad * 2.2f, Hsv(hue2, 0.4f, 1.0f, 0.4f));
-      for (int y = -5; y <= 5; ++y) {
-        for (int x = -5; x <= 5; ++x) {
-          float px = cx + x * 10.0f, py = cy + y * 10.0f;
-          if (std::hypot(px - cx, py - cy) > rad) continue;
-          float shade = 0.55f + 0.45f * r.Next();
-          c.RoundRect(px - 4.5f, py - 4.5f, px + 4.5f, py + 4.5f, 1.5f, Hsv(hue + 0.5f * r.Next(), 0.3f, shade));
-        }
-      }
-      break;
-    }
-  }
-  Track(c, accent, horizon);
-  // Rating: small stars along the foot.
-  for (int i = 0; i < info.stars; ++i) {
-    float x = 128 + (i - (info.stars - 1) * 0.5f) * 16;
-    c.Star(x, 238, 6.5f, 2.8f, 5, 0, {1.0f, 0.85f, 0.3f, 1});
-  }
-  c.Stroke({{1.5f, 1.5f}, {254.5f, 1.5f}, {254.5f, 254.5f}, {1.5f, 254.5f}, {1.5f, 1.5f}}, 3.0f, {1, 1, 1, 0.22f});
-  return c;
-}
+// ArtPainter::Cover is in CoverArt.cpp.
 
 Canvas ArtPainter::Icon(int number) {
   Canvas c(128, 128);

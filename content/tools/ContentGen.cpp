@@ -9,8 +9,10 @@
 #include "content/ChartBuilder.h"
 #include "content/HitSounds.h"
 #include "content/SongCatalog.h"
+#include "content/PuzzleContent.h"
 #include "content/SongComposer.h"
 #include "content/tools/ArtPainter.h"
+#include "content/tools/PuzzleArt.h"
 
 namespace fs = std::filesystem;
 
@@ -38,7 +40,7 @@ int main(int argc, char** argv) {
   const auto t0 = std::chrono::steady_clock::now();
   const fs::path root = argv[1];
   std::error_code ec;
-  for (const char* dir : {"Chartbook", "Cover", "icon", "Grade", "Medal", "UI", "Sound"}) {
+  for (const char* dir : {"Chartbook", "Cover", "icon", "Grade", "Medal", "UI", "Sound", "Puzzle"}) {
     fs::create_directories(root / dir, ec);
     if (ec) {
       std::fprintf(stderr, "content_gen: cannot create %s: %s\n", (root / dir).string().c_str(), ec.message().c_str());
@@ -67,6 +69,8 @@ int main(int argc, char** argv) {
   }
   for (const std::string& m : ArtPainter::MedalSprites()) ok &= Save(ArtPainter::Medal(m), root / "Medal" / (m + ".png"));
   for (const std::string& u : ArtPainter::UiSprites()) ok &= Save(ArtPainter::Ui(u), root / "UI" / (u + ".png"));
+  for (int p = 1; p <= PuzzleContent::kPuzzles; ++p)
+    ok &= Save(PuzzleArt::Picture(p), root / (PuzzleContent::PictureResource(p) + ".png"));
   for (int i = 0; i < HitSounds::kCount; ++i) {
     const fs::path wav = root / (HitSounds::ResourceName(i) + ".wav");
     if (!HitSounds::WriteWav(wav.string(), HitSounds::Render(i))) {

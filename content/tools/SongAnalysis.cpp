@@ -1,5 +1,7 @@
 #include "content/tools/SongAnalysis.h"
 
+#include <ebur128.h>
+
 #include <algorithm>
 #include <cmath>
 #include <complex>
@@ -171,6 +173,55 @@ double SongAnalysis::Correlation(const float* mix, int64_t frames) {
   return ll > 0 && rr > 0 ? lr / std::sqrt(ll * rr) : 1.0;
 }
 
+double SongAnalysis::LoudnessLufs(const float* mix, int64_t frames) {
+  ebur128_state* st = ebur128_init(2, kSongSampleRate, EBUR128_MODE_I);
+  if (!st) return -120.0;
+  double lufs = -120.0;
+  if (ebur128_add_frames_float(st, mix, static_cast<size_t>(frames)) == EBUR128_SUCCESS &&
+      ebur128_loudness_global(st, &lufs) != EBUR128_SUCCESS)
+    lufs = -120.0;
+  ebur128_destroy(&st);
+  return std::isfinite(lufs) ? lufs : -120.0;
+}
+
+SongAnalysis::TopEnd SongAnalysis::MeasureTopEnd(const float* mix, int64_t begin, int64_t end) {
+  constexpr size_t n = 4096;
+  const std::vector<double> p = PowerSum(mix, begin, end, n);
+  double total = 0, presence = 0, above = 0, oct[3] = {0, 0, 0};
+  for (size_t k = 1; k < p.size(); ++k) {
+    const double hz = static_cast<double>(k) * kSongSampleRate / n;
+    total += p[k];
+    if (hz >= 2000 && hz < 5000) presence += p[k];
+    if (hz >= 5000) above += p[k];
+    for (int o = 0; o < 3; ++o) {
+      const double lo = 2500.0 * (1 << o);
+      if (hz >= lo && hz < 2 * lo) oct[o] += p[k];
+    }
+  }
+  TopEnd t;
+  auto db = [](double a, double b) { return 10.0 * std::log10(std::max(1e-20, a) / std::max(1e-20, b)); };
+  t.above5kDb = db(above, presence);
+  for (int o = 0; o < 3; ++o) t.octaveDb[o] = db(oct[o], total);
+  // Least squares over the three octaves (x = -1, 0, 1).
+  t.slopeDbPerOctave = (t.octaveDb[2] - t.octaveDb[0]) / 2.0;
+  return t;
+}
+
+double SongAnalysis::InharmonicDb(const float* mix, int64_t begin, int64_t end, double f0) {
+  constexpr size_t n = 8192;
+  const std::vector<double> p = PowerSum(mix, begin, end, n);
+  const double binHz = static_cast<double>(kSongSampleRate) / n;
+  double on = 0, off = 0;
+  for (size_t k = 4; k < p.size(); ++k) {
+    const double hz = static_cast<double>(k) * binHz;
+    if (hz < 0.5 * f0) continue;  // the envelope and the wave's own offset, not aliases
+    const double nearest = std::max(1.0, std::round(hz / f0)) * f0;
+    // Envelopes and filter sweeps spread each harmonic a little; aliases land anywhere.
+    (std::fabs(hz - nearest) <= std::max(4.5 * binHz, f0 / 6.0) ? on : off) += p[k];
+  }
+  return 10.0 * std::log10(std::max(1e-20, off) / std::max(1e-20, on + off));
+}
+
 SongAnalysis::ChartMeasure SongAnalysis::Measure(const Chart& chart, const Song& song) {
   ChartMeasure m;
   struct N {
@@ -212,6 +263,52 @@ SongAnalysis::ChartMeasure SongAnalysis::Measure(const Chart& chart, const Song&
       best = std::max(best, ++grams[g]);
     }
     m.topPatternShare = static_cast<double>(best) / static_cast<double>(tokens.size() - 7);
+  }
+  if (!notes.empty() && !song.sections.empty()) {
+    m.firstNoteSeconds = static_cast<double>(notes.front().start - song.sections.front().start) / kSongSampleRate;
+    int64_t reach = notes.front().end, longest = 0;
+    for (size_t i = 1; i < notes.size(); ++i) {
+      longest = std::max(longest, notes[i].start - reach);
+      reach = std::max(reach, notes[i].end);
+    }
+    m.longestGapSeconds = static_cast<double>(longest) / kSongSampleRate;
+    size_t busiest = 0;
+    for (size_t i = 0, j = 0; i < notes.size(); ++i) {
+      while (j < notes.size() && notes[j].start < notes[i].start + 2 * kSongSampleRate) ++j;
+      busiest = std::max(busiest, j - i);
+    }
+    m.peakPerSecond = static_cast<double>(busiest) / 2.0;
+  }
+  // Runs by lane and gap only.
+  std::vector<int> laneGap;
+  for (size_t i = 0; i < notes.size(); ++i) {
+    const int64_t gap = i == 0 ? 0 : std::min<int64_t>(32, (notes[i].start - notes[i - 1].start + step / 2) / step);
+    laneGap.push_back(static_cast<int>(gap) * 64 + notes[i].payload);
+  }
+  auto runs = [&](size_t len) {
+    std::map<std::vector<int>, std::vector<size_t>> at;
+    for (size_t i = 0; i + len <= laneGap.size(); ++i) {
+      std::vector<int> g(laneGap.begin() + static_cast<long>(i), laneGap.begin() + static_cast<long>(i + len));
+      g[0] %= 64;  // the gap before the run is not part of it
+      at[g].push_back(i);
+    }
+    return at;
+  };
+  if (laneGap.size() >= 8) {
+    const auto at = runs(8);
+    size_t once = 0;
+    for (const auto& [g, where] : at) once += where.size() == 1 ? 1 : 0;
+    m.uniqueRuns8 = static_cast<double>(once) / static_cast<double>(at.size());
+  }
+  if (laneGap.size() >= 12) {
+    std::vector<bool> covered(laneGap.size(), false);
+    for (const auto& [g, where] : runs(12)) {
+      if (where.size() < 2) continue;
+      for (size_t i : where)
+        std::fill(covered.begin() + static_cast<long>(i), covered.begin() + static_cast<long>(i + 12), true);
+    }
+    m.repeatedNotes12 =
+        static_cast<double>(std::count(covered.begin(), covered.end(), true)) / static_cast<double>(covered.size());
   }
   return m;
 }

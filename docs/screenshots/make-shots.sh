@@ -44,6 +44,15 @@ sqlite3 "$work/energy/prefs.sqlite" "UPDATE prefs SET value = 1 WHERE key = 'Tes
 run energy --headless --ui-script $shots/energy-shots.txt
 run energy --headless --set time_site=http://127.0.0.1:1/ --ui-script $shots/energy-no-time.txt
 
+echo "daily rewards: the sign-in on day 4 after day 1, the lottery wheel, the coin shop, the gold box"
+run daily --headless --autoplay --ui-script tests/app/scripts/daily-day1.txt
+seen=$(sqlite3 "$work/daily/prefs.sqlite" "SELECT value FROM prefs WHERE key = 'netTimeSeen'")
+offset=$(( $(date -d "${seen%.*}" +%s) - $(date +%s) + 3 * 86400 ))
+run daily --headless --set builtin_clock_offset=$offset --ui-script $shots/daily.txt
+run goldbox --headless --song 1 --frames 2
+sqlite3 "$work/goldbox/prefs.sqlite" "INSERT OR REPLACE INTO prefs(key, type, value) VALUES ('allBoxNum', 0, 10)"
+run goldbox --headless --ui-script $shots/gold-box.txt
+
 echo "the consent panel, the shop (two products owned) and the billing card"
 run shop --headless --autoplay --ui-script $shots/shop.txt
 

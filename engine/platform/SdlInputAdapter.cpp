@@ -2,8 +2,28 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <utility>
+
 #include "engine/platform/Device.h"
 #include "engine/platform/Input.h"
+#include "engine/platform/WindowSystemTime.h"
+
+int64_t ServerTimeMap::Map(uint32_t serverMs, int64_t nowNs) {
+  if (known_)
+    serverNs_ += int64_t(uint32_t(serverMs - lastServerMs_)) * 1000000;
+  else
+    serverNs_ = int64_t(serverMs) * 1000000;
+  lastServerMs_ = serverMs;
+  const int64_t offset = nowNs - serverNs_;
+  if (!known_ || offset < offsetNs_ || offset > offsetNs_ + 1000000000) offsetNs_ = offset;
+  known_ = true;
+  return std::min(nowNs, serverNs_ + offsetNs_);
+}
+
+SdlInputAdapter::SdlInputAdapter(InputSystem* input, Device* device) : input_(input), device_(device) {
+  if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+}
 
 KeyCode SdlInputAdapter::KeyFromSdl(int32_t k) {
   if (k >= SDLK_a && k <= SDLK_z) return KeyCode(int(KeyCode::A) + (k - SDLK_a));
@@ -62,11 +82,11 @@ int SdlInputAdapter::FingerId(int64_t sdlFinger, bool create) {
 }
 
 namespace {
-// Pushes `event` stamped with the moment it was taken.
+// Pushes `event` stamped with the moment it was taken, or with `at` when one is given.
 struct Stamper {
   InputSystem* input;
   int64_t now;
-  void Push(const InputEvent& event) const { input->Push(event.At(now)); }
+  void Push(const InputEvent& event, int64_t at = -1) const { input->Push(event.At(at >= 0 ? at : now)); }
 };
 }  // namespace
 
@@ -75,16 +95,25 @@ void SdlInputAdapter::Handle(const SDL_Event& e, int width, int height) {
   const Stamper stamp{input_, input_->NowNs()};
   auto pixel = [height](float x, float y) { return Vector2(x, float(height - 1) - y); };
   switch (e.type) {
+    case SDL_SYSWMEVENT: {
+      uint32_t serverMs = 0;
+      const WindowSystemEventKind kind = WindowSystemEventTime(e, serverMs);
+      if (kind == WindowSystemEventKind::Key) pendingKeyNs_ = serverTime_.Map(serverMs, stamp.now);
+      if (kind == WindowSystemEventKind::Button) pendingButtonNs_ = serverTime_.Map(serverMs, stamp.now);
+      break;
+    }
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
+      const int64_t at = std::exchange(pendingKeyNs_, -1);
       if (e.key.repeat) break;
       const KeyCode k = KeyFromSdl(e.key.keysym.sym);
       if (k == KeyCode::None) break;
-      stamp.Push(e.type == SDL_KEYDOWN ? InputEvent::KeyDown(k) : InputEvent::KeyUp(k));
+      stamp.Push(e.type == SDL_KEYDOWN ? InputEvent::KeyDown(k) : InputEvent::KeyUp(k), at);
       break;
     }
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
+      const int64_t at = std::exchange(pendingButtonNs_, -1);
       if (e.button.which == SDL_TOUCH_MOUSEID) break;
       const int button = e.button.button == SDL_BUTTON_LEFT     ? 0
                          : e.button.button == SDL_BUTTON_RIGHT  ? 1
@@ -92,7 +121,7 @@ void SdlInputAdapter::Handle(const SDL_Event& e, int width, int height) {
                                                                 : -1;
       if (button < 0) break;
       const Vector2 p = pixel(float(e.button.x), float(e.button.y));
-      stamp.Push(e.type == SDL_MOUSEBUTTONDOWN ? InputEvent::MouseDown(button, p) : InputEvent::MouseUp(button, p));
+      stamp.Push(e.type == SDL_MOUSEBUTTONDOWN ? InputEvent::MouseDown(button, p) : InputEvent::MouseUp(button, p), at);
       break;
     }
     case SDL_MOUSEMOTION:

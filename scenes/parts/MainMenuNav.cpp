@@ -31,6 +31,7 @@ void MainMenuNav::Update() {
   if (StartGameButtons::isIntoGame()) return;
   bool panelOpen = (settings && settings->activeSelf()) || (buyTiLi && buyTiLi->activeSelf());
   for (GameObject* o : overlays) panelOpen = panelOpen || o->activeSelf();
+  for (GameObject* o : modals) panelOpen = panelOpen || o->activeSelf();
   if (Input::GetKeyDown(KeyCode::Escape)) {
     if (settings) settings->SetActive(false);
     if (buyMusic) buyMusic->SetActive(false);

@@ -21,6 +21,8 @@ class MainMenuNav : public Component {
   GameObject* buyTiLi = nullptr;
   // Panels over the list (the rank board, the gift codes): Escape closes them.
   std::vector<GameObject*> overlays;
+  // Panels over the list that close themselves (the lottery, never mid-spin).
+  std::vector<GameObject*> modals;
 
   // Springs the list to centre `song` (clamped to the table).
   void CentreOn(int song);

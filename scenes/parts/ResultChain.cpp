@@ -1,31 +1,27 @@
 #include "scenes/parts/ResultChain.h"
 
-#include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 #include "engine/ui/UIKit.h"
 #include "engine/ui/UIPanel.h"
 #include "play/GameCenter.h"
+#include "play/PlayRunHooks.h"
+#include "scenes/DailyPanels.h"
+#include "scenes/PuzzlePanels.h"
 #include "scenes/parts/MedalPanel.h"
 #include "scenes/parts/ResultPanel.h"
+#include "screens/GoldBoxUI.h"
 
 using namespace UIKit;
 
 namespace {
 
-// A panel of the result chain that has nothing to show yet: it hands over to the next one as
-// soon as it is switched on.
-class HandOver : public Component {
- public:
-  GameObject* next = nullptr;
-
- protected:
-  void OnEnable() override {
-    Invoke("HandOver", 0, [this] {
-      gameObject()->SetActive(false);
-      if (next) next->SetActive(true);
-    });
-  }
-};
+// Somebody to press the result screen's offers, as for the pre-play offer: a player, or a UI
+// script without the bot.
+bool ResultWaits() {
+  PlayRunHooks* session = World::Current().GetService<PlayRunHooks>();
+  return !session || session->offersWait;
+}
 
 }  // namespace
 
@@ -35,10 +31,8 @@ GameObject* BuildResultChain(GameObject* ui, GameCenter* center, RhythmGameContr
   Sprite(chain, "Dim", {0, 0}, {2400, 2400}, "white", UITheme::Current().resultShade, 0);
   GameObject* result = BuildResultPanel(chain, controller);
   result->SetActive(false);
-  GameObject* puzzle = Node(chain, "puzzle");
-  puzzle->AddComponent<HandOver>()->next = result;
-  GameObject* goldBox = Node(chain, "goldBox");
-  goldBox->AddComponent<HandOver>()->next = puzzle;
+  GameObject* puzzle = PuzzlePanels::BuildPuzzleUI(chain, result);
+  GameObject* goldBox = DailyPanels::BuildGoldBox(chain, puzzle, ResultWaits())->gameObject();
   GameObject* medal = BuildMedalPanel(chain, controller, goldBox);
   for (GameObject* g : {puzzle, goldBox, medal}) g->SetActive(false);
   chain->SetActive(false);

@@ -174,7 +174,13 @@ TEST(GameRunTest, TheFrameRateDoesNotChangeTheJudgements) {
   GameProcess probe("notes");
   const std::string notesReport = (probe.dir() / "notes.json").string();
   ASSERT_EQ(0, probe.Run({"--headless", "--song", "1", "--autoplay", "--frames", "1800", "--report", notesReport}));
-  const nlohmann::json notes = nlohmann::json::parse(ReadText(notesReport))["judgements"];
+  // The notes after the grace period (the first 6 s of play, lead-in included), where every
+  // grade still counts as itself; the song's first notes come within it.
+  const nlohmann::json probeReport = nlohmann::json::parse(ReadText(notesReport));
+  nlohmann::json notes = nlohmann::json::array();
+  for (const auto& n : probeReport["judgements"]) {
+    if (n["startSample"].get<int64_t>() >= 4 * 48000) notes.push_back(n);
+  }
   ASSERT_GE(notes.size(), 8u);
 
   // Presses early, late, far early and none at all, each well inside its grade at any frame
@@ -215,7 +221,9 @@ TEST(GameRunTest, TheFrameRateDoesNotChangeTheJudgements) {
     plays.push_back(play);
   }
   std::vector<int> grades;
-  for (const auto& j : plays[0]["judgements"]) grades.push_back(j["grade"]);
+  for (const auto& j : plays[0]["judgements"]) {
+    if (j["startSample"].get<int64_t>() >= 4 * 48000) grades.push_back(j["grade"]);
+  }
   ASSERT_GE(grades.size(), 8u) << plays[0].dump();
   grades.resize(8);
   EXPECT_EQ((std::vector<int>{4, 3, 1, 0, 4, 3, 1, 0}), grades);

@@ -89,7 +89,8 @@ TEST(ReviveRun, AVideoReviveThenTheFinishedPlaysMedalAndMultipliedCoins) {
   // or more either way, a gold medal.
   const std::string medal = store.GetString("NowLevelMedal1", "");
   EXPECT_TRUE(medal == "J1" || medal == "J2" || medal == "J3") << medal;
-  EXPECT_EQ(store.GetInt("CoinNum", -1), 10);
+  EXPECT_EQ(store.GetInt("CoinNum", -1), 20);
+  EXPECT_EQ(store.GetInt("coinget", -1), 1);
   const std::string grade = store.GetString("NowGrade1d2", "W");
   EXPECT_TRUE(grade == "SS" || grade == "SSS") << grade;
 }
@@ -158,6 +159,43 @@ TEST(ReplayRun, AReplayCountsASecondPlayAndTheBoardShowsTheUploadedBest) {
   }
   // The builtin server keeps the board in the data folder.
   EXPECT_TRUE(std::filesystem::exists(run.dir / "data" / "scores.sqlite"));
+}
+
+// Two days of the daily rewards: day 1 claimed, the game closed, the builtin server's clock a
+// day later, day 2 claimed, a lottery spin through the desktop ad host, a daily gift.
+TEST(DailyRun, TwoServerDaysOfSignInASpinAndAGift) {
+  GameRun run;
+  run.Game(std::string(SB_SCRIPTS_DIR) + "/daily-day1.txt");
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  LocalDateTime seen;
+  {
+    SqlitePreferenceStore store((run.dir / "data" / "prefs.sqlite").string());
+    EXPECT_EQ(1, store.GetInt("dayHasGet1", -1));
+    EXPECT_EQ(1, store.GetInt("getTime", -1));
+    EXPECT_EQ(20, store.GetInt("CoinNum", -1));
+    ASSERT_TRUE(LocalDateTime::Parse(store.GetString("netTimeSeen", ""), seen));
+  }
+  // A day after the latest server time the game saw (a headless run's clock runs ahead of
+  // the real one).
+  const double now = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+  const long long offset = std::llround(seen.SecondsSince(LocalDateTime::FromUnixLocal(now))) + 86400;
+  run.Game(std::string(SB_SCRIPTS_DIR) + "/daily-day2.txt",
+           "--set builtin_clock_offset=" + std::to_string(offset) + " --set ad_load_delay=0");
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  SqlitePreferenceStore store((run.dir / "data" / "prefs.sqlite").string());
+  EXPECT_EQ(1, store.GetInt("dayHasGet2", -1));
+  EXPECT_EQ(2, store.GetInt("getTime", -1));
+  EXPECT_EQ(0, store.GetInt("reFreshTime", -1));
+  EXPECT_EQ(1, store.GetInt("lotteryTimes", -1));
+  EXPECT_EQ(2, store.GetInt("ChoujiangLeft", -1));
+  EXPECT_EQ(0, store.GetInt("lotteryPending", -1)) << "the prize was paid";
+  EXPECT_EQ(1, store.GetInt("libao", -1));
+  // Day 1's 20, a first spin's prize (rows 2 to 7: 12 to 28 coins, or minutes) and the gift.
+  const int coins = store.GetInt("CoinNum", -1);
+  EXPECT_GE(coins, 20 + 6);
+  EXPECT_LE(coins, 20 + 28 + 19);
+  // Day 2's 30 minutes, less the time since, and the spin's minutes if it gave minutes.
+  EXPECT_GT(store.GetFloat("wuxianleft", 0), 25 * 60);
 }
 
 }  // namespace

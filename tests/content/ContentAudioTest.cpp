@@ -9,6 +9,7 @@
 #include "content/SongComposer.h"
 #include "content/SongLibrary.h"
 #include "content/SongRenderer.h"
+#include "content/tools/SongAnalysis.h"
 
 namespace {
 
@@ -40,6 +41,22 @@ TEST(ContentAudio, EachSoundBeginsOnItsEventSample) {
     }
     EXPECT_GE(first, start) << "voice " << static_cast<int>(v) << " sounds before its note";
     EXPECT_LE(first, start + 2) << "voice " << static_cast<int>(v) << " starts late";
+  }
+}
+
+TEST(ContentAudio, OscillatorsAreBandLimited) {
+  // A high square and pulse lead with its filter wide open: whatever lies off the note's
+  // harmonics is aliasing (the naive waves gave -36 dB). Measured before the vibrato starts.
+  for (int wave : {1, 2}) {
+    Song s = SingleNote(Voice::Lead, 0, kSongSampleRate / 2);
+    s.events[0].pitch = 100;
+    s.events[0].velocity = 127;
+    s.timbre.leadWave = wave;
+    s.timbre.leadCutoff = 14000.f;
+    std::vector<float> out(static_cast<size_t>(s.totalFrames) * 2, 0.0f);
+    SongRenderer::RenderAll(s, out.data());
+    const double f0 = 440.0 * std::pow(2.0, (100 - 69) / 12.0);
+    EXPECT_LT(SongAnalysis::InharmonicDb(out.data(), 3000, 3000 + 8192, f0), -60.0) << "wave " << wave << " aliases";
   }
 }
 

@@ -133,8 +133,8 @@ TEST(ContentCharts, EveryChartIsWellFormedPlayableAndOnTheMusic) {
     EXPECT_LT(hard.nps, 5.0) << info.resource;
     for (const Stats* st : {&easy, &hard}) {
       // No figure takes over a chart: the commonest run of eight notes (lanes, holds and gaps)
-      // is a small share of the chart.
-      EXPECT_LE(st->measure.topPatternShare, 0.06) << info.resource << " repeats one figure";
+      // is a small share of the chart, even though a chorus that comes back reads as before.
+      EXPECT_LE(st->measure.topPatternShare, 0.2) << info.resource << " repeats one figure";
       if (st->holds >= 10) {
         EXPECT_GE(st->measure.holdLengths, 2) << info.resource << ": held notes of varied lengths";
       }
@@ -159,6 +159,71 @@ TEST(ContentCharts, EveryChartIsWellFormedPlayableAndOnTheMusic) {
   EXPECT_GE(mean(9, 2), 3.5);
   EXPECT_GE(mean(10, 2), 3.5);
   EXPECT_LE(mean(2, 1), 1.0) << "the gentlest charts stay gentle";
+}
+
+// The measures a player feels first: how soon the first note comes, how long the chart leaves
+// them waiting, how the ratings climb, and whether a chorus that comes back can be learnt.
+TEST(ContentCharts, ChartsStartAtOnceClimbWithTheStarsAndRepeatWithTheMusic) {
+  std::map<int, std::map<int, std::vector<SongAnalysis::ChartMeasure>>> byStars;  // stars -> diff -> charts
+  for (const SongInfo& info : SongCatalog::Get().Songs()) {
+    const Song song = SongComposer::Compose(info);
+    for (int diff = 1; diff <= 2; ++diff) {
+      const Chart chart = ChartBuilder::Build(song, info, diff);
+      const SongAnalysis::ChartMeasure m = SongAnalysis::Measure(chart, song);
+      const std::string name = info.resource + std::to_string(diff);
+      EXPECT_GE(m.firstNoteSeconds, 0.0) << name;
+      EXPECT_LE(m.firstNoteSeconds, 3.0) << name << ": the first note comes soon after the first beat";
+      EXPECT_LE(m.longestGapSeconds, diff == 1 ? 8.0 : 6.0) << name << ": no long stretch without a note";
+      EXPECT_GE(m.repeatedNotes12, 0.4) << name << ": music that repeats is charted alike";
+      EXPECT_GE(m.uniqueRuns8, 0.2) << name << ": and the chart is more than one figure";
+      if (diff == 1) {
+        // The easier chart holds one thing at a time: nothing starts while a note is held.
+        for (const ChartEvent& h : chart.holds) {
+          for (const auto* list : {&chart.taps, &chart.holds}) {
+            for (const ChartEvent& e : *list) {
+              EXPECT_FALSE(e.start > h.start && e.start < h.end)
+                  << name << ": a note at " << e.start << " while the one at " << h.start << " is held";
+            }
+          }
+        }
+      }
+      if (info.number != 0) byStars[info.stars][diff].push_back(m);
+    }
+  }
+  auto values = [&](std::initializer_list<int> stars, int diff, double SongAnalysis::ChartMeasure::*field) {
+    std::vector<double> out;
+    for (int st : stars) {
+      for (const auto& m : byStars[st][diff]) out.push_back(m.*field);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  auto median = [](const std::vector<double>& v) { return v.empty() ? 0.0 : v[v.size() / 2]; };
+  const auto nps = &SongAnalysis::ChartMeasure::notesPerSecond;
+  const auto peak = &SongAnalysis::ChartMeasure::peakPerSecond;
+  for (int diff = 1; diff <= 2; ++diff) {
+    for (int stars = 4; stars <= 10; ++stars) {
+      const std::vector<double> level = values({stars}, diff, nps);
+      ASSERT_FALSE(level.empty());
+      EXPECT_GT(level.front(), median(values({stars - 2}, diff, nps)))
+          << "d" << diff << ": the slowest " << stars << "-star chart against the median two ratings below";
+    }
+    for (int stars = 3; stars <= 10; ++stars) {
+      EXPECT_GE(median(values({stars}, diff, peak)), median(values({stars - 1}, diff, peak)))
+          << "d" << diff << ": the busiest two seconds rise with the rating (" << stars << " stars)";
+    }
+    EXPECT_GT(median(values({9, 10}, diff, peak)), median(values({7, 8}, diff, peak))) << "d" << diff;
+    // Both difficulties differ by design: the harder one holds more, and more at once.
+    double easyHolds = 0, hardHolds = 0;
+    for (int stars = 2; stars <= 10; ++stars) {
+      for (const auto& m : byStars[stars][1]) easyHolds += m.holds;
+      for (const auto& m : byStars[stars][2]) hardHolds += m.holds;
+    }
+    EXPECT_GT(hardHolds, 1.5 * easyHolds);
+  }
+  EXPECT_GE(median(values({9, 10}, 2, nps)), 1.25 * median(values({7, 8}, 2, nps)))
+      << "the top two ratings are clearly the hardest";
+  EXPECT_GE(median(values({10}, 1, nps)), 2.5) << "the easier chart of a 10-star song is a real step up";
 }
 
 TEST(ContentCharts, TutorialChartsAreSlowAndSimple) {

@@ -14,6 +14,7 @@
 #include "content/ChartBuilder.h"
 #include "content/SongCatalog.h"
 #include "content/SongComposer.h"
+#include "content/SongLevels.h"
 #include "content/SongRenderer.h"
 #include "content/tools/SongAnalysis.h"
 
@@ -174,5 +175,81 @@ TEST(ContentMix, SongsOfOneStyleDifferInTheirBacking) {
   for (const auto& [style, set] : backings) {
     EXPECT_GE(static_cast<double>(set.size()), 0.6 * counts[style])
         << StyleName(style) << ": most songs of the style have a backing of their own";
+  }
+}
+
+TEST(ContentMix, SongsShareOneLoudnessAndAFinishedTopEnd) {
+  const auto& songs = SongCatalog::Get().Songs();
+  std::mutex mutex;
+  std::vector<std::string> faults;
+  std::atomic<size_t> next{0};
+  std::vector<std::thread> pool;
+  std::set<int> styles;
+  const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 2u, 8u);
+  for (unsigned t = 0; t < threads; ++t) {
+    pool.emplace_back([&] {
+      for (size_t i; (i = next.fetch_add(kSongStride)) < songs.size();) {
+        const Song song = SongComposer::Compose(songs[i]);
+        const std::vector<float> mix = Render(song);
+        const double lufs = SongAnalysis::LoudnessLufs(mix.data(), song.totalFrames);
+        const SongAnalysis::TopEnd top = SongAnalysis::MeasureTopEnd(mix.data(), 0, song.totalFrames);
+        std::lock_guard<std::mutex> lock(mutex);
+        styles.insert(song.style);
+        const std::string name = std::to_string(i) + " " + songs[i].resource + " (" + StyleName(song.style) + ")";
+        if (std::fabs(lufs - kSongLoudnessLufs) > 1.0)
+          faults.push_back(name + ": " + std::to_string(lufs) + " LUFS (levels: content_check --levels)");
+        if (top.above5kDb > 0.0) faults.push_back(name + ": more energy above 5 kHz than at 2-5 kHz");
+        // Each octave from 2.5 kHz up holds less than the one below (pink noise: all equal).
+        if (top.slopeDbPerOctave > -2.0 || top.octaveDb[1] > top.octaveDb[0] || top.octaveDb[2] > top.octaveDb[1] - 1.0)
+          faults.push_back(name + ": the top octaves do not fall (" + std::to_string(top.slopeDbPerOctave) +
+                           " dB per octave)");
+      }
+    });
+  }
+  for (std::thread& t : pool) t.join();
+  EXPECT_EQ(styles.size(), static_cast<size_t>(SongComposer::kStyleCount)) << "every style is measured";
+  EXPECT_TRUE(faults.empty()) << faults.size() << " faults, first: " << (faults.empty() ? "" : faults.front());
+}
+
+TEST(ContentMix, SongsOfOneStyleHaveTheirOwnDrumKitAndBass) {
+  // One closed hat and one kick with each song's kit, measured: where the hat rings and how long
+  // the kick lasts differ between the songs of a style, and so does the bass sound.
+  auto single = [](const Song& like, Voice v) {
+    Song s;
+    s.name = "kit";
+    s.totalFrames = kSongSampleRate;
+    s.timbre = like.timbre;
+    SongEvent e;
+    e.start = 0;
+    e.length = v == Voice::Kick ? 12000 : 6000;
+    e.voice = v;
+    e.velocity = 110;
+    s.events.push_back(e);
+    return Render(s);
+  };
+  std::map<int, std::vector<double>> hatHz, kickMs;
+  std::map<int, std::set<int>> bassWaves;
+  for (const SongInfo& info : SongCatalog::Get().Songs()) {
+    if (info.number == 0) continue;
+    const Song song = SongComposer::Compose(info);
+    const std::vector<float> hat = single(song, Voice::HatOpen);
+    hatHz[song.style].push_back(SongAnalysis::Centroid(hat.data(), 0, 8192));
+    const std::vector<float> kick = single(song, Voice::Kick);
+    float peak = 0;
+    int64_t last = 0;
+    for (int64_t f = 0; f < 12000; ++f) peak = std::max(peak, std::fabs(kick[static_cast<size_t>(2 * f)]));
+    for (int64_t f = 0; f < 12000; ++f) {
+      if (std::fabs(kick[static_cast<size_t>(2 * f)]) > 0.5f * peak) last = f;
+    }
+    kickMs[song.style].push_back(1000.0 * static_cast<double>(last) / kSongSampleRate);
+    bassWaves[song.style].insert(song.timbre.bassWave);
+  }
+  for (const auto& [style, hz] : hatHz) {
+    SCOPED_TRACE(StyleName(style));
+    const auto [hzLo, hzHi] = std::minmax_element(hz.begin(), hz.end());
+    EXPECT_GE(*hzHi - *hzLo, 1000.0) << "the hats of a style ring at different heights";
+    const auto [msLo, msHi] = std::minmax_element(kickMs[style].begin(), kickMs[style].end());
+    EXPECT_GE(*msHi, 1.25 * *msLo) << "the kicks of a style last differently";
+    EXPECT_GE(bassWaves[style].size(), 2u) << "the songs of a style use more than one bass sound";
   }
 }

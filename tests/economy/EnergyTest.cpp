@@ -85,8 +85,9 @@ TEST(Energy, TheTimeAwayIsCaughtUpOnce) {
       {"an hour: ten points, the countdown as it was", 3600, 15, "01:40", "01:39"},
       {"200 s: the countdown ran out once", 200, 6, "04:20", "04:19"},
       {"400 s: one point, 40 s off the next", 400, 6, "01:00", "00:59"},
-      {"a span backwards takes nothing", -500, 5, "01:40", "01:39"},
-      {"a day backwards takes nothing", -86400, 5, "01:40", "01:39"},
+      // The saved time is the latest seen: the countdown stands until the server passes it.
+      {"a span backwards takes nothing", -500, 5, "01:40", "01:40"},
+      {"a day backwards takes nothing", -86400, 5, "01:40", "01:40"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -222,3 +222,28 @@ TEST(InputTest, SdlEventsBecomeKeysTouchesFocusAndQuit) {
 }
 
 }  // namespace
+
+// The display server's event times (ms) onto the game's clock (ns): the smallest lag seen
+// sets the offset, so a press taken late by a busy main thread keeps the server's moment.
+TEST(InputTest, ServerEventTimesMapByTheSmallestLagSeen) {
+  struct Step {
+    uint32_t serverMs;
+    int64_t nowNs;
+    int64_t expectNs;
+    const char* what;
+  };
+  constexpr int64_t ms = 1000000;
+  const Step steps[] = {
+      {1000, 5003 * ms, 5003 * ms, "the first event sets the offset (4003 ms)"},
+      {1010, 5020 * ms, 5013 * ms, "taken 7 ms late: stamped at the server's moment"},
+      {1020, 5022 * ms, 5022 * ms, "a smaller lag lowers the offset (4002 ms)"},
+      {1030, 5050 * ms, 5032 * ms, "a frame of 18 ms later still maps to the server's moment"},
+      {1040, 5041 * ms + 500000, 5041 * ms + 500000, "never later than now (offset 4001.5 ms)"},
+      {4000, 9500 * ms, 9500 * ms, "a jump of more than a second starts again"},
+      {4294967290u, 100 * ms, 100 * ms, "the server's clock wrapped back: starts again"},
+      {5, 111 * ms, 111 * ms, "past the wrap the times go on (11 ms later)"},
+      {15, 130 * ms, 121 * ms, "and keep the offset"},
+  };
+  ServerTimeMap map;
+  for (const Step& s : steps) EXPECT_EQ(s.expectNs, map.Map(s.serverMs, s.nowNs)) << s.what;
+}
