@@ -48,6 +48,7 @@ const char* UsageText() {
          "                        shot, dump, quit\n"
          "  --draw-every-frame    headless with --ui-script: draw every frame, not only those a shot takes\n"
          "  --report FILE         write the play's judgements and totals as JSON\n"
+         "  --record-audio FILE   write what the game plays (headless too) as a 16-bit stereo WAV\n"
          "  --screenshot FILE     write a PNG of frame --screenshot-frame N\n"
          "  --screenshot-frame N  the frame to capture (default 60)\n"
          "  --size WxH            window size (default 540x960)\n"
@@ -111,6 +112,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
       if (!value(o.inputScript)) return std::nullopt;
     } else if (a == "--ui-script") {
       if (!value(o.uiScript)) return std::nullopt;
+    } else if (a == "--record-audio") {
+      if (!value(o.recordAudio)) return std::nullopt;
     } else if (a == "--screenshot") {
       if (!value(o.screenshotFile)) return std::nullopt;
       if (o.screenshotFrame < 0) o.screenshotFrame = 60;
@@ -165,7 +168,8 @@ bool CheckOptionFiles(const Options& o, std::string& error) {
     }
   }
   const std::pair<const char*, const std::string*> outputs[] = {{"--report", &o.reportFile},
-                                                                {"--screenshot", &o.screenshotFile}};
+                                                                {"--screenshot", &o.screenshotFile},
+                                                                {"--record-audio", &o.recordAudio}};
   for (const auto& [flag, path] : outputs) {
     if (path->empty()) continue;
     const std::string why = WhyNotWritable(*path);

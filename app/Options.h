@@ -19,6 +19,7 @@ struct Options {
   std::string inputScript;
   std::string uiScript;  // --ui-script: the UI driver's commands
   bool drawEveryFrame = false;  // --draw-every-frame: a headless UI-script run draws every frame
+  std::string recordAudio;  // --record-audio: the mixer's output as a 16-bit WAV
   std::string screenshotFile;
   int screenshotFrame = -1;
   int width = 540, height = 960;

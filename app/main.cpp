@@ -30,6 +30,7 @@
 #include "data/PrefKeys.h"
 #include "data/SaveStatus.h"
 #include "data/SavedDataHooks.h"
+#include "engine/audio/AudioRecorder.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
@@ -324,6 +325,15 @@ int main(int argc, char** argv) {
   audio.sampleRate = Settings::Current().GetInt(GameSettings::audio_sample_rate.key, 8000, 192000);
   audio.bufferFrames = Settings::Current().GetInt(GameSettings::audio_buffer_frames.key, 16, 16384);
   AudioSystem::Install(world, o.headless ? AudioDeviceKind::Null : AudioDeviceKind::Sdl, audio);
+  std::unique_ptr<AudioRecorder> recorder;
+  if (!o.recordAudio.empty()) {
+    recorder = AudioRecorder::Open(o.recordAudio, error);
+    if (!recorder) {
+      std::fprintf(stderr, "slashbeat: --record-audio: %s\n", error.c_str());
+      return 2;
+    }
+    AudioSystem::Record(world, recorder.get());
+  }
 
   UISystem* ui = InstallInputRoute(world);
   // The renderer draws the list the UI builds each frame; it does not own it.
@@ -399,7 +409,13 @@ int main(int argc, char** argv) {
   // A stopped run ends like a finished one: the store saved, the report and summary written.
   const std::string unsaved = SaveStatus::SaveBeforeClosing();
   if (!unsaved.empty()) std::fprintf(stderr, "slashbeat: %s\n", unsaved.c_str());
-  const bool written = OutputsWritten(o, run, *renderer);
+  bool recorded = true;
+  if (recorder) {
+    AudioSystem::Record(world, nullptr);
+    recorded = recorder->Close();
+    if (!recorded) std::fprintf(stderr, "slashbeat: could not write the recording %s\n", o.recordAudio.c_str());
+  }
+  const bool written = OutputsWritten(o, run, *renderer) && recorded;
   for (const std::string& line : run.SummaryLines()) std::printf("%s\n", line.c_str());
   std::printf("%s: %d frames, %.2f s of game time, scene '%s'\n", o.headless ? "headless" : "window", frames,
               Time::timeAsDouble(), world.activeSceneName().c_str());

@@ -1,8 +1,9 @@
 #pragma once
 // The three sword-slash sounds of a hit: an air swish (noise swept down through a resonant
-// band), a short metallic ring and a bite at the very first sample, each variant with its
-// own sweep and ring. Mono PCM, deterministic, peak about 0.9, starting loud at sample 0 so a
-// hit is heard at once.
+// band), a soft ring of the blade, a tick and a falling thump in the low mids that gives the
+// hit its body, each variant with its own sweep, ring and thump, the top end kept soft. Mono
+// PCM, deterministic, peak 0.56 (-5 dBFS, under the music's), starting at sample 0 so a hit is heard
+// at once.
 #include <cstdint>
 #include <string>
 #include <vector>

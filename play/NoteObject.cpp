@@ -111,15 +111,22 @@ void NoteObject::RefreshTiming(const PlayClock& at) {
 void NoteObject::Update() {
   if (!clock_ || !laneController) return;
   const Vector3 target = target_ ? target_->position() : Vector3{0, 0, 0};
-  transform().SetPosition({target.x, target.y, clock_->TrackZ(trackedEvent.startSample)});
+  // A held long note's head stays on the target line while its tail drains into it; any
+  // other note flies on along the lane.
+  float z = clock_->TrackZ(trackedEvent.startSample);
+  if (isLongNote && isHitedHead && !isLongPassed) z = std::max(z, 0.0f);
+  transform().SetPosition({target.x, target.y, z});
   RefreshTiming();
   if (isLongNote) {
+    Transform* tail = noteLaneID == 1 ? redTail : blueTail;
     if (isLongPassed) {
       MeshRenderer* renderer = noteLaneID == 1 ? red_tail : blue_tail;
       if (renderer && renderer->sharedMaterial != gray) renderer->sharedMaterial = gray;
-    } else if (Transform* tail = noteLaneID == 1 ? redTail : blueTail) {
+    } else if (tail) {
       tail->localScale = {1, 1, length};
     }
+    // The tail's far end keeps to its place on the lane (the end's sample), wherever the head is.
+    if (tail) tail->localPosition = {0, 0, clock_->TrackZ(trackedEvent.endSample) + 0.5f - z};
   }
 }
 

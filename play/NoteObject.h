@@ -1,7 +1,9 @@
 #pragma once
 // One block on the track: bound to one chart event and one lane, it places itself along
 // the lane from the play's clock every frame, measures how close it is to its due time, and
-// notices when it has been missed. A long note also draws and shrinks its tail.
+// notices when it has been missed. A long note also draws and shrinks its tail: while it is
+// held its head stays on the target line and the tail drains into it; a released or missed
+// hold's tail turns grey.
 // Pooled (NotePool below, owned by the controller): one object serves many events. A note
 // knows its lane and its play only through the binding its lane gives it.
 #include <memory>

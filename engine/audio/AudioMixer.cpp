@@ -6,6 +6,8 @@
 #include <string>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioRecorder.h"
+#include "engine/audio/MasterBus.h"
 #include "engine/core/Log.h"
 
 namespace {
@@ -91,6 +93,7 @@ AudioMixer::AudioMixer(const AudioConfig& config) : config_(config) {
   overflow_ = std::make_unique<std::vector<Command>>();
   voices_ = std::make_unique<Voice[]>(size_t(config_.maxVoices));
   published_ = std::make_unique<Published[]>(size_t(config_.maxVoices));
+  bus_ = std::make_unique<MasterBus>(config_.sampleRate);
   main_ = std::make_unique<MainSide[]>(size_t(config_.maxVoices));
   for (int i = 0; i < config_.maxVoices; ++i)
     for (auto& r : published_[size_t(i)].recent) r.store(0, std::memory_order_relaxed);
@@ -442,7 +445,8 @@ void AudioMixer::Render(float* out, int frames, double time) {
     Publish(i, v, time, seconds, stillPlaying ? head : v.position, moved);
     v.dirty = false;
   }
-  for (int k = 0; k < frames * 2; ++k) out[k] = std::clamp(out[k], -1.0f, 1.0f);
+  bus_->Process(out, frames);
+  if (AudioRecorder* r = recorder_.load(std::memory_order_acquire)) r->Push(out, frames);
   rendered_.fetch_add(frames, std::memory_order_acq_rel);
   if (last) applied_.store(last, std::memory_order_release);
 }

@@ -18,6 +18,8 @@
 #include "engine/audio/SpscQueue.h"
 
 class AudioClip;
+class AudioRecorder;
+class MasterBus;
 
 enum class VoiceState : uint8_t { Stopped, Playing, Paused };
 
@@ -87,6 +89,10 @@ class AudioMixer {
   void SetHeld(bool held) { held_.store(held, std::memory_order_release); }
   bool held() const { return held_.load(std::memory_order_acquire); }
 
+  // Hands every rendered buffer, as it leaves the master bus, to `recorder` (null: none).
+  // The recorder must outlive its attachment: detach it (null) with the device stopped.
+  void SetRecorder(AudioRecorder* recorder) { recorder_.store(recorder, std::memory_order_release); }
+
   VoiceStatus Status(int voice) const;
   uint64_t lastSent(int voice) const;
   const std::shared_ptr<AudioClip>& clip(int voice) const;
@@ -99,7 +105,8 @@ class AudioMixer {
   int voicesInUse() const;
 
   // --- audio thread ---
-  // Mixes `frames` stereo frames into `out` (overwritten). `time` is the clock time at which
+  // Mixes `frames` stereo frames into `out` (overwritten): the voices summed on the master
+  // bus, which limits them below full scale (-0.5 dBTP). `time` is the clock time at which
   // the first of them plays.
   void Render(float* out, int frames, double time);
   int64_t renderedFrames() const { return rendered_.load(std::memory_order_acquire); }
@@ -128,4 +135,6 @@ class AudioMixer {
   std::atomic<int64_t> rendered_{0};
   bool warnedFull_ = false;
   std::atomic<bool> held_{false};
+  std::unique_ptr<MasterBus> bus_;
+  std::atomic<AudioRecorder*> recorder_{nullptr};
 };

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioRecorder.h"
 #include "engine/audio/NullAudioDevice.h"
 #include "engine/audio/SdlAudioDevice.h"
 #include "engine/core/Log.h"
@@ -13,6 +14,9 @@ namespace {
 struct ConfigurationListeners {
   int next = 1;
   std::vector<std::pair<int, AudioSystem::ConfigurationListener>> listeners;
+};
+struct RecorderSlot {
+  AudioRecorder* recorder = nullptr;
 };
 }  // namespace
 
@@ -37,8 +41,17 @@ AudioSystem& AudioSystem::Install(World& world, AudioDeviceKind kind, const Audi
     replaced = true;
     oldKind = old->kind_;
     oldConfig = old->config();
+    if (RecorderSlot* slot = world.GetService<RecorderSlot>(); slot && slot->recorder) {
+      // Only one audio thread may feed the recorder: the old device stops before the new one starts.
+      old->device_ = std::make_unique<NullAudioDevice>(*old->mixer_, old->clock_);
+      old->mixer_->SetRecorder(nullptr);
+    }
   }
   std::shared_ptr<AudioSystem> system(new AudioSystem(world, config));
+  if (RecorderSlot* slot = world.GetService<RecorderSlot>(); slot && slot->recorder) {
+    slot->recorder->SetSampleRate(system->mixer_->sampleRate());
+    system->mixer_->SetRecorder(slot->recorder);
+  }
   if (kind == AudioDeviceKind::Sdl) {
     auto sdl = std::make_unique<SdlAudioDevice>(*system->mixer_, system->clock_);
     if (sdl->Open()) {
@@ -81,6 +94,30 @@ void AudioSystem::RemoveConfigurationListener(World& world, int id) {
     std::erase_if(l->listeners, [id](const auto& e) { return e.first == id; });
 }
 
+void AudioSystem::Record(World& world, AudioRecorder* recorder) {
+  RecorderSlot* slot = world.GetService<RecorderSlot>();
+  if (!slot) {
+    world.SetService(std::make_shared<RecorderSlot>());
+    slot = world.GetService<RecorderSlot>();
+  }
+  AudioSystem* system = world.GetService<AudioSystem>();
+  if (system && slot->recorder && slot->recorder != recorder) {
+    system->device_ = std::make_unique<NullAudioDevice>(*system->mixer_, system->clock_);
+    system->mixer_->SetRecorder(nullptr);
+    slot->recorder->Drain();
+  }
+  slot->recorder = recorder;
+  if (system && recorder) {
+    const int rate = system->mixer_->sampleRate();
+    if (recorder->framesWritten() > 0 && recorder->sampleRate() != rate)
+      Log::Warning("Audio: the output rate changed during the recording; it keeps " +
+                   std::to_string(recorder->sampleRate()) + " Hz in its header");
+    else
+      recorder->SetSampleRate(rate);
+    system->mixer_->SetRecorder(recorder);
+  }
+}
+
 AudioSystem* AudioSystem::Find(World& world) { return world.GetService<AudioSystem>(); }
 
 AudioSystem& AudioSystem::Get() {
@@ -96,4 +133,5 @@ const AudioConfig& AudioSystem::config() const { return mixer_->config(); }
 void AudioSystem::Tick() {
   device_->Tick();
   mixer_->Collect();
+  if (RecorderSlot* slot = world_.GetService<RecorderSlot>(); slot && slot->recorder) slot->recorder->Drain();
 }

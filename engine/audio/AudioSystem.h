@@ -16,6 +16,7 @@
 
 class AudioDevice;
 class AudioMixer;
+class AudioRecorder;
 class Clock;
 class NullAudioDevice;
 class World;
@@ -34,6 +35,12 @@ class AudioSystem {
   using ConfigurationListener = std::function<void(bool deviceWasChanged)>;
   static int AddConfigurationListener(World& world, ConfigurationListener listener);
   static void RemoveConfigurationListener(World& world, int id);
+
+  // Records what the world's mixer outputs into `recorder` (null: stops), on this system and
+  // on any installed after it; the frame hook drains it. The recorder must be detached (null)
+  // before it goes: that stops the current system's output device, so it is done at the end
+  // of a run.
+  static void Record(World& world, AudioRecorder* recorder);
 
   ~AudioSystem();
   AudioSystem(const AudioSystem&) = delete;

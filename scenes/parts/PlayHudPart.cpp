@@ -20,7 +20,9 @@ PlayHud* BuildPlayHud(GameObject* ui, RhythmGameController* controller) {
   // Plates under the label groups keep them readable over any scenery.
   Sprite(top, "PlateLeft", {-250, 480}, {220, 200}, "rounded", theme.hudPlate, 0);
   Sprite(top, "PlateRight", {250, 505}, {220, 150}, "rounded", theme.hudPlate, 0);
-  Sprite(top, "PlateCombo", {0, 275}, {230, 150}, "rounded", theme.hudComboPlate, 0);
+  // The combo sits up between the two plates, under the pause button: the track reaches up to
+  // y 370 or so where it bends (its far end, where notes appear), and nothing may cover it.
+  Sprite(top, "PlateCombo", {0, 455}, {200, 120}, "rounded", theme.hudComboPlate, 0);
   hud->ProgressSlider = Bar(top, "Progress", {0, 612}, {680, 12}, theme.hudProgress, theme.hudBar);
   hud->progressNum = HudText(top, "ProgressNum", {340, 585}, 24, "0%", theme.hudText, UIPivot::TopRight);
   hud->scoreText = HudText(top, "Score", {340, 550}, 52, "0", theme.hudText, UIPivot::TopRight);
@@ -39,7 +41,7 @@ PlayHud* BuildPlayHud(GameObject* ui, RhythmGameController* controller) {
   hud->MissNum = HudText(top, "MissNum", {-250, 385}, 28, "0", theme.hudText, UIPivot::Left);
   HudText(top, "SpeedCaption", {260, 440}, 24, "SPEED", theme.hudCaption, UIPivot::Right);
   hud->speedNum = HudText(top, "SpeedNum", {340, 440}, 28, "1", theme.hudText, UIPivot::Right);
-  hud->comboText = HudText(top, "Combo", {0, 300}, 96, "0", theme.hudText);
-  HudText(top, "ComboCaption", {0, 235}, 28, "COMBO", theme.hudCaption);
+  hud->comboText = HudText(top, "Combo", {0, 472}, 72, "0", theme.hudText);
+  HudText(top, "ComboCaption", {0, 418}, 24, "COMBO", theme.hudCaption);
   return hud;
 }

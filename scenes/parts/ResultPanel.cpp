@@ -14,6 +14,7 @@
 #include "online/RankPanel.h"
 #include "online/rank.h"
 #include "play/GameCenter.h"
+#include "play/ResultHonour.h"
 #include "play/RhythmGameController.h"
 #include "screens/DifficultJS.h"
 #include "screens/HitErrorGraph.h"
@@ -148,6 +149,11 @@ GameObject* BuildResultPanel(GameObject* chain, RhythmGameController* controller
   GameObject* complete = Node(panelGo, "complete", {60, 230});
   Text(complete, "Num", {0, 0}, 40, "0.00 %", theme.text);
   panel->text_WJ = Text(panelGo, "text_WJ", {60, 300}, 44, "ENDLESS", theme.pink)->gameObject();
+  // A full combo or an all-super-perfect play, under the cover.
+  ResultHonour* honour = panelGo->AddComponent<ResultHonour>();
+  honour->rhy = controller;
+  honour->label = Text(panelGo, "Honour", {-190, 185}, 30, "", theme.gold);
+  honour->label->gameObject()->SetActive(false);
   GameObject* score = Node(panelGo, "score", {0, 130});
   Text(score, "Caption", {-250, 0}, 28, "SCORE", theme.dim, UIPivot::Left);
   Text(score, "Num", {250, 0}, 44, "0", theme.text, UIPivot::Right);
