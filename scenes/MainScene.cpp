@@ -34,6 +34,7 @@
 #include "scenes/EnergyParts.h"
 #include "scenes/EventButtons.h"
 #include "scenes/IAPShopPanel.h"
+#include "scenes/ProfilePanel.h"
 #include "scenes/PuzzlePanels.h"
 #include "screens/BuyTiLi.h"
 #include "screens/Calibration.h"
@@ -553,6 +554,7 @@ void BuildMainScene() {
   const DailyPanels::Entries daily = DailyPanels::BuildMainMenuEntries(ui, top, mainUI, start);
   nav->overlays.insert(nav->overlays.end(), daily.panels.begin(), daily.panels.end());
   nav->modals.push_back(daily.lottery);
+  ProfilePanel::BuildBadge(top, -300, 215);
   settings->SetActive(false);
 
   (void)gradePic;
