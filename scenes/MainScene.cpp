@@ -554,7 +554,7 @@ void BuildMainScene() {
   const DailyPanels::Entries daily = DailyPanels::BuildMainMenuEntries(ui, top, mainUI, start);
   nav->overlays.insert(nav->overlays.end(), daily.panels.begin(), daily.panels.end());
   nav->modals.push_back(daily.lottery);
-  ProfilePanel::BuildBadge(top, -300, 215);
+  ProfilePanel::BuildBadge(top, -300, 5);
   settings->SetActive(false);
 
   (void)gradePic;
