@@ -81,13 +81,13 @@ void AdOverlay::Build() {
   progress_->type = UISpriteType::Filled;
   countdown_ = CardText(card, "Countdown", {130, 480}, 32, "", theme.adInk, 5);
 
-  UISprite* close = Sprite(card_, "Close", {235, 480}, {130, 64}, "rounded", {0.0f, 0.0f, 0.0f, 0.55f}, 20);
+  UISprite* close = Sprite(card_, "Close", {235, 480}, {130, 64}, "rounded", theme.adControl, 20);
   closeLabel_ = CardText(close->gameObject(), "Label", {0, 0}, 30, "Close", theme.adInk, 22);
   UIKit::MakeButton(close, [this] { PressClose(); });
   card_->SetActive(false);
 
   banner_ = UIKit::PanelRoot(root, "Banner", 990, {0, -UIRoot::kVirtualHeight / 2 + 44});
-  Sprite(banner_, "Strip", {0, 0}, {UIRoot::kVirtualWidth, 88}, "white", {0.06f, 0.03f, 0.13f, 0.82f}, 0);
+  Sprite(banner_, "Strip", {0, 0}, {UIRoot::kVirtualWidth, 88}, "white", theme.adBanner, 0);
   Sprite(banner_, "Edge", {0, 44}, {UIRoot::kVirtualWidth, 3}, "white", theme.adMint, 1);
   Sprite(banner_, "Badge", {-300, 0}, {56, 56}, "ring", theme.adSun, 1);
   CardText(banner_, "Label", {40, 8}, 28, "NEON BEATS PACK  -  30 new songs", theme.adInk, 2);

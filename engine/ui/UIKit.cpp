@@ -183,7 +183,9 @@ TweenPosition* Slide(GameObject* go, Vector2 from, Vector2 to, float duration) {
 }
 
 GameObject* Notice(GameObject* parent, const std::string& name, float y, const std::string& text, Color color) {
-  GameObject* go = Text(parent, name, {0, y}, 30, text, color, UIPivot::Center, 30)->gameObject();
+  const UITheme& theme = UITheme::Current();
+  GameObject* go =
+      Text(parent, name, {0, y}, theme.noticeSize, text, color, UIPivot::Center, theme.noticeDepth)->gameObject();
   Rise(go, {0, y - 20}, {0, y + 10}, 0.4f);
   Fade(go, 1, 0, 0.5f, 1.5f);
   go->SetActive(false);

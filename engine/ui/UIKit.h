@@ -7,7 +7,8 @@
 //
 // Contracts, for every builder below:
 //   - it makes one named object under `parent` (plus the named children it says), placed at
-//     `pos` in virtual pixels relative to `parent`, and returns the component on it;
+//     `pos` in virtual pixels relative to `parent` (the backs, frames and covers without a
+//     `pos` are centred on it), and returns the component on it;
 //   - the object is made active; a builder that wants it hidden switches it off itself;
 //   - names are the ones the caller gives, so UI scripts and tests reach the object by them;
 //   - nothing is looked up or loaded: a caller wires the returned component itself.
@@ -15,6 +16,7 @@
 // that piece) and change nothing that already shows what they would set.
 // Main thread only; needs a current world.
 //
+//   const UITheme& theme = UITheme::Current();
 //   GameObject* root = UIKit::PanelRoot(ui, "buyTiLi", 35);
 //   UIKit::Blocker(root, "Dim", 0.7f, 0);
 //   UIKit::PanelBack(root, {640, 820});

@@ -24,7 +24,7 @@
 #include "engine/render/UIDrawList.h"
 #include "engine/ui/UIRoot.h"
 #include "engine/ui/UISystem.h"
-#include "online/OnlinePanels.h"
+#include "online/RankPanel.h"
 #include "online/rank.h"
 #include "server/ScoreServer.h"
 

@@ -12,7 +12,8 @@
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UIRoot.h"
-#include "scenes/EnergyParts.h"
+#include "scenes/parts/BuyTiLiPanel.h"
+#include "scenes/parts/EnergyLabels.h"
 #include "screens/BuyTiLi.h"
 #include "screens/ReplayGame.h"
 #include "tests/economy/EconomyWorld.h"
@@ -45,7 +46,7 @@ struct Meter {
   explicit Meter(int status = 200) {
     w.site.Answer(status, status == 200 ? kHttpDate : "");
     GameObject* top = GameObject::Create("Top", ui);
-    EnergyParts::BuildEnergyLabels(top, 0, 0);
+    BuildEnergyLabels(top, 0, 0);
   }
   void Open() {
     tili = TiliData::Instance();
@@ -217,7 +218,7 @@ TEST(BuyPanel, OffersAddPointsTakeCoinsAndTellWhatStopsThem) {
     PlayerPrefs::SetString("endGameTime_tili", ServerNow().ToText());
     PlayerPrefs::SetInt("ExitGameEnergyTime_tili", 300);
     UserData::SetCoinNum(c.coins);
-    BuyTiLi* panel = EnergyParts::BuildBuyPanel(m.ui, 35);
+    BuyTiLi* panel = BuildBuyTiLiPanel(m.ui, 35);
     m.Open();
     EXPECT_FALSE(Shown("UI Root/buyTiLi")) << "hidden until a start lacks energy";
     panel->gameObject()->SetActive(true);
@@ -259,7 +260,7 @@ TEST(Replay, CostsThreePointsOrOpensTheBuyPanel) {
     PlayerPrefs::SetInt("TestEnergy", c.stored);
     PlayerPrefs::SetString("endGameTime_tili", ServerNow().ToText());
     PlayerPrefs::SetInt("ExitGameEnergyTime_tili", 300);
-    BuyTiLi* panel = EnergyParts::BuildBuyPanel(m.ui, 35);
+    BuyTiLi* panel = BuildBuyTiLiPanel(m.ui, 35);
     ReplayGame* replay = GameObject::Create("replay", m.ui)->AddComponent<ReplayGame>();
     replay->buyTiLi = panel->gameObject();
     m.Open();

@@ -9,7 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UITexture.h"
-#include "online/OnlinePanels.h"
+#include "online/RankPanel.h"
 #include "online/UIRankItem.h"
 #include "online/rank.h"
 #include "server/ScoreServer.h"

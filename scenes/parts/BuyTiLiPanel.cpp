@@ -1,6 +1,9 @@
-#include "scenes/EnergyParts.h"
+#include "scenes/parts/BuyTiLiPanel.h"
 
-#include "economy/EnergyJudge.h"
+#include <functional>
+#include <string>
+#include <utility>
+
 #include "engine/core/GameObject.h"
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UIKit.h"
@@ -13,11 +16,10 @@ using namespace UIKit;
 
 namespace {
 
-const UITheme& theme = UITheme::Current();
-
 // An offer: a caption on the left, a button with its price on the right.
 void Offer(GameObject* parent, const std::string& name, float y, const std::string& caption, const std::string& price,
            const char* icon, Color color, std::function<void()> onClick) {
+  const UITheme& theme = UITheme::Current();
   GameObject* row = Node(parent, name, {0, y});
   PanelBack(row, {560, 110}, theme.panelRow, 5);
   Sprite(row, "bolt", {-240, 0}, {46, 46}, "bolt", theme.gold, 12);
@@ -29,18 +31,8 @@ void Offer(GameObject* parent, const std::string& name, float y, const std::stri
 
 }  // namespace
 
-namespace EnergyParts {
-
-EnergyJudge* BuildEnergyLabels(GameObject* top, float x, float y) {
-  GameObject* tili = Node(top, "TiLi", {x, y});
-  Sprite(tili, "icon", {0, 0}, {44, 44}, "bolt", theme.gold, 5);
-  EnergyJudge* judge = tili->AddComponent<EnergyJudge>();
-  judge->energyLable = Text(tili, "num", {28, 0}, 34, "", theme.text, UIPivot::Left);
-  judge->timeLable = Text(tili, "time", {28, -34}, 22, "", theme.dim, UIPivot::Left);
-  return judge;
-}
-
-BuyTiLi* BuildBuyPanel(GameObject* ui, int depth) {
+BuyTiLi* BuildBuyTiLiPanel(GameObject* ui, int depth) {
+  const UITheme& theme = UITheme::Current();
   GameObject* root = PanelRoot(ui, "buyTiLi", depth);
   Blocker(root, "Dim", 0.7f, 0);
   PanelBack(root, {640, 820});
@@ -49,9 +41,9 @@ BuyTiLi* BuildBuyPanel(GameObject* ui, int depth) {
        12);
   BuyTiLi* buy = root->AddComponent<BuyTiLi>();
   GameObject* offers = Node(root, "offers", {0, 0});
-  Offer(offers, "coinAddTL_1", 160, "+3", "10", "diamond", {0.3f, 0.5f, 0.75f, 1}, [buy] { buy->coinAddTL_1(); });
+  Offer(offers, "coinAddTL_1", 160, "+3", "10", "diamond", theme.buttonDiamond, [buy] { buy->coinAddTL_1(); });
   Offer(offers, "coinAddTL_2", 35, "+6", "FREE", nullptr, theme.buttonGo, [buy] { buy->coinAddTL_2(); });
-  Offer(offers, "CoinAddFullTL", -90, "+30", "90", "diamond", {0.3f, 0.5f, 0.75f, 1}, [buy] { buy->CoinAddFullTL(); });
+  Offer(offers, "CoinAddFullTL", -90, "+30", "90", "diamond", theme.buttonDiamond, [buy] { buy->CoinAddFullTL(); });
   Offer(offers, "ADAddTL", -215, "Full", "WATCH", "play", theme.buttonVideo, [buy] { buy->ADAddTL(); });
   GameObject* video = offers->FindChild("ADAddTL/btn/icon");
   if (video) video->tag = "video";
@@ -70,5 +62,3 @@ BuyTiLi* BuildBuyPanel(GameObject* ui, int depth) {
       root, "closeBtn", {0, -365}, {240, 80}, "Close", theme.buttonPrimary, [buy] { buy->CloseTiLiUI(); }, 34);
   return buy;
 }
-
-}  // namespace EnergyParts

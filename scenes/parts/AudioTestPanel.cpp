@@ -1,4 +1,4 @@
-#include "scenes/AudioTestPanel.h"
+#include "scenes/parts/AudioTestPanel.h"
 
 #include <functional>
 #include <string>
@@ -40,7 +40,7 @@ LowLatencyAudioTest* BuildAudioTestPanel(GameObject* uiRoot, std::shared_ptr<Aud
   LowLatencyAudioTest* bench = panel->AddComponent<LowLatencyAudioTest>();
   bench->nativeClip1 = std::move(clip1);
   bench->nativeClip2 = SlashRun();
-  Sprite(panel, "Back", {0, 0}, {710, 200}, "rounded", {0.05f, 0.03f, 0.12f, 0.88f}, 1);
+  Sprite(panel, "Back", {0, 0}, {710, 200}, "rounded", theme.benchBack, 1);
   Text(panel, "Title", {-340, 84}, 20, "LOW-LATENCY AUDIO", theme.cyan, UIPivot::Left, 12);
   UILabel* readout = Text(panel, "Readout", {-340, 70}, 18, "not initialised", theme.text, UIPivot::TopLeft, 12);
   readout->overflowMethod = UILabelOverflow::ResizeHeight;
@@ -72,8 +72,7 @@ LowLatencyAudioTest* BuildAudioTestPanel(GameObject* uiRoot, std::shared_ptr<Aud
     const Vector2 pos{-276.0f + float(i % 5) * 138.0f, 2.0f - float(i / 5) * 48.0f};
     auto run = ops[i].run;
     Button(
-        panel, ops[i].name, pos, {130, 42}, ops[i].caption, {0.28f, 0.18f, 0.55f, 1}, [bench, run] { run(*bench); },
-        20);
+        panel, ops[i].name, pos, {130, 42}, ops[i].caption, theme.benchKey, [bench, run] { run(*bench); }, 20);
   }
   return bench;
 }

@@ -1,14 +1,9 @@
 #pragma once
-// The screens of the play scene around the play itself: the pause button and overlay, the
-// trial-end panel, and the result chain (medal, gold-box and puzzle panels, which pass
-// straight on for now, then the result panel with its coins, replay and return).
-class GameObject;
-class GameCenter;
-class RhythmGameController;
 class BuyDoubleHP;
+class GameCenter;
+class GameObject;
+class RhythmGameController;
 class UseSword;
-
-void BuildPlayScreens(GameObject* uiRoot, GameCenter* center, RhythmGameController* controller);
 
 // The pre-play offer, up until the play starts: "MainUI" with one of two panels. The gold
 // sword ("UseSword") is offered on the first play of a song and difficulty and every other

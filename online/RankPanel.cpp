@@ -1,32 +1,31 @@
-#include "online/OnlinePanels.h"
+#include "online/RankPanel.h"
+
+#include <string>
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/UIButton.h"
-#include "engine/ui/UICollider.h"
-#include "engine/ui/UIInput.h"
 #include "engine/ui/UIKit.h"
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UIPanel.h"
 #include "engine/ui/UISprite.h"
 #include "engine/ui/UITexture.h"
-#include "online/GetGiftManager.h"
 #include "online/UIRankItem.h"
 #include "online/rank.h"
 
-namespace {
-
 using namespace UIKit;
 
-const UITheme& theme = UITheme::Current();
+namespace {
 
 // A board label: shown as typed (player names), no effect; its text set by the board.
 UILabel* BoardLabel(GameObject* parent, const std::string& name, Vector2 pos, int size, Color color, UIPivot pivot,
                     int depth) {
+  const UITheme& theme = UITheme::Current();
   return Label(parent, name, pos, size, "", color, pivot, depth, theme.boardTextStyle);
 }
 
 // One board row, 600 x 72, centred on its origin.
 GameObject* MakeRow(GameObject* parent) {
+  const UITheme& theme = UITheme::Current();
   GameObject* row = Node(parent, "RankItem", {0, 0});
   UIRankItem* item = row->AddComponent<UIRankItem>();
   item->bg = Sprite(row, "bg", {0, 0}, {600, 72}, "rounded", theme.boardRow, 2)->gameObject();
@@ -48,6 +47,7 @@ GameObject* MakeRow(GameObject* parent) {
 }  // namespace
 
 rank* BuildRankPanel(GameObject* parent) {
+  const UITheme& theme = UITheme::Current();
   GameObject* panel = Node(parent, "RankPanel", {0, 0});
   panel->SetActive(false);  // built hidden: its requests go out when it is shown
   panel->AddComponent<UIPanel>()->depth = 30;
@@ -60,39 +60,11 @@ rank* BuildRankPanel(GameObject* parent) {
   board->RankItemPrefab = [](GameObject* p) { return MakeRow(p); };
   board->pointPrefab = [](GameObject* p) {
     GameObject* gap = Node(p, "Point", {0, 0});
-    for (int i = -1; i <= 1; ++i) Sprite(gap, "Dot", {float(i) * 30, 0}, {14, 14}, "circle", theme.boardText, 3);
+    for (int i = -1; i <= 1; ++i) Sprite(gap, "Dot", {float(i) * 30, 0}, {14, 14}, "circle", UITheme::Current().boardText, 3);
     return gap;
   };
   UIButton* close = Button(panel, "Close", {0, -560}, {260, 80}, "Close", theme.boardButton);
   close->onClick.push_back([panel] { panel->SetActive(false); });
   panel->SetActive(false);
   return board;
-}
-
-GetGiftManager* BuildGiftPanel(GameObject* parent) {
-  GameObject* panel = Node(parent, "GiftPanel", {0, 0});
-  panel->AddComponent<UIPanel>()->depth = 30;
-  Sprite(panel, "Back", {0, 0}, {620, 520}, "rounded", theme.boardBack, 0);
-  BoardLabel(panel, "Title", {0, 190}, 40, theme.boardGold, UIPivot::Center, 5)->text = "Gift code";
-  GetGiftManager* gifts = panel->AddComponent<GetGiftManager>();
-  gifts->giftTableText = GetGiftManager::LoadGiftTableText();
-
-  UISprite* field = Sprite(panel, "Input", {0, 60}, {480, 80}, "rounded", {0.2f, 0.16f, 0.34f, 1}, 2);
-  UILabel* shown = BoardLabel(field->gameObject(), "Label", {0, 0}, 34, theme.boardText, UIPivot::Center, 5);
-  field->gameObject()->AddComponent<UICollider>();
-  UIInput* input = field->gameObject()->AddComponent<UIInput>();
-  input->label = shown;
-  input->defaultText = "Enter your code";
-  input->characterLimit = 16;
-  input->onChange.push_back([gifts] { gifts->GetGiftCode(); });
-  gifts->input = input;
-
-  ButtonStyle claimStyle = theme.boardButton;
-  claimStyle.fill = {0.2f, 0.6f, 0.35f, 1};
-  UIButton* claim = Button(panel, "Claim", {0, -70}, {300, 90}, "Claim", claimStyle);
-  claim->onClick.push_back([gifts] { gifts->GetGift(); });
-  UIButton* close = Button(panel, "Close", {0, -190}, {260, 80}, "Close", theme.boardButton);
-  close->onClick.push_back([panel] { panel->SetActive(false); });
-  panel->SetActive(false);
-  return gifts;
 }

@@ -5,12 +5,8 @@
 class GameObject;
 class UIUser;
 
-namespace ProfilePanel {
-
 // Registers the template "UI/UISetUser" in the current world (a panel drawn above the menu's
 // other panels); UISetUser::Show builds it under "UI Root" on the first opening.
-void RegisterTemplate();
+void RegisterProfileTemplate();
 // The badge under `top` at (x, y); registers the template too.
-UIUser* BuildBadge(GameObject* top, float x, float y);
-
-}  // namespace ProfilePanel
+UIUser* BuildProfileBadge(GameObject* top, float x, float y);

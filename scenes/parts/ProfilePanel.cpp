@@ -1,4 +1,4 @@
-#include "scenes/ProfilePanel.h"
+#include "scenes/parts/ProfilePanel.h"
 
 #include "economy/PlayerProfile.h"
 #include "engine/core/GameObject.h"
@@ -70,12 +70,10 @@ GameObject* BuildPanel(GameObject* parent) {
 
 }  // namespace
 
-namespace ProfilePanel {
+void RegisterProfileTemplate() { Resources::RegisterTemplate("UI/UISetUser", BuildPanel); }
 
-void RegisterTemplate() { Resources::RegisterTemplate("UI/UISetUser", BuildPanel); }
-
-UIUser* BuildBadge(GameObject* top, float x, float y) {
-  RegisterTemplate();
+UIUser* BuildProfileBadge(GameObject* top, float x, float y) {
+  RegisterProfileTemplate();
   const UITheme& theme = UITheme::Current();
   UIButton* btn = Button(top, "UIUserBtn", {x, y}, {104, 118}, "", theme.buttonSecondary, nullptr, 18);
   UIUser* badge = btn->gameObject()->AddComponent<UIUser>();
@@ -90,5 +88,3 @@ UIUser* BuildBadge(GameObject* top, float x, float y) {
   badge->label = name;
   return badge;
 }
-
-}  // namespace ProfilePanel
