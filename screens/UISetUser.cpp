@@ -43,17 +43,14 @@ UISetUser* UISetUser::Show() {
 void UISetUser::_Show() {
   gameObject()->SetActive(true);
   if (nameInput) nameInput->SetValue(PlayerProfile::Name());
-  shownIcon_ = PlayerProfile::Icon();
-  ShowIcon(userIcon, shownIcon_);
+  ShowChosen(PlayerProfile::Icon());
   if (iconContainer && iconFactory) {
     UIUtil::DestoryChildren(&iconContainer->transform());
     for (int i = 1; i <= PlayerProfile::kIconCount; ++i) {
       GameObject* choice = Instantiate(iconFactory, iconContainer);
       if (!choice) continue;
       choice->SetName("icon" + std::to_string(i));
-      const int perRow = columns > 0 ? columns : 1;
-      const int col = (i - 1) % perRow, row = (i - 1) / perRow;
-      choice->transform().localPosition = {col * cell, -row * cell, 0};
+      choice->transform().localPosition = CellPosition(i);
       ShowIcon(choice->GetComponent<UITexture>(), i);
       if (UIButton* btn = choice->GetComponent<UIButton>()) {
         btn->onClick.push_back([i] { PlayerProfile::SetIcon(i); });
@@ -80,10 +77,21 @@ void UISetUser::Hide() {
   gameObject()->SetActive(false);
 }
 
+void UISetUser::ShowChosen(int icon) {
+  ShowIcon(userIcon, icon);
+  if (selectedMark && iconContainer) {
+    selectedMark->transform().localPosition = iconContainer->transform().localPosition + CellPosition(icon);
+  }
+  shownIcon_ = icon;
+}
+
+Vector3 UISetUser::CellPosition(int icon) const {
+  const int perRow = columns > 0 ? columns : 1;
+  const int col = (icon - 1) % perRow, row = (icon - 1) / perRow;
+  return {col * cell, -row * cell, 0};
+}
+
 void UISetUser::Update() {
   const int icon = PlayerProfile::Icon();
-  if (icon != shownIcon_) {
-    ShowIcon(userIcon, icon);
-    shownIcon_ = icon;
-  }
+  if (icon != shownIcon_) ShowChosen(icon);
 }

@@ -5,6 +5,7 @@
 // "UI Root" and only builds it from the template "UI/UISetUser" the first time.
 // Main thread only.
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 #include "engine/core/Resources.h"
 
 class GameObject;
@@ -23,6 +24,9 @@ class UISetUser : public Component {
   // The grid: `columns` choices a row, `cell` virtual pixels apart, from the container's origin.
   int columns = 5;
   float cell = 112;
+  // A ring moved onto the chosen icon (a sibling of the container, so rebuilding the grid
+  // keeps it); may be null.
+  GameObject* selectedMark = nullptr;
 
   // Opens the panel; returns it (null when there is no "UI Root" or no template).
   static UISetUser* Show();
@@ -37,4 +41,6 @@ class UISetUser : public Component {
   bool hooked_ = false;
   int shownIcon_ = 0;
   void _Show();
+  void ShowChosen(int icon);
+  Vector3 CellPosition(int icon) const;
 };

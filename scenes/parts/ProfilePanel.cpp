@@ -60,6 +60,7 @@ GameObject* BuildPanel(GameObject* parent) {
   panel->iconPrefab->SetName("iconPrefab");
   panel->iconPrefab->SetActive(false);
   panel->iconFactory = IconChoice;
+  panel->selectedMark = Sprite(root, "selected", {0, 0}, {110, 110}, "rounded_outline", theme.gold, 7)->gameObject();
   panel->columns = kColumns;
   panel->cell = kCell;
 

@@ -150,6 +150,10 @@ TEST(Profile, ANameAndIconFifteenAreStoredAndShownOnTheBadgeAndTheBoard) {
     m.tw.Step();
     EXPECT_EQ(15, m.store->GetInt("ICON_INDEX", 0));
     EXPECT_TRUE(ProfileMenu::Shows(panel->userIcon, 15));
+    // The ring marks the chosen icon in the grid.
+    const Vector3 chosen = panel->iconContainer->transform().localPosition +
+                           GameObject::Find("UI Root/UISetUser/iconContainer/icon15")->transform().localPosition;
+    EXPECT_EQ(chosen, GameObject::Find("UI Root/UISetUser/selected")->transform().localPosition);
     ProfileMenu::Click("UI Root/UISetUser/closeBtn");
     m.tw.Step();
     EXPECT_FALSE(panel->gameObject()->activeSelf());
