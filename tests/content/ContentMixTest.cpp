@@ -180,6 +180,13 @@ TEST(ContentMix, SongsOfOneStyleDifferInTheirBacking) {
 
 TEST(ContentMix, SongsShareOneLoudnessAndAFinishedTopEnd) {
   const auto& songs = SongCatalog::Get().Songs();
+  // Every song; in sanitizer builds the first song of each style.
+  std::vector<size_t> which;
+  std::set<int> seen;
+  for (size_t i = 0; i < songs.size(); ++i) {
+    if (kSongStride == 1 || (songs[i].number != 0 && seen.insert(SongComposer::Compose(songs[i]).style).second))
+      which.push_back(i);
+  }
   std::mutex mutex;
   std::vector<std::string> faults;
   std::atomic<size_t> next{0};
@@ -188,7 +195,8 @@ TEST(ContentMix, SongsShareOneLoudnessAndAFinishedTopEnd) {
   const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 2u, 8u);
   for (unsigned t = 0; t < threads; ++t) {
     pool.emplace_back([&] {
-      for (size_t i; (i = next.fetch_add(kSongStride)) < songs.size();) {
+      for (size_t k; (k = next.fetch_add(1)) < which.size();) {
+        const size_t i = which[k];
         const Song song = SongComposer::Compose(songs[i]);
         const std::vector<float> mix = Render(song);
         const double lufs = SongAnalysis::LoudnessLufs(mix.data(), song.totalFrames);
