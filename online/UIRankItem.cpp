@@ -9,7 +9,8 @@
 
 void UIRankItem::Init(int rank, const std::string& name, int score, int headIcon) {
   _rank = rank;
-  const int icon = headIcon > 13 ? 13 : headIcon < 1 ? 1 : headIcon;
+  // Icons 1..15 exist; any other number (an old client, a bad row) shows icon 1.
+  const int icon = headIcon >= 1 && headIcon <= 15 ? headIcon : 1;
   if (lbNum) lbNum->text = std::to_string(rank);
   if (lbName) lbName->text = name;
   if (lbScore) lbScore->text = std::to_string(score);

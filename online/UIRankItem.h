@@ -18,7 +18,7 @@ class UIRankItem : public Component {
   GameObject* bg = nullptr;
   GameObject* bgMy = nullptr;
 
-  // Fills the row; the icon number is clamped to 1..13 and shown as "icon/NN".
+  // Fills the row; an icon number outside 1..15 is shown as icon 1 ("icon/NN").
   void Init(int rank, const std::string& name, int score, int headIcon);
   // Highlights the row (with the local player's name) when its place is `playerRank`.
   void SetBG(int playerRank);

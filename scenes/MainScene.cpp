@@ -25,6 +25,7 @@
 #include "scenes/parts/MenuBackground.h"
 #include "scenes/parts/MenuNotices.h"
 #include "scenes/parts/MenuTopBar.h"
+#include "scenes/parts/ProfilePanel.h"
 #include "scenes/parts/SettingsPanel.h"
 #include "scenes/parts/SongList.h"
 #include "scenes/parts/SongPanel.h"
@@ -93,6 +94,7 @@ void BuildMainScene() {
   const DailyPanels::Entries daily = DailyPanels::BuildMainMenuEntries(ui, bar.top, mainUI, start);
   nav->overlays.insert(nav->overlays.end(), daily.panels.begin(), daily.panels.end());
   nav->modals.push_back(daily.lottery);
+  BuildProfileBadge(bar.top, -300, 5);
   settings->SetActive(false);
 
   ui->SetActive(true);

@@ -137,7 +137,9 @@ Canvas Wing(bool twoLayers) {
 
 Canvas ArtPainter::Icon(int number) {
   Canvas c(128, 128);
-  const float hue = (number - 1) / 13.0f;
+  // Icons 1..13 spread over the colour wheel; 14 and 15 came later and sit between two
+  // of them whose faces differ from theirs.
+  const float hue = (number == 14 ? 3.5f : number == 15 ? 9.5f : float(number - 1)) / 13.0f;
   c.Circle(64, 64, 62, Hsv(hue, 0.55f, 0.35f));
   c.Circle(64, 64, 56, Hsv(hue, 0.5f, 0.75f));
   const Rgba face = Hsv(hue + 0.5f, 0.25f, 1.0f);

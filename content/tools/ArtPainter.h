@@ -11,7 +11,7 @@ struct SongInfo;
 class ArtPainter {
  public:
   static Canvas Cover(const SongInfo& info, const Song& song);  // 256 x 256
-  static Canvas Icon(int number);                                // 128 x 128, number 1..13
+  static Canvas Icon(int number);                                // 128 x 128, number 1..15
   static Canvas Grade(const std::string& letters);               // 256 x 128: "D".."SSS", "W"
   // Medal sprites by name ("HZ_None", "HZ_3", ..., "HZ_100_2", "c_Yin", "c_GLOD", "wing1", "wing2").
   static Canvas Medal(const std::string& sprite);

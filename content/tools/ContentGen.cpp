@@ -59,7 +59,7 @@ int main(int argc, char** argv) {
     }
     ok &= Save(ArtPainter::Cover(info, song), root / "Cover" / (info.resource + ".png"));
   }
-  for (int i = 1; i <= 13; ++i) {
+  for (int i = 1; i <= 15; ++i) {
     char name[16];
     std::snprintf(name, sizeof name, "%02d.png", i);
     ok &= Save(ArtPainter::Icon(i), root / "icon" / name);

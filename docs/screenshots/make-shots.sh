@@ -65,6 +65,13 @@ run goldbox --headless --ui-script $shots/gold-box.txt
 echo "the consent panel, the shop (two products owned) and the billing card"
 run shop --headless --autoplay --ui-script $shots/shop.txt
 
+echo "the profile panel and badge, at 540x960 and 1280x720"
+for size in 540x960 1280x720; do
+  run profile-$size --headless --song 1 --frames 2
+  sed "s/SIZE/$size/g" $shots/profile.txt >"$work/profile-$size.txt"
+  run profile-$size --headless --size $size --ui-script "$work/profile-$size.txt"
+done
+
 if command -v xvfb-run >/dev/null; then
   echo "calibration (in a window)"
   run calibration --headless --song 1 --frames 2

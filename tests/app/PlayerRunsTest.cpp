@@ -15,6 +15,7 @@
 
 #include "economy/LocalDateTime.h"
 #include "engine/platform/SqlitePreferenceStore.h"
+#include "server/ScoreStore.h"
 #include "tests/app/GameRun.h"
 
 namespace {
@@ -159,6 +160,40 @@ TEST(ReplayRun, AReplayCountsASecondPlayAndTheBoardShowsTheUploadedBest) {
   }
   // The builtin server keeps the board in the data folder.
   EXPECT_TRUE(std::filesystem::exists(run.dir / "data" / "scores.sqlite"));
+}
+
+// The profile set through its panel (the name typed, icon 15 picked) shows on the badge, and
+// a play's upload takes both to the board: the builtin server's rows and the board's row.
+TEST(ProfileRun, TheTypedNameAndIconFifteenReachTheBadgeAndTheBoard) {
+  GameRun run;
+  run.Game(run.Script("quit\n"), "--song 1 --frames 2");  // a returning player on song 1
+  std::ifstream in(std::string(SB_SCRIPTS_DIR) + "/profile-board.txt");
+  std::stringstream text;
+  text << in.rdbuf();
+  std::string script = text.str();
+  for (size_t at = script.find("@DIR@"); at != std::string::npos; at = script.find("@DIR@"))
+    script.replace(at, 5, run.dir.string());
+  run.Game(run.Script(script));
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  {
+    SqlitePreferenceStore store((run.dir / "data" / "prefs.sqlite").string());
+    EXPECT_EQ(store.GetString("USER_NAME", ""), "Aurora Nightingale");
+    EXPECT_EQ(store.GetInt("ICON_INDEX", 0), 15);
+  }
+  std::string error;
+  auto scores = ScoreStore::Open("sqlite:" + (run.dir / "data" / "scores.sqlite").string(), error, 1);
+  ASSERT_TRUE(scores) << error;
+  const std::vector<BoardRow> rows = scores->Top("level1", 10);
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].name, "Aurora Nightingale");
+  EXPECT_EQ(rows[0].head, 15);
+  std::ifstream dump(run.dir / "board.json");
+  const nlohmann::json scene = nlohmann::json::parse(dump, nullptr, false);
+  std::string icon = "(no row)";
+  for (const auto& w : scene.value("widgets", nlohmann::json::array()))
+    if (w.value("path", "").find("RankPanel/Grid/RankItem/") != std::string::npos && w.value("kind", "") == "texture")
+      icon = w.value("sprite", "");
+  EXPECT_NE(icon.find("icon/15"), std::string::npos) << icon;
 }
 
 // Two days of the daily rewards: day 1 claimed, the game closed, the builtin server's clock a

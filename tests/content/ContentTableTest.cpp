@@ -142,7 +142,7 @@ TEST(ContentTable, EveryResourceARowNamesExists) {
   EXPECT_TRUE(std::filesystem::exists(res / "Chartbook" / "beat2.json"));
   EXPECT_TRUE(SongLibrary::HasSong("beat"));
   EXPECT_FALSE(SongLibrary::HasSong("nosuchsong"));
-  for (int i = 1; i <= 13; ++i) {
+  for (int i = 1; i <= 15; ++i) {
     char name[16];
     std::snprintf(name, sizeof name, "%02d.png", i);
     EXPECT_TRUE(IsPng(res / "icon" / name)) << name;

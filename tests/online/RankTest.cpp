@@ -117,11 +117,11 @@ TEST_F(RankBoard, ShowsTheTopTenAndThePlayersOwnRowByPlace) {
   }
 }
 
-TEST_F(RankBoard, IconsAreClampedToTheThirteenPictures) {
+TEST_F(RankBoard, IconsOutsideTheFifteenPicturesShowTheFirst) {
   const struct {
     int head;
     const char* picture;
-  } cases[] = {{0, "icon/01"}, {40, "icon/13"}, {7, "icon/07"}};
+  } cases[] = {{0, "icon/01"}, {40, "icon/01"}, {16, "icon/01"}, {7, "icon/07"}, {15, "icon/15"}};
   for (const auto& c : cases) {
     Seed(2, 0, c.head);
     {
