@@ -1,30 +1,12 @@
 #include "hosts/DesktopAnalyticsHost.h"
 
-#include <chrono>
-#include <ctime>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/core/UtcTime.h"
 #include "engine/core/World.h"
 #include "engine/platform/HostBridge.h"
-
-namespace {
-
-// The service's receipt time, as analytics services stamp events: UTC, milliseconds.
-std::string UtcNow() {
-  const auto now = std::chrono::system_clock::now();
-  const std::time_t t = std::chrono::system_clock::to_time_t(now);
-  const int ms = int(std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000);
-  std::tm tm{};
-  gmtime_r(&t, &tm);
-  char buf[96];
-  std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
-                tm.tm_hour, tm.tm_min, tm.tm_sec, ms);
-  return buf;
-}
-
-}  // namespace
 
 std::shared_ptr<DesktopAnalyticsHost> DesktopAnalyticsHost::Install(World& world, const std::string& dataDir) {
   auto host = std::make_shared<DesktopAnalyticsHost>(dataDir);
@@ -41,7 +23,7 @@ std::shared_ptr<DesktopAnalyticsHost> DesktopAnalyticsHost::Install(World& world
     auto h = weak.lock();
     if (!h) return {};
     const std::string text = HostArg<std::string>(args, 0);
-    const std::string time = UtcNow();
+    const std::string time = UtcTimestamp();
     h->worker_.Post([h = h.get(), text, time] {
       const auto in = nlohmann::ordered_json::parse(text, nullptr, false);
       if (!in.is_object() || !in.contains("eventName") || !in["eventName"].is_string()) {

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <thread>
 
+#include "engine/core/UtcTime.h"
 #include "server/PostgresScoreStore.h"
 #include "server/SqliteScoreStore.h"
 
@@ -21,18 +22,6 @@ std::unique_ptr<ScoreStore> ScoreStore::Open(const std::string& db, std::string&
     error = e.what();
   }
   return nullptr;
-}
-
-std::string LogTimestamp() {
-  const auto now = std::chrono::system_clock::now();
-  const std::time_t t = std::chrono::system_clock::to_time_t(now);
-  const int ms = int(std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000);
-  std::tm tm{};
-  gmtime_r(&t, &tm);
-  char buf[96];
-  std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
-                tm.tm_hour, tm.tm_min, tm.tm_sec, ms);
-  return buf;
 }
 
 namespace {
@@ -143,7 +132,7 @@ void ScoreServer::Impl::Access(const HttpIncoming& req, int status, int64_t micr
   if (!accessFile && !accessToLog) return;
   // Never a body: bodies carry device ids and gift codes.
   char line[512];
-  std::snprintf(line, sizeof line, "%s %s %s %.200s %d %.3fms", LogTimestamp().c_str(), req.client.c_str(),
+  std::snprintf(line, sizeof line, "%s %s %s %.200s %d %.3fms", UtcTimestamp().c_str(), req.client.c_str(),
                 req.method.c_str(), req.path.c_str(), status, double(micros) / 1000.0);
   if (accessToLog) {
     log(line);
@@ -224,7 +213,7 @@ bool ScoreServer::Start(const ScoreServerOptions& o, std::string& error) {
   }
   Impl& s = *impl_;
   s.log = o.log ? o.log : [](const std::string& line) {
-    std::fprintf(stderr, "%s score server: %s\n", LogTimestamp().c_str(), line.c_str());
+    std::fprintf(stderr, "%s score server: %s\n", UtcTimestamp().c_str(), line.c_str());
   };
   std::map<std::string, GiftTable> tables;
   for (const auto& [name, file] : o.giftTableFiles) {

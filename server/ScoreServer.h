@@ -59,6 +59,3 @@ class ScoreServer {
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };
-
-// A log line's time stamp: UTC, ISO 8601 with milliseconds ("2027-01-02T14:00:00.123Z").
-std::string LogTimestamp();

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/UtcTime.h"
 #include "server/ScoreServer.h"
 #include "server/SqliteScoreStore.h"
 
@@ -248,10 +249,10 @@ int main(int argc, char** argv) {
     if (dev) {
       o.giftTableFiles["gift1"] = SB_DEV_GIFT_TABLE;
       std::fprintf(stderr, "%s score server: --dev: serving the development gift table %s (public codes)\n",
-                   LogTimestamp().c_str(), SB_DEV_GIFT_TABLE);
+                   UtcTimestamp().c_str(), SB_DEV_GIFT_TABLE);
     } else {
       std::fprintf(stderr, "%s score server: no --gift-table given: no gift code is served\n",
-                   LogTimestamp().c_str());
+                   UtcTimestamp().c_str());
     }
   }
 

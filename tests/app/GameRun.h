@@ -10,6 +10,8 @@
 #include <sstream>
 #include <string>
 
+#include "engine/platform/SqlitePreferenceStore.h"
+
 struct GameRun {
   std::filesystem::path dir;
   int exitCode = -1;
@@ -30,10 +32,18 @@ struct GameRun {
                             (dir / "data").string() + " --ui-script " + script + " > " + out + " 2>&1";
     const int status = std::system(cmd.c_str());
     exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream in(out);
+    output = Read(out);
+  }
+  static std::string Read(const std::filesystem::path& file) {
+    std::ifstream in(file);
     std::stringstream ss;
     ss << in.rdbuf();
-    output = ss.str();
+    return ss.str();
+  }
+  // An int the run stored, or -1.
+  int Key(const std::string& key) const {
+    SqlitePreferenceStore store((dir / "data" / "prefs.sqlite").string());
+    return store.GetInt(key, -1);
   }
   std::string Script(const std::string& text) {
     const std::string path = (dir / "script.txt").string();

@@ -22,45 +22,10 @@
 #include "engine/render/Camera.h"
 #include "puzzle/PuzzleView.h"
 #include "scenes/PuzzleModels.h"
+#include "tests/app/GameRun.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
-
-struct GameRun {
-  std::filesystem::path dir;
-  int exitCode = -1;
-  std::string output;
-
-  GameRun() {
-    static std::mt19937_64 rng{std::random_device{}()};
-    dir = std::filesystem::temp_directory_path() / ("sb-puzzle-" + std::to_string(rng()));
-    std::filesystem::create_directories(dir);
-  }
-  ~GameRun() {
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
-  }
-  void Game(const std::string& script, const std::string& flags = "") {
-    const std::string path = (dir / "script.txt").string();
-    std::ofstream(path) << script;
-    const std::string out = (dir / "out.txt").string();
-    const std::string cmd = std::string(SB_GAME_EXE) + " --headless " + flags + " --data-dir " +
-                            (dir / "data").string() + " --ui-script " + path + " > " + out + " 2>&1";
-    const int status = std::system(cmd.c_str());
-    exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    output = Read(out);
-  }
-  static std::string Read(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-  }
-  int Key(const std::string& key) {
-    SqlitePreferenceStore store((dir / "data" / "prefs.sqlite").string());
-    return store.GetInt(key, -1);
-  }
-};
 
 // The dump's object whose path ends with `name`: its rectangle (canvas x, y from the top, w, h).
 bool ObjectRect(const std::string& dumpFile, const std::string& name, float rect[4]) {
@@ -106,8 +71,12 @@ struct Table {
 
 TEST(PuzzleRun, AHardPlayAwardsAPieceThatIsThenTurnedAndDraggedIntoPlace) {
   GameRun run;
+  // Each run of the program plays a script given as text, with no bot unless the flags ask.
+  const auto play = [&run](const std::string& script, const std::string& flags = "") {
+    run.Game(run.Script(script), flags);
+  };
   // A hard play of song 1: its medal, the gold box, the piece panel, the result, the menu.
-  run.Game(
+  play(
       "wait-for medal/GetMedalAnm/continue 200\n"
       "click GetMedalAnm/continue\n"
       "wait-for PuzzleUI/BtnOK 10\n"
@@ -130,14 +99,14 @@ TEST(PuzzleRun, AHardPlayAwardsAPieceThatIsThenTurnedAndDraggedIntoPlace) {
       "wait-for Puzzle_UI_Manager/puzzleNumName 10\n"
       "wait 0.5\n";
   // (The first start of the menu asks for the player's consent.)
-  run.Game("wait-for btnAgree 10\nclick btnAgree\nwait-for PuzzleBtn/redDot 20\n" + enter +
+  play("wait-for btnAgree 10\nclick btnAgree\nwait-for PuzzleBtn/redDot 20\n" + enter +
            "expect Puzzle_UI_Manager/puzzleGottenNum_Label 1\nquit\n");
   ASSERT_EQ(run.exitCode, 0) << run.output;
   EXPECT_EQ(run.Key("puzzleRedDotOpen"), 0);
   EXPECT_EQ(run.Key("1ppiece01"), 1);
   // Each way in alike turns the piece alike; the log says how.
   const std::string dump = (run.dir / "puzzle.json").string();
-  run.Game(enter + "dump " + dump + "\nquit\n");
+  play(enter + "dump " + dump + "\nquit\n");
   ASSERT_EQ(run.exitCode, 0) << run.output;
   float rotR[4];
   ASSERT_TRUE(ObjectRect(dump, "RotateButtons/rotR", rotR)) << GameRun::Read(dump);
@@ -156,7 +125,7 @@ TEST(PuzzleRun, AHardPlayAwardsAPieceThatIsThenTurnedAndDraggedIntoPlace) {
   char rotate[128];
   std::snprintf(rotate, sizeof rotate, "swipe %.1f %.1f %.1f %.1f %.4f\nwait 0.3\n", bx, by, bx, by, turn / 60.0f);
   const std::string upright = (run.dir / "upright.json").string();
-  run.Game(enter + rotate + "dump " + upright + "\nquit\n");
+  play(enter + rotate + "dump " + upright + "\nquit\n");
   ASSERT_EQ(run.exitCode, 0) << run.output;
   float piece[4];
   ASSERT_TRUE(ObjectRect(upright, "piece01", piece)) << GameRun::Read(upright);
@@ -178,7 +147,7 @@ TEST(PuzzleRun, AHardPlayAwardsAPieceThatIsThenTurnedAndDraggedIntoPlace) {
                 "expect Puzzle_UI_Manager/completeNum_Label 1\n"
                 "quit\n",
                 from.x, from.y, to.x, to.y);
-  run.Game(enter + rotate + script);
+  play(enter + rotate + script);
   ASSERT_EQ(run.exitCode, 0) << run.output << "\n" << rotate << script;
   EXPECT_EQ(run.Key("1ppiece01"), 2);
 }
